@@ -1,0 +1,5 @@
+#include <QGuiApplication>
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  return 0;
+}
