@@ -25,7 +25,8 @@ class HostApi {
 
   // One of the seven host commands by name. `done` runs on the UI thread once
   // all of the command's work is finished, never before invoke() returns.
-  virtual void invoke(const QString& command, const Json& args, HostCallback done) = 0;
+  // Arguments come by value so a large snapshot text is moved, not copied.
+  virtual void invoke(const QString& command, Json args, HostCallback done) = 0;
 
   // Window facilities, always on the calling view's own window.
   virtual void startWindowDrag(const QString& window) = 0;

@@ -49,7 +49,7 @@ void HostBridge::saveSnapshotText(std::string text, std::function<void()> done) 
   }
   Json args = Json::object();
   args["state"] = std::move(text);
-  api_->invoke(QStringLiteral("save_state"), args, [done](HostResult r) {
+  api_->invoke(QStringLiteral("save_state"), std::move(args), [done](HostResult r) {
     if (!r.ok()) qWarning().noquote() << QStringLiteral("无法保存Lunobe本地快照") << r.error;
     if (done) done();
   });
