@@ -1,0 +1,88 @@
+#pragma once
+// The records of the workspace: value forms (ids, instants, date keys), seed
+// content, and the repair rule of each area. Everything here is a pure function
+// over Json, except that ids, instants and "today" come from lunobe::Clock and
+// makeId draws random characters.
+//
+// Repairs accept any value, never throw, drop fields a record does not define,
+// and are idempotent. A non-finite float (only possible in memory, never in
+// stored text) is treated like null, which is what it becomes once written.
+#include "json.h"
+
+#include <QDateTime>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace lunobe {
+
+// The thirteen areas carried by the snapshot: snapshot field and storage key,
+// in snapshot order.
+struct AreaInfo {
+  const char* field;
+  const char* key;
+};
+const std::array<AreaInfo, 13>& areas();
+
+inline constexpr int kFocusPhaseSeconds = 1500;
+inline constexpr int kBreakPhaseSeconds = 300;
+
+// prefix-<ms in base 36>-<up to five random base-36 characters>.
+std::string makeId(std::string_view prefix);
+
+// YYYY-MM-DDTHH:MM:SS.sssZ (UTC) of now, or of a given instant. Years outside
+// 0..9999 are written as ±YYYYYY, as browsers do.
+std::string nowIso();
+std::string isoFromMs(qint64 ms);
+
+// Local YYYY-MM-DD in the clock's time zone: of now, of a date-time, of an
+// instant. An invalid date-time gives an empty text.
+std::string dateKey();
+std::string dateKey(const QDateTime& when);
+std::string dateKeyOfMs(qint64 ms);
+
+// JavaScript's String(v) for JSON values: numbers as JavaScript writes them,
+// lists joined with ",", maps as "[object Object]".
+std::string jsString(const Json& value);
+
+// Completion toggle: a copy with `completed` = value and `completedAt` = now
+// (placed right after `completed`) when true, removed when false. Other fields
+// keep their order.
+Json setCompleted(const Json& todo, bool value);
+
+Json repairTodos(const Json& stored);
+Json repairFocus(const Json& stored);
+Json repairSettings(const Json& stored);
+Json repairDiaries(const Json& stored);
+Json repairTracks(const Json& stored);  // draws new ids for tracks without one
+Json repairWorkflows(const Json& stored);
+
+// Seeds read today and now from the clock at each call; callers take them once.
+Json seedTodos();
+Json seedNotes();
+Json seedBoard();
+Json seedBoards();
+Json seedWorkflow();
+Json seedWorkflows();
+Json focusDefaults();
+// Focus defaults with the totals of the old workspace; null (absent) or a
+// non-number gives 0.
+Json seedFocus(const Json& legacySessions, const Json& legacyMinutes);
+Json settingsDefaults();
+Json emptyDiaryEntry();
+
+// "mm:ss" of a number of seconds, floored and raised to 0; minutes may have
+// more than two digits. A non-finite value gives "00:00".
+std::string formatClock(double seconds);
+// "00:00" unless the value is a finite, non-negative number.
+std::string formatClockSafe(double seconds);
+std::string formatClockSafe(const Json& seconds);
+
+// The file name after the last "/" or "\", without its last extension.
+std::string fileBaseName(std::string_view path);
+
+// A copy of a track without a "blob:" source, which lives only in this run.
+Json withoutBlobSource(const Json& track);
+
+}  // namespace lunobe
