@@ -1,0 +1,139 @@
+// Store writes with their delivery to another window, and the snapshot path.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "records.h"
+#include "snapshot.h"
+#include "store.h"
+#include "workspace_gen.h"
+
+using namespace lunobe;
+
+namespace {
+int windowA, windowB;
+
+// One small write in window A and its delivery to window B.
+void BM_StoreWriteAndDeliver_SmallKey(benchmark::State& state) {
+  QTemporaryDir dir;
+  Store store;
+  store.open(dir.filePath("store.sqlite3"));
+  int delivered = 0;
+  store.subscribe("lunobe-volume", &windowB, [&](const SharedJson&) { ++delivered; });
+  double v = 0;
+  for (auto _ : state) {
+    store.write("lunobe-volume", Json(v += 0.001), &windowA);
+    QCoreApplication::sendPostedEvents(&store);
+  }
+  if (delivered != state.iterations()) state.SkipWithError("lost a delivery");
+  store.flush();
+}
+BENCHMARK(BM_StoreWriteAndDeliver_SmallKey)->MinTime(1.0);
+
+// A whiteboard of about 1 MB changing: UI-thread time for the write and its delivery.
+void BM_StoreWriteAndDeliver_1MBBoards(benchmark::State& state) {
+  QTemporaryDir dir;
+  Store store;
+  store.open(dir.filePath("store.sqlite3"));
+  Json boards = bench::makeBoardListOfSize(1 << 20);
+  state.counters["bytes"] = static_cast<double>(stringify(boards).size());
+  store.subscribe("lunobe-boards-v2", &windowB, [&](const SharedJson& v) { benchmark::DoNotOptimize(v.get()); });
+  std::vector<SharedJson> versions;
+  for (int i = 0; i < 64; ++i) {
+    Json b = boards;
+    b[0]["elements"][0]["points"][0]["x"] = i;  // each version differs only in one point
+    versions.push_back(std::make_shared<const Json>(std::move(b)));
+  }
+  size_t i = 0;
+  for (auto _ : state) {
+    store.write("lunobe-boards-v2", versions[i++ % versions.size()], &windowA);
+    QCoreApplication::sendPostedEvents(&store);
+  }
+  store.flush();
+}
+BENCHMARK(BM_StoreWriteAndDeliver_1MBBoards)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+AreaValues largeWorkspace() {
+  AreaValues a;
+  auto S = [](Json j) { return std::make_shared<const Json>(std::move(j)); };
+  a[ThemeMode] = S("dark");
+  a[ThemeStyle] = S("tech");
+  a[Todos] = S(bench::makeTodos(10000));
+  a[Diaries] = S(Json::object());
+  a[Notes] = S(bench::makeNotes(2000));
+  a[Boards] = S(bench::makeBoards(10, 100000));
+  a[Workflows] = S(seedWorkflows());
+  a[Tracks] = S(Json::array());
+  a[Playlists] = S(Json::array());
+  a[ActivePlaylist] = S("all");
+  a[PlayMode] = S("loop");
+  a[Focus] = S(focusDefaults());
+  a[Settings] = S(settingsDefaults());
+  return a;
+}
+
+// What the UI thread does when the save timer fires: take the areas' shared values.
+void BM_Snapshot_UiThreadPart(benchmark::State& state) {
+  AreaValues source = largeWorkspace();
+  for (auto _ : state) {
+    AreaValues taken = source;
+    std::string at = nowIso();
+    benchmark::DoNotOptimize(taken);
+    benchmark::DoNotOptimize(at);
+  }
+}
+BENCHMARK(BM_Snapshot_UiThreadPart)->Unit(benchmark::kMicrosecond);
+
+void writeWithFsync(const QString& dirPath, const std::string& text) {
+  QString tmp = dirPath + "/state.json.tmp", dst = dirPath + "/state.json";
+  int fd = ::open(QFile::encodeName(tmp).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  size_t off = 0;
+  while (off < text.size()) {
+    ssize_t n = ::write(fd, text.data() + off, text.size() - off);
+    if (n <= 0) break;
+    off += static_cast<size_t>(n);
+  }
+  ::fsync(fd);
+  ::close(fd);
+  ::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(dst).constData());
+}
+
+// The background part: build the text of the large workspace and write it durably...
+void BM_Snapshot_BackgroundBuildAndWrite(benchmark::State& state) {
+  AreaValues a = largeWorkspace();
+  QTemporaryDir dir;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::string text = buildSnapshotText(a, nowIso());
+    bytes = text.size();
+    writeWithFsync(dir.path(), text);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_Snapshot_BackgroundBuildAndWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// ...against writing the same bytes durably, which is the floor.
+void BM_Snapshot_WriteSameBytesWithFsync(benchmark::State& state) {
+  std::string text = buildSnapshotText(largeWorkspace(), nowIso());
+  QTemporaryDir dir;
+  for (auto _ : state) writeWithFsync(dir.path(), text);
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_Snapshot_WriteSameBytesWithFsync)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

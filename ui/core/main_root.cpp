@@ -1,0 +1,349 @@
+#include "main_root.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QLocale>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cmath>
+
+#include "clock.h"
+#include "platform.h"
+#include "qml_json.h"
+#include "records.h"
+
+namespace lunobe {
+namespace {
+
+const std::array<std::pair<const char*, const char*>, 8> kPages{{
+    {"todos", "待办"},
+    {"diary", "日记"},
+    {"notes", "笔记"},
+    {"whiteboard", "白板"},
+    {"workflow", "工作流"},
+    {"music", "音乐"},
+    {"assistant", "智能助手"},
+    {"settings", "设置"},
+}};
+
+Json firstId(const Json& list, Json fallback) {
+  if (list.is_array() && !list.empty() && list[0].is_object()) {
+    auto it = list[0].find("id");
+    if (it != list[0].end() && !it->is_null()) return *it;
+  }
+  return fallback;
+}
+
+}  // namespace
+
+QString displayNameOf(const Json& settings) {
+  const Json* n = field(settings, "displayName");
+  QString name = n && n->is_string() ? qs(*n) : QString();
+  return name.isEmpty() ? QStringLiteral("Lunobe") : name;
+}
+
+MainRoot::MainRoot(Store& store, HostBridge* bridge, bool floatingMode, QObject* parent)
+    : QObject(parent), store_(store), bridge_(bridge), floating_(floatingMode) {
+  snapshotPool_.setMaxThreadCount(1);  // snapshots leave in the order they were taken
+  saveTimer_.setSingleShot(true);
+  saveTimer_.setInterval(500);
+  connect(&saveTimer_, &QTimer::timeout, this, &MainRoot::saveSnapshotNow);
+
+  Store& s = store_;
+  auto legacy = [&s](const char* key, Json fallback) { return readStored(s, key, fallback); };
+
+  areas_[ThemeMode] = make("lunobe-theme-mode", [legacy] { return legacy("quillo-theme", "dark"); });
+  areas_[ThemeStyle] = make("lunobe-theme-style", [] { return Json("tech"); });
+  areas_[Todos] = make("lunobe-todos-v2", [legacy] { return legacy("quillo-todos", seedTodos()); }, repairTodos);
+  areas_[Diaries] = make("lunobe-diaries-v2", [legacy] { return repairDiaries(legacy("quillo-diaries", Json::object())); });
+  areas_[Notes] = make("lunobe-notes-v2", [legacy] { return legacy("quillo-notes", seedNotes()); });
+  areas_[Boards] = make("lunobe-boards-v2", [] { return seedBoards(); });
+  areas_[Workflows] = make("lunobe-workflows-v2", [legacy] { return repairWorkflows(legacy("quillo-workflow", nullptr)); });
+  areas_[Tracks] = make("lunobe-tracks-v2", [] { return Json::array(); }, repairTracks);
+  areas_[Playlists] = make("lunobe-music-playlists-v1", [] { return Json::array(); });
+  areas_[ActivePlaylist] = make("lunobe-active-playlist", [] { return Json("all"); });
+  areas_[PlayMode] = make("lunobe-music-play-mode", [] { return Json("loop"); });
+  areas_[Focus] = make("lunobe-focus-v2", [legacy] {
+    return seedFocus(legacy("quillo-focus-sessions", nullptr), legacy("quillo-focus-minutes", nullptr));
+  }, repairFocus);
+  areas_[Settings] = make("lunobe-settings-v2", [] { return settingsDefaults(); }, repairSettings);
+
+  const Json notes = areas_[Notes]->value();
+  const Json boards = areas_[Boards]->value();
+  const Json workflows = areas_[Workflows]->value();
+  const Json tracks = areas_[Tracks]->value();
+  make("lunobe-selected-note", [notes] { return firstId(notes, 1); });
+  make("lunobe-selected-board", [boards] { return firstId(boards, "board-default"); });
+  make("lunobe-selected-workflow", [workflows] { return firstId(workflows, "workflow-default"); });
+  make("lunobe-current-track", [tracks] { return firstId(tracks, nullptr); });
+  make("lunobe-focus-music", [] { return Json(true); });
+  make("lunobe-music-playing", [] { return Json(false); });
+  make("lunobe-music-progress", [] { return Json(0); });
+  make("lunobe-music-duration", [] { return Json(0); });
+  make("lunobe-volume", [] { return Json(0.68); });
+  weather_ = make("lunobe-weather-cache-v1", [] { return Json(nullptr); });
+
+  for (int a = 0; a < AreaCount; ++a) connect(areas_[a], &PersistedValue::changed, this, &MainRoot::onAreaChanged);
+  connect(areas_[ThemeMode], &PersistedValue::changed, this, &MainRoot::themeChanged);
+  connect(areas_[ThemeStyle], &PersistedValue::changed, this, &MainRoot::themeChanged);
+  connect(areas_[Todos], &PersistedValue::changed, this, &MainRoot::todosChanged);
+  connect(areas_[Settings], &PersistedValue::changed, this, &MainRoot::onSettingsChanged);
+  connect(areas_[Diaries], &PersistedValue::changed, this, &MainRoot::weatherLabelChanged);
+  connect(weather_, &PersistedValue::changed, this, &MainRoot::weatherCacheChanged);
+  connect(weather_, &PersistedValue::changed, this, &MainRoot::weatherLabelChanged);
+
+  // Duties that run at once; the view applies the theme from the properties.
+  QMetaObject::invokeMethod(this, &MainRoot::start, Qt::QueuedConnection);
+  onSettingsChanged();
+}
+
+MainRoot::~MainRoot() { waitForSnapshotWork(); }
+
+void MainRoot::addPart(const QString& name, QObject* part) {
+  if (part && !part->parent()) part->setParent(this);
+  parts_.insert(name, part);
+}
+
+PersistedValue* MainRoot::make(const std::string& key, PersistedValue::Default def, PersistedValue::Repair repair) {
+  values_.push_back(std::make_unique<PersistedValue>(store_, this, key, std::move(def), std::move(repair)));
+  return values_.back().get();
+}
+
+PersistedValue* MainRoot::persisted(const std::string& key) const {
+  for (const auto& v : values_)
+    if (v->key() == key) return v.get();
+  return nullptr;
+}
+
+AreaValues MainRoot::areaValues() const {
+  AreaValues out;
+  for (int a = 0; a < AreaCount; ++a) out[a] = areas_[a]->shared();
+  return out;
+}
+
+void MainRoot::start() {
+  if (floating_) return;  // only the main window loads and saves snapshots
+  QPointer<MainRoot> self(this);
+  if (!bridge_) {
+    loaded_ = true;
+    emit snapshotLoadedChanged();
+    onAreaChanged();
+    syncCompanion();
+    return;
+  }
+  bridge_->loadSnapshot([self](std::optional<Json> snap) {
+    if (!self) return;
+    if (snap) self->applySnapshot(*snap);
+    self->loaded_ = true;
+    emit self->snapshotLoadedChanged();
+    self->onAreaChanged();  // being loaded counts as a change: a first save follows
+    self->syncCompanion();
+    if (!self->guideDecided_) {
+      self->guideDecided_ = true;
+      if (truthyField(self->areas_[Settings]->value(), "showOnboarding")) self->openGuide();
+    }
+  });
+}
+
+void MainRoot::applySnapshot(const Json& snapshot) {
+  for (auto& [area, value] : loadRules(snapshot)) areas_[area]->set(std::move(value));
+}
+
+void MainRoot::onAreaChanged() {
+  if (!loaded_ || floating_) return;
+  saveTimer_.start();
+}
+
+void MainRoot::saveSnapshotNow() {
+  saveTimer_.stop();
+  if (!bridge_ || !bridge_->hostPresent()) return;
+  // Only shared pointers are taken here; the text is made on the snapshot thread.
+  AreaValues values = areaValues();
+  std::string updatedAt = nowIso();
+  QPointer<MainRoot> self(this);
+  QPointer<HostBridge> bridge(bridge_);
+  QtConcurrent::run(&snapshotPool_, [values, updatedAt, self, bridge]() mutable {
+    auto text = std::make_shared<std::string>(buildSnapshotText(values, updatedAt));
+    if (!bridge) return;
+    QMetaObject::invokeMethod(bridge, [text, self, bridge] {
+      bridge->saveSnapshotText(std::move(*text), [self] {
+        if (self) emit self->snapshotSaved();
+      });
+    }, Qt::QueuedConnection);
+  });
+}
+
+void MainRoot::waitForSnapshotWork() { snapshotPool_.waitForDone(); }
+
+QString MainRoot::themeMode() const {
+  const Json& v = areas_[ThemeMode]->value();
+  return v.is_string() ? qs(v) : QString();
+}
+QString MainRoot::themeStyle() const {
+  const Json& v = areas_[ThemeStyle]->value();
+  return v.is_string() ? qs(v) : QString();
+}
+void MainRoot::setThemeMode(const QString& m) { areas_[ThemeMode]->set(Json(ss(m))); }
+void MainRoot::setThemeStyle(const QString& s) { areas_[ThemeStyle]->set(Json(ss(s))); }
+
+void MainRoot::toggleThemeMode() { setThemeMode(themeMode() == QLatin1String("dark") ? "light" : "dark"); }
+
+QString MainRoot::textSize() const {
+  const Json* t = field(areas_[Settings]->value(), "textSize");
+  return t && t->is_string() ? qs(*t) : QStringLiteral("comfortable");
+}
+
+QVariantMap MainRoot::settingsMap() const { return toVariant(areas_[Settings]->value()).toMap(); }
+
+QString MainRoot::displayName() const { return displayNameOf(areas_[Settings]->value()); }
+
+void MainRoot::updateSettings(const QVariantMap& patch) {
+  Json s = areas_[Settings]->value();
+  for (auto it = patch.begin(); it != patch.end(); ++it) s[ss(it.key())] = fromVariant(it.value());
+  areas_[Settings]->set(repairSettings(s));
+}
+
+void MainRoot::onSettingsChanged() {
+  emit settingsChanged();
+  emit weatherLabelChanged();
+  QString name = displayName(), size = textSize();
+  // Text size and display name go to the host at start and on every change.
+  if (name != lastName_ || size != lastTextSize_) {
+    bool nameChanged = name != lastName_;
+    lastName_ = name;
+    lastTextSize_ = size;
+    if (nameChanged && bridge_) bridge_->setDisplayName(name);
+  }
+  syncCompanion();
+}
+
+void MainRoot::syncCompanion() {
+  if (floating_ || !loaded_ || !bridge_) return;
+  const Json* c = field(areas_[Settings]->value(), "companionEnabled");
+  Json enabled = c ? *c : Json(false);
+  if (lastCompanion_ == enabled && !lastCompanion_.is_null()) return;
+  lastCompanion_ = enabled;
+  if (truthy(enabled))
+    bridge_->showCompanionWindow();
+  else
+    bridge_->hideCompanionWindow();
+}
+
+void MainRoot::setCurrentPage(const QString& p) {
+  if (p == page_) return;
+  page_ = p;
+  emit currentPageChanged();
+}
+
+QString MainRoot::pageLabel() const {
+  for (auto [id, label] : kPages)
+    if (page_ == QLatin1String(id)) return QString::fromUtf8(label);
+  return QString::fromUtf8(kPages[0].second);
+}
+
+int MainRoot::openTodoCount() const {
+  int n = 0;
+  for (const auto& t : areas_[Todos]->value())
+    if (!truthyField(t, "completed")) ++n;
+  return n;
+}
+
+QString MainRoot::dateLabel() const {
+  QDate d = Clock::get().now().date();
+  return QString::number(d.month()) + QStringLiteral("月") + QString::number(d.day()) + QStringLiteral("日") +
+         QLocale(QLocale::Chinese, QLocale::China).dayName(d.dayOfWeek(), QLocale::ShortFormat);
+}
+
+QString MainRoot::weatherLabel() const {
+  const Json& s = areas_[Settings]->value();
+  const Json& w = weather_->value();
+  if (truthyField(s, "liveWeather") && w.is_object()) {
+    const Json* cond = field(w, "condition");
+    const Json* temp = field(w, "temperature");
+    double t = temp && temp->is_number() ? temp->get<double>() : 0;
+    return (cond ? qs(*cond) : QString()) + QStringLiteral(" · ") +
+           QString::number(static_cast<long long>(std::floor(t + 0.5))) + QStringLiteral("°C");
+  }
+  const Json& diaries = areas_[Diaries]->value();
+  std::string today = dateKey();
+  const Json* entry = field(diaries, today.c_str());
+  QString weather = entry ? qs(entry->value("weather", Json(""))) : QString();
+  QString temperature = entry ? qs(entry->value("temperature", Json(""))) : QString();
+  QString out = weather.isEmpty() ? QStringLiteral("天气待记录") : weather;
+  if (!temperature.isEmpty()) out += QStringLiteral(" · ") + temperature;
+  return out;
+}
+
+QVariant MainRoot::weatherCache() const { return toVariant(weather_->value()); }
+
+void MainRoot::openFloatingWindow() {
+  QPointer<MainRoot> self(this);
+  bool sent = bridge_ && bridge_->showFloatingWindow(HostCallback([](HostResult) {}));
+  if (!sent && !fallbackShown_) {
+    fallbackShown_ = true;
+    emit floatingFallbackShownChanged();
+  }
+}
+
+void MainRoot::closeFloatingFallback() {
+  if (!fallbackShown_) return;
+  fallbackShown_ = false;
+  emit floatingFallbackShownChanged();
+}
+
+QString MainRoot::exportBackup() {
+  Json snap = buildSnapshot(areaValues(), nowIso());
+  QString error;
+  QString path = saveTextAsFile(qs(backupFileName(ss(displayName()))), stringifyIndented(snap, 2), &error);
+  if (path.isEmpty())
+    qWarning().noquote() << "backup could not be saved:" << error;
+  else
+    emit backupSaved(path);
+  return path;
+}
+
+bool MainRoot::restoreBackup(const QString& path) {
+  if (path.isEmpty()) return false;
+  QFile f(path);
+  std::optional<Json> parsed;
+  if (f.open(QIODevice::ReadOnly)) {
+    QByteArray bytes = f.readAll();
+    parsed = tryParse(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  }
+  if (!parsed || parsed->is_null()) {
+    emit alert(QStringLiteral("这个备份文件无法读取。"));
+    return false;
+  }
+  QString before = displayName();
+  for (auto& [area, value] : restoreRules(*parsed)) areas_[area]->set(std::move(value));
+  showSystemNotification(QStringLiteral("恢复完成"), before + QStringLiteral("已经载入备份中的数据。"));
+  return true;
+}
+
+void MainRoot::openGuide() {
+  if (guideShown_) return;
+  guideShown_ = true;
+  emit guideShownChanged();
+}
+
+void MainRoot::renameFromGuide(const QString& name) {
+  QString n = utf16Cut(jsTrim(name), 16);
+  if (n.isEmpty()) return;
+  Json s = areas_[Settings]->value();
+  s["displayName"] = ss(n);
+  areas_[Settings]->set(repairSettings(s));
+}
+
+void MainRoot::closeGuide(bool doNotShowAgain) {
+  if (doNotShowAgain) {
+    Json s = areas_[Settings]->value();
+    s["showOnboarding"] = false;
+    areas_[Settings]->set(repairSettings(s));
+  }
+  if (guideShown_) {
+    guideShown_ = false;
+    emit guideShownChanged();
+  }
+}
+
+}  // namespace lunobe

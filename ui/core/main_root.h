@@ -1,0 +1,144 @@
+#pragma once
+// The root of the main window (and, in floating mode, of the floating window):
+// it holds the workspace areas and preferences in persisted values and runs
+// the standing duties (theme, display name, companion, snapshot, guide).
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QThreadPool>
+#include <QTimer>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <array>
+#include <memory>
+
+#include "host_bridge.h"
+#include "persisted_value.h"
+#include "snapshot.h"
+#include "store.h"
+
+namespace lunobe {
+
+class MainRoot : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Made by the host for its window.")
+  Q_PROPERTY(bool floatingMode READ floatingMode CONSTANT)
+  Q_PROPERTY(QString themeMode READ themeMode WRITE setThemeMode NOTIFY themeChanged)
+  Q_PROPERTY(QString themeStyle READ themeStyle WRITE setThemeStyle NOTIFY themeChanged)
+  Q_PROPERTY(QString textSize READ textSize NOTIFY settingsChanged)
+  Q_PROPERTY(QVariantMap settings READ settingsMap NOTIFY settingsChanged)
+  Q_PROPERTY(QString displayName READ displayName NOTIFY settingsChanged)
+  Q_PROPERTY(QString currentPage READ currentPage WRITE setCurrentPage NOTIFY currentPageChanged)
+  Q_PROPERTY(QString pageLabel READ pageLabel NOTIFY currentPageChanged)
+  Q_PROPERTY(int openTodoCount READ openTodoCount NOTIFY todosChanged)
+  Q_PROPERTY(QString dateLabel READ dateLabel NOTIFY dateChanged)
+  Q_PROPERTY(QString weatherLabel READ weatherLabel NOTIFY weatherLabelChanged)
+  Q_PROPERTY(QVariant weatherCache READ weatherCache NOTIFY weatherCacheChanged)
+  Q_PROPERTY(bool snapshotLoaded READ snapshotLoaded NOTIFY snapshotLoadedChanged)
+  Q_PROPERTY(bool guideShown READ guideShown NOTIFY guideShownChanged)
+  Q_PROPERTY(bool floatingFallbackShown READ floatingFallbackShown NOTIFY floatingFallbackShownChanged)
+  Q_PROPERTY(HostBridge* bridge READ bridge CONSTANT)
+
+ public:
+  MainRoot(Store& store, HostBridge* bridge, bool floatingMode, QObject* parent = nullptr);
+  ~MainRoot() override;
+
+  bool floatingMode() const { return floating_; }
+  HostBridge* bridge() const { return bridge_; }
+
+  QString themeMode() const;
+  QString themeStyle() const;
+  void setThemeMode(const QString& m);
+  void setThemeStyle(const QString& s);
+  QString textSize() const;
+  QVariantMap settingsMap() const;
+  QString displayName() const;
+  QString currentPage() const { return page_; }
+  void setCurrentPage(const QString& p);
+  QString pageLabel() const;
+  int openTodoCount() const;
+  QString dateLabel() const;
+  QString weatherLabel() const;
+  QVariant weatherCache() const;
+  bool snapshotLoaded() const { return loaded_; }
+  bool guideShown() const { return guideShown_; }
+  bool floatingFallbackShown() const { return fallbackShown_; }
+
+  // The persisted value of a storage key this root holds (nullptr otherwise).
+  PersistedValue* persisted(const std::string& key) const;
+  PersistedValue* area(Area a) const { return areas_[a]; }
+  AreaValues areaValues() const;
+
+  // A feature's object attached to this root (see extendMainRoot).
+  void addPart(const QString& name, QObject* part);
+  Q_INVOKABLE QObject* part(const QString& name) const { return parts_.value(name); }
+
+  Q_INVOKABLE void toggleThemeMode();
+  Q_INVOKABLE void updateSettings(const QVariantMap& patch);
+  Q_INVOKABLE void openFloatingWindow();
+  Q_INVOKABLE void closeFloatingFallback();
+  // Writes the backup into the downloads folder; returns its path ("" on failure).
+  Q_INVOKABLE QString exportBackup();
+  // Applies a backup file; false (and the alert) when it cannot be read.
+  Q_INVOKABLE bool restoreBackup(const QString& path);
+  Q_INVOKABLE void openGuide();
+  Q_INVOKABLE void renameFromGuide(const QString& name);
+  Q_INVOKABLE void closeGuide(bool doNotShowAgain);
+
+  // Applies a snapshot loaded at start (load rules).
+  void applySnapshot(const Json& snapshot);
+  // Saves a snapshot now (normally the 500 ms timer does).
+  void saveSnapshotNow();
+  // Waits for snapshot texts still being built (quit, tests).
+  void waitForSnapshotWork();
+
+ signals:
+  void themeChanged();
+  void settingsChanged();
+  void currentPageChanged();
+  void todosChanged();
+  void dateChanged();
+  void weatherLabelChanged();
+  void weatherCacheChanged();
+  void snapshotLoadedChanged();
+  void guideShownChanged();
+  void floatingFallbackShownChanged();
+  // A blocking alert for the view to show.
+  void alert(const QString& text);
+  void backupSaved(const QString& path);
+  // A snapshot text was handed to the host (tests).
+  void snapshotSaved();
+
+ private:
+  PersistedValue* make(const std::string& key, PersistedValue::Default def, PersistedValue::Repair repair = {});
+  void start();
+  void onAreaChanged();
+  void onSettingsChanged();
+  void syncCompanion();
+
+  Store& store_;
+  QPointer<HostBridge> bridge_;
+  bool floating_;
+  std::vector<std::unique_ptr<PersistedValue>> values_;
+  std::array<PersistedValue*, AreaCount> areas_{};
+  PersistedValue* weather_ = nullptr;
+  QString page_ = QStringLiteral("todos");
+  bool loaded_ = false;
+  bool guideShown_ = false;
+  bool guideDecided_ = false;
+  bool fallbackShown_ = false;
+  QString lastName_;
+  QString lastTextSize_;
+  Json lastCompanion_;
+  QHash<QString, QObject*> parts_;
+  QTimer saveTimer_;
+  QThreadPool snapshotPool_;
+};
+
+// The display name of a settings record: its displayName, or "Lunobe".
+QString displayNameOf(const Json& settings);
+
+}  // namespace lunobe

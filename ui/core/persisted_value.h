@@ -1,0 +1,52 @@
+#pragma once
+// A value bound to one store key for one window: it starts from the stored
+// value (or its default), writes itself back on every change and follows the
+// changes other windows make, always through its repair.
+#include <QObject>
+
+#include <functional>
+#include <string>
+
+#include "store.h"
+
+namespace lunobe {
+
+class PersistedValue : public QObject {
+  Q_OBJECT
+ public:
+  using Repair = std::function<Json(const Json&)>;
+  using Default = std::function<Json()>;
+
+  PersistedValue(Store& store, const void* origin, std::string key, Default makeDefault,
+                 Repair repair = {}, QObject* parent = nullptr);
+  PersistedValue(Store& store, const void* origin, std::string key, Json defaultValue,
+                 Repair repair = {}, QObject* parent = nullptr);
+  ~PersistedValue() override;
+
+  const Json& value() const { return *value_; }
+  const SharedJson& shared() const { return value_; }
+  const std::string& key() const { return key_; }
+
+  // Replaces the value; an equal value changes nothing.
+  void set(Json v);
+  void set(SharedJson v);
+  // Applies f to the latest value.
+  void update(const std::function<Json(const Json&)>& f) { set(f(*value_)); }
+
+ signals:
+  // The value changed, here or in another window.
+  void changed();
+
+ private:
+  void init(Json initial);
+  void onNotified(const SharedJson& v);
+
+  Store& store_;
+  const void* origin_;
+  std::string key_;
+  Repair repair_;
+  SharedJson value_;
+  int sub_ = 0;
+};
+
+}  // namespace lunobe

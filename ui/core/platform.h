@@ -1,0 +1,26 @@
+#pragma once
+// Small platform services the views use: the user's downloads, and system
+// notifications (the host installs the real notifier at start).
+#include <QString>
+
+#include <functional>
+#include <string>
+
+namespace lunobe {
+
+// Where files "downloaded" by a view go: $LUNOBE_HOME/Downloads when that is
+// set (tests, portable use), otherwise the user's Downloads folder.
+QString downloadsDir();
+
+// Writes text into the downloads folder under `name`, adding " (1)", " (2)" …
+// before the extension when the name is taken; never overwrites. Returns the
+// path written, or an empty string and `error` on failure.
+QString saveTextAsFile(const QString& name, const std::string& text, QString* error = nullptr);
+
+using Notifier = std::function<void(const QString& title, const QString& body)>;
+void setNotifier(Notifier n);
+// True when system notifications can be shown.
+bool notificationsAvailable();
+void showSystemNotification(const QString& title, const QString& body);
+
+}  // namespace lunobe

@@ -1,0 +1,36 @@
+#pragma once
+// The workspace snapshot (version 7): building it from the thirteen areas, and
+// the rules by which a loaded snapshot or a restored backup replaces them.
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "json.h"
+#include "store.h"
+
+namespace lunobe {
+
+// Area indices, in snapshot field order.
+enum Area : int {
+  ThemeMode, ThemeStyle, Todos, Diaries, Notes, Boards, Workflows, Tracks, Playlists,
+  ActivePlaylist, PlayMode, Focus, Settings, AreaCount
+};
+using AreaValues = std::array<SharedJson, AreaCount>;
+using AreaReplacements = std::vector<std::pair<Area, Json>>;
+
+// The snapshot as a value, and as compact text; the text is built piece by
+// piece so a large workspace is never copied as one value first.
+Json buildSnapshot(const AreaValues& areas, const std::string& updatedAt);
+std::string buildSnapshotText(const AreaValues& areas, const std::string& updatedAt);
+
+// Which areas a snapshot loaded at start replaces, with their new values.
+AreaReplacements loadRules(const Json& snapshot);
+// Which areas a restored backup replaces (theme mode always).
+AreaReplacements restoreRules(const Json& backup);
+
+// The file name of a backup exported now: "<name>备份-<UTC date>.json".
+std::string backupFileName(const std::string& displayName);
+
+}  // namespace lunobe

@@ -1,0 +1,107 @@
+#pragma once
+// The persistent key-value store shared by every window of the process.
+//
+// Values live in memory as shared immutable JSON; their text is made only when
+// needed (on the writer thread, or for a raw read). A background thread commits
+// writes to one SQLite file within about 100 ms, and synchronously on flush().
+// A write notifies every other subscriber of the key on a later turn of the
+// event loop (never re-entrantly); an equal value notifies nobody.
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "json.h"
+
+namespace lunobe {
+
+using SharedJson = std::shared_ptr<const Json>;
+
+class StoreWriter;
+
+class Store : public QObject {
+  Q_OBJECT
+ public:
+  // A store that is not backed by a file (tests, host-less runs).
+  explicit Store(QObject* parent = nullptr);
+  ~Store() override;
+
+  // Opens (or creates) the database file and loads every key. A file that
+  // cannot be opened as a store is moved aside under a dated name and a fresh
+  // one is started; `movedAside` then holds the new name of the old file.
+  bool open(const QString& path, QString* movedAside = nullptr, QString* error = nullptr);
+  QString path() const { return path_; }
+
+  // The value of a key: nothing when absent, empty or not JSON.
+  SharedJson value(const std::string& key);
+  // The stored text of a key, when it exists.
+  std::optional<std::string> text(const std::string& key);
+  bool contains(const std::string& key) const;
+
+  // Writes a value. `origin` identifies the writing window, which is not notified.
+  void write(const std::string& key, SharedJson value, const void* origin);
+  void write(const std::string& key, Json value, const void* origin) {
+    write(key, std::make_shared<const Json>(std::move(value)), origin);
+  }
+  // Writes raw text as it is (any text; readers treat non-JSON as nothing).
+  void writeText(const std::string& key, std::string text, const void* origin);
+  void remove(const std::string& key, const void* origin);
+
+  // Subscribers receive the key's current value (nothing when removed).
+  using Listener = std::function<void(const SharedJson&)>;
+  int subscribe(const std::string& key, const void* origin, Listener listener);
+  void unsubscribe(int id);
+
+  // Blocks until every write so far is committed to disk.
+  void flush();
+
+  // Every key and its text (for tests and tools).
+  std::vector<std::pair<std::string, std::string>> dump();
+
+  // The process-wide store the app opens at start.
+  static Store& shared();
+
+ signals:
+  // A storage failure, logged; the store keeps working in memory.
+  void failed(const QString& message);
+
+ private:
+  struct Entry {
+    SharedJson value;                       // parsed value, when known
+    std::shared_ptr<const std::string> raw; // text as loaded or written raw
+    bool parseTried = false;
+  };
+  struct Subscription {
+    std::string key;
+    const void* origin;
+    Listener listener;
+  };
+  struct Pending {
+    int subscription;
+  };
+
+  void notify(const std::string& key, const void* origin);
+  void deliver();
+  void persist(const std::string& key, const Entry* entry);
+
+  QString path_;
+  std::unordered_map<std::string, Entry> entries_;
+  std::unordered_map<int, Subscription> subs_;
+  std::unordered_map<std::string, std::vector<int>> subsByKey_;
+  std::vector<int> pending_;  // subscriptions to notify on the next turn
+  bool deliveryPosted_ = false;
+  bool delivering_ = false;
+  int nextSub_ = 1;
+  std::unique_ptr<StoreWriter> writer_;
+};
+
+// readStored: the parsed value of the key, or the fallback when the key is
+// absent, empty or not JSON. A stored null is returned as null.
+Json readStored(Store& store, const std::string& key, const Json& fallback);
+
+}  // namespace lunobe
