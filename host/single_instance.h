@@ -1,0 +1,40 @@
+#pragma once
+// One workspace per user and data folder: a second start hands over to the
+// running process (which shows its main window) and ends.
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+
+namespace lunobe {
+
+class SingleInstance : public QObject {
+  Q_OBJECT
+ public:
+  // `dataDir` is the folder whose workspace is guarded (holds the lock file).
+  explicit SingleInstance(const QString& dataDir, QObject* parent = nullptr);
+  ~SingleInstance() override;
+
+  // True when this process is the only one: it then listens for later starts.
+  // A lock or socket left by a process that died is taken over.
+  bool claim();
+  // From a later start: asks the running process to show its main window.
+  // Waits at most `timeoutMs` for it to listen; true when the request went out.
+  bool notifyRunning(int timeoutMs = 5000);
+
+  QString serverName() const { return name_; }
+
+ signals:
+  void showRequested();
+
+ private:
+  QString dir_;
+  QString name_;
+  std::unique_ptr<QLockFile> lock_;
+  QLocalServer* server_ = nullptr;
+};
+
+}  // namespace lunobe
