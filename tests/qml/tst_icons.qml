@@ -1,0 +1,64 @@
+import QtQuick
+import QtTest
+import Lunobe.Core
+
+TestCase {
+    id: tc
+    name: "Icons"
+    width: 200
+    height: 200
+    when: windowShown
+    visible: true
+
+    Rectangle {
+        id: canvas
+        width: 48
+        height: 48
+        color: "white"
+        Icon { id: icon; size: 48; color: "black" }
+    }
+
+    // Dark pixels drawn on the white canvas.
+    function inkOf(name) {
+        icon.name = name
+        waitForRendering(canvas)
+        const image = grabImage(canvas)
+        let ink = 0
+        for (let y = 0; y < 48; y += 2)
+            for (let x = 0; x < 48; x += 2)
+                if (image.red(x, y) < 128)
+                    ++ink
+        return ink
+    }
+
+    function test_setHasThe39Names() {
+        compare(Icons.names.length, 39)
+        for (const name of ["more", "collapse", "repeatOne", "fullscreen", "expand"])
+            verify(Icons.names.indexOf(name) >= 0, name)
+    }
+
+    function test_everyIconDraws() {
+        for (const name of Icons.names)
+            verify(inkOf(name) > 4, name + " draws nothing")
+    }
+
+    function test_unknownNameIsAnEmptySquare() {
+        compare(inkOf("no-such-icon"), 0)
+        compare(icon.implicitWidth, 48)
+        compare(icon.implicitHeight, 48)
+    }
+
+    function test_onlyExpandAndFullscreenFill() {
+        for (const name of Icons.names) {
+            const fills = Icons.fill(name) !== ""
+            compare(fills, name === "expand" || name === "fullscreen", name)
+        }
+    }
+
+    function test_defaultSizeAndColourFollowTheTheme() {
+        const plain = createTemporaryQmlObject("import Lunobe.Core; Icon { name: \"check\" }", tc)
+        compare(plain.implicitWidth, 19)
+        compare(plain.color, Theme.text)
+        compare(plain.Accessible.ignored, true)
+    }
+}

@@ -1,0 +1,284 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Lunobe.Core
+
+// One row of a form dialog: the caption above its control. The text lives in
+// the form's working values; this row only shows and edits it.
+Column {
+    id: row
+
+    property var field          // a normalised field map of FormModel
+    property FormModel form
+    property bool narrow: false
+    readonly property string name: field ? field.name : ""
+    readonly property string type: field ? field.type : "text"
+    readonly property bool invalid: form && form.invalidField === name && name !== ""
+    // The focusable editor (the text box itself for a multi-line field).
+    readonly property Item control: loader.item ? (loader.item.editor || loader.item) : null
+
+    signal submitRequested()
+
+    function focusControl() {
+        if (control)
+            control.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    spacing: 6
+
+    Text {
+        width: row.width
+        text: row.field ? row.field.label : ""
+        visible: text !== ""
+        color: Theme.muted
+        font.family: Theme.fontFamily
+        font.pixelSize: row.narrow ? 13 : 11
+        font.weight: Font.Medium
+        elide: Text.ElideRight
+        Accessible.ignored: true
+    }
+
+    Loader {
+        id: loader
+        width: row.width
+        sourceComponent: row.type === "textarea" ? areaComponent
+                       : row.type === "select" ? selectComponent : lineComponent
+    }
+
+    // The hint a required input shows when it blocks a submit.
+    Rectangle {
+        visible: row.invalid
+        width: hintText.implicitWidth + 20
+        height: hintText.implicitHeight + 10
+        radius: 7
+        color: Theme.surfaceRaised
+        border.width: 1
+        border.color: Theme.danger
+        Text {
+            id: hintText
+            anchors.centerIn: parent
+            text: "请填写此字段。"
+            color: Theme.danger
+            font.family: Theme.fontFamily
+            font.pixelSize: row.narrow ? 13 : 11
+        }
+    }
+
+    component ControlFrame: Rectangle {
+        property bool focused: false
+        radius: 10
+        color: Theme.surface
+        border.width: 1
+        border.color: row.invalid ? Theme.danger : focused ? Theme.accent : Theme.line
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: 13
+            color: "transparent"
+            border.width: 3
+            border.color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.22)
+            visible: parent.focused
+        }
+    }
+
+    Component {
+        id: lineComponent
+        TextField {
+            id: input
+            readonly property bool timeKind: row.type === "date" || row.type === "time"
+                                             || row.type === "datetime-local"
+            property bool ready: false
+            height: row.narrow ? 48 : 39
+            leftPadding: 11
+            rightPadding: 11
+            verticalAlignment: TextInput.AlignVCenter
+            font.family: Theme.fontFamily
+            font.pixelSize: row.narrow ? 16 : 13
+            color: Theme.text
+            selectionColor: Theme.accent
+            selectedTextColor: "#ffffff"
+            placeholderTextColor: Theme.faint
+            placeholderText: row.field && row.field.placeholder !== "" ? row.field.placeholder
+                           : row.type === "date" ? "YYYY-MM-DD"
+                           : row.type === "time" ? "HH:MM"
+                           : row.type === "datetime-local" ? "YYYY-MM-DDTHH:MM" : ""
+            maximumLength: row.type === "date" ? 10 : row.type === "time" ? 5
+                         : row.type === "datetime-local" ? 16 : 32767
+            inputMethodHints: timeKind ? Qt.ImhPreferNumbers : Qt.ImhNone
+            validator: RegularExpressionValidator {
+                regularExpression: row.type === "date" ? /[0-9-]*/
+                                 : row.type === "time" ? /[0-9:]*/
+                                 : row.type === "datetime-local" ? /[0-9T:-]*/ : /[\s\S]*/
+            }
+            Accessible.name: row.field ? row.field.label : ""
+            background: ControlFrame { focused: input.activeFocus }
+
+            Component.onCompleted: { text = row.form.value(row.name); ready = true }
+            onTextChanged: if (ready) row.form.setValue(row.name, text)
+            Keys.onReturnPressed: (event) => { event.accepted = true; row.submitRequested() }
+            Keys.onEnterPressed: (event) => { event.accepted = true; row.submitRequested() }
+            Connections {
+                target: row.form
+                function onValuesChanged() {
+                    const v = row.form.value(row.name)
+                    if (input.text !== v) input.text = v
+                }
+            }
+        }
+    }
+
+    Component {
+        id: areaComponent
+        Item {
+            id: areaBox
+            property real userHeight: 0
+            readonly property real minHeight: row.narrow ? 92 : 72
+            readonly property Item editor: area
+            height: Math.max(minHeight, userHeight)
+
+            ScrollView {
+                id: scroller
+                anchors.fill: parent
+                ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+                TextArea {
+                    id: area
+                    property bool ready: false
+                    leftPadding: 11
+                    rightPadding: 11
+                    topPadding: 9
+                    bottomPadding: 9
+                    wrapMode: TextEdit.Wrap
+                    font.family: Theme.fontFamily
+                    font.pixelSize: row.narrow ? 16 : 13
+                    color: Theme.text
+                    selectionColor: Theme.accent
+                    selectedTextColor: "#ffffff"
+                    placeholderTextColor: Theme.faint
+                    placeholderText: row.field ? row.field.placeholder : ""
+                    Accessible.name: row.field ? row.field.label : ""
+                    background: ControlFrame { focused: area.activeFocus }
+
+                    Component.onCompleted: { text = row.form.value(row.name); ready = true }
+                    onTextChanged: if (ready) row.form.setValue(row.name, text)
+                    Connections {
+                        target: row.form
+                        function onValuesChanged() {
+                            const v = row.form.value(row.name)
+                            if (area.text !== v) area.text = v
+                        }
+                    }
+                    DialogLineHeight { document: area.textDocument; factor: 1.6 }
+                }
+            }
+
+            // Vertical resize grip at the lower right corner.
+            MouseArea {
+                id: grip
+                width: 16
+                height: 16
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                cursorShape: Qt.SizeVerCursor
+                property real startY: 0
+                property real startHeight: 0
+                onPressed: (mouse) => { startY = mapToItem(null, 0, mouse.y).y; startHeight = areaBox.height }
+                onPositionChanged: (mouse) => {
+                    areaBox.userHeight = Math.max(areaBox.minHeight,
+                                                  startHeight + mapToItem(null, 0, mouse.y).y - startY)
+                }
+                Canvas {
+                    anchors.fill: parent
+                    opacity: 0.7
+                    onPaint: {
+                        const ctx = getContext("2d")
+                        ctx.reset()
+                        ctx.strokeStyle = Theme.faint
+                        ctx.lineWidth = 1
+                        ctx.beginPath()
+                        ctx.moveTo(12, 5); ctx.lineTo(5, 12)
+                        ctx.moveTo(12, 9); ctx.lineTo(9, 12)
+                        ctx.stroke()
+                    }
+                    Connections { target: Theme; function onPaletteChanged() { parent.requestPaint() } }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: selectComponent
+        ComboBox {
+            id: combo
+            height: row.narrow ? 48 : 39
+            leftPadding: 11
+            rightPadding: 34
+            model: row.field ? row.field.options : []
+            textRole: "label"
+            valueRole: "value"
+            font.family: Theme.fontFamily
+            font.pixelSize: row.narrow ? 16 : 13
+            Accessible.name: row.field ? row.field.label : ""
+            Component.onCompleted: currentIndex = row.form.optionIndex(row.name)
+            onActivated: row.form.setValue(row.name, currentValue)
+            Connections {
+                target: row.form
+                function onValuesChanged() {
+                    const i = row.form.optionIndex(row.name)
+                    if (combo.currentIndex !== i) combo.currentIndex = i
+                }
+            }
+
+            background: ControlFrame { focused: combo.activeFocus || combo.popup.visible }
+            contentItem: Text {
+                text: combo.displayText
+                font: combo.font
+                color: Theme.text
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+            }
+            indicator: Icon {
+                name: "chevron"
+                size: 14
+                color: Theme.muted
+                rotation: 90
+                x: combo.width - width - 13
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            delegate: ItemDelegate {
+                required property var modelData
+                required property int index
+                width: combo.width
+                height: row.narrow ? 44 : 34
+                highlighted: combo.highlightedIndex === index
+                contentItem: Text {
+                    text: modelData.label
+                    font: combo.font
+                    color: Theme.text
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                }
+                background: Rectangle {
+                    radius: 7
+                    color: parent.highlighted ? Theme.accentSoft : "transparent"
+                }
+            }
+            popup: Popup {
+                y: combo.height + 4
+                width: combo.width
+                implicitHeight: Math.min(contentItem.implicitHeight + 12, 320)
+                padding: 6
+                contentItem: ListView {
+                    clip: true
+                    implicitHeight: contentHeight
+                    model: combo.popup.visible ? combo.delegateModel : null
+                    currentIndex: combo.highlightedIndex
+                }
+                background: Rectangle {
+                    radius: 10
+                    color: Theme.surfaceSolid
+                    border.width: 1
+                    border.color: Theme.lineStrong
+                }
+            }
+        }
+    }
+}
