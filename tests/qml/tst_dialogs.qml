@@ -221,6 +221,20 @@ TestCase {
         compare(submitted.signalArguments[0][0].notes, "\n")
     }
 
+    function test_choiceListOpensAboveTheDialogAndPicksByPointer() {
+        const d = open(formComponent, { fields: statusFields })
+        const status = d.fieldControl("status")
+        clickCenter(status)
+        tryCompare(status.popup, "opened", true)
+        const list = status.popup.contentItem
+        tryVerify(() => list.itemAtIndex(1) !== null)
+        clickCenter(list.itemAtIndex(1))
+        compare(status.currentText, "等待")
+        compare(d.form.value("status"), "waiting")
+        tryVerify(() => d.fieldControl("waitingFor").visible)
+        verify(d.opened)
+    }
+
     function test_selectSubmitsValueNotLabel() {
         const d = open(formComponent, { fields: [
             { name: "mood", label: "心情", type: "select", value: "unknown",

@@ -19,22 +19,22 @@ void DialogLineHeight::setDocument(QQuickTextDocument* doc) {
   emit documentChanged();
 }
 
-void DialogLineHeight::setFactor(qreal f) {
-  if (qFuzzyCompare(f, factor_)) return;
-  factor_ = f;
+void DialogLineHeight::setLineHeight(qreal px) {
+  if (px == lineHeight_) return;
+  lineHeight_ = px;
   apply();
-  emit factorChanged();
+  emit lineHeightChanged();
 }
 
 void DialogLineHeight::apply() {
-  if (!doc_ || applying_) return;
-  const qreal percent = std::round(factor_ * 100);
+  if (!doc_ || applying_ || lineHeight_ <= 0) return;
+  const qreal px = std::round(lineHeight_);
   // New blocks inherit the format of the block they split from, so this
   // rarely finds anything to do after the first pass.
   bool missing = false;
   for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
     const QTextBlockFormat f = b.blockFormat();
-    if (f.lineHeightType() != QTextBlockFormat::ProportionalHeight || f.lineHeight() != percent) {
+    if (f.lineHeightType() != QTextBlockFormat::FixedHeight || f.lineHeight() != px) {
       missing = true;
       break;
     }
@@ -50,7 +50,7 @@ void DialogLineHeight::apply() {
   if (!fresh) c.joinPreviousEditBlock();
   c.select(QTextCursor::Document);
   QTextBlockFormat fmt;
-  fmt.setLineHeight(percent, QTextBlockFormat::ProportionalHeight);
+  fmt.setLineHeight(px, QTextBlockFormat::FixedHeight);
   c.mergeBlockFormat(fmt);
   if (!fresh) c.endEditBlock();
   if (fresh) doc_->setUndoRedoEnabled(undo);

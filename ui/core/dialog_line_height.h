@@ -1,6 +1,7 @@
 #pragma once
 // Line spacing for a TextArea/TextEdit, which has no lineHeight property of
-// its own: sets a proportional line height on every block of its document.
+// its own: gives every block of its document a fixed line height in pixels
+// (as a CSS line-height of factor × font size would).
 #include <QObject>
 #include <QPointer>
 #include <QTextDocument>
@@ -14,25 +15,25 @@ class DialogLineHeight : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QQuickTextDocument* document READ document WRITE setDocument NOTIFY documentChanged)
-  Q_PROPERTY(qreal factor READ factor WRITE setFactor NOTIFY factorChanged)
+  Q_PROPERTY(qreal lineHeight READ lineHeight WRITE setLineHeight NOTIFY lineHeightChanged)
 
  public:
   using QObject::QObject;
   QQuickTextDocument* document() const { return quickDoc_; }
   void setDocument(QQuickTextDocument* doc);
-  qreal factor() const { return factor_; }
-  void setFactor(qreal f);
+  qreal lineHeight() const { return lineHeight_; }
+  void setLineHeight(qreal px);
 
  signals:
   void documentChanged();
-  void factorChanged();
+  void lineHeightChanged();
 
  private:
   void apply();
 
   QPointer<QQuickTextDocument> quickDoc_;
   QPointer<QTextDocument> doc_;
-  qreal factor_ = 1.6;
+  qreal lineHeight_ = 0;
   bool applying_ = false;
 };
 

@@ -166,7 +166,7 @@ Column {
                             if (area.text !== v) area.text = v
                         }
                     }
-                    DialogLineHeight { document: area.textDocument; factor: 1.6 }
+                    DialogLineHeight { document: area.textDocument; lineHeight: area.font.pixelSize * 1.6 }
                 }
             }
 
@@ -186,6 +186,7 @@ Column {
                                                   startHeight + mapToItem(null, 0, mouse.y).y - startY)
                 }
                 Canvas {
+                    id: gripCanvas
                     anchors.fill: parent
                     opacity: 0.7
                     onPaint: {
@@ -198,7 +199,7 @@ Column {
                         ctx.moveTo(12, 9); ctx.lineTo(9, 12)
                         ctx.stroke()
                     }
-                    Connections { target: Theme; function onPaletteChanged() { parent.requestPaint() } }
+                    Connections { target: Theme; function onPaletteChanged() { gripCanvas.requestPaint() } }
                 }
             }
         }

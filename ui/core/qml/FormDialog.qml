@@ -276,7 +276,8 @@ Item {
                                     color: Theme.muted
                                     font.family: Theme.fontFamily
                                     font.pixelSize: dialog.narrow ? 13 : 12
-                                    lineHeight: 1.65
+                                    lineHeightMode: Text.FixedHeight
+                                    lineHeight: Math.round(font.pixelSize * 1.65)
                                     wrapMode: Text.Wrap
                                 }
                             }
