@@ -252,9 +252,7 @@ void Host::buildScene(Window& w) {
   w.view->setInitialProperties({{QStringLiteral("root"), QVariant::fromValue(w.root)},
                                 {QStringLiteral("bridge"), QVariant::fromValue<QObject*>(w.bridge)},
                                 {QStringLiteral("windowLabel"), w.def->label}});
-  w.view->setSource(w.source);
-  if (w.view->status() == QQuickView::Error)
-    for (const auto& e : w.view->errors()) qWarning().noquote() << e.toString();
+  w.view->setSource(w.source);  // errors are logged by the view itself
 }
 
 bool Host::buildTray(QString* error) {

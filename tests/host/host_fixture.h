@@ -14,6 +14,14 @@
 
 namespace lunobe::test {
 
+// Roots that do nothing of their own, so the host's behaviour is seen alone.
+inline void defineTestRoots() {
+  const QUrl view(QStringLiteral("qrc:/host-test/TestView.qml"));
+  for (const char* label : {"main", "floating", "reminder", "companion"})
+    RootRegistry::define(QString::fromLatin1(label),
+                         {[](HostBridge*, QObject* parent) -> QObject* { return new QObject(parent); }, view});
+}
+
 struct HostFixture {
   QTemporaryDir tmp;
   std::unique_ptr<Host> host;
@@ -24,18 +32,13 @@ struct HostFixture {
     o.windows = windows;
     o.snapshotDir = tmp.path() + "/roaming/com.quillbay.personal";
     o.localDir = tmp.path() + "/local/com.quillbay.personal";
-    o.importPaths = {QStringLiteral(LUNOBE_QML_IMPORT_DIR)};
     o.showTray = false;
     o.exit = [this](int code) { exitCode = code; };
     return o;
   }
 
   Host& start(HostOptions o) {
-    static bool defined = false;
-    if (!defined) {
-      defineCoreRoots();
-      defined = true;
-    }
+    defineTestRoots();
     host = std::make_unique<Host>(std::move(o));
     QString error;
     bool ok = host->start(&error);

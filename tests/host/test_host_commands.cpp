@@ -5,12 +5,9 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QSignalSpy>
-#include <QtQml/QQmlExtensionPlugin>
 
 #include "host_bridge.h"
 #include "host_fixture.h"
-
-Q_IMPORT_QML_PLUGIN(Lunobe_CorePlugin)
 
 using namespace lunobe;
 using namespace lunobe::test;

@@ -6,13 +6,10 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSysInfo>
-#include <QtQml/QQmlExtensionPlugin>
 
 #include "host_fixture.h"
 #include "paths.h"
 #include "single_instance.h"
-
-Q_IMPORT_QML_PLUGIN(Lunobe_CorePlugin)
 
 using namespace lunobe;
 using namespace lunobe::test;
@@ -35,6 +32,7 @@ class WindowsTest : public QObject {
   void definitions();
   void onlyMainAtStart();
   void stateRoundTrip();
+  void changesAreSavedWithoutQuitting();
   void rememberedVisibleIsHiddenAgain();
   void rememberedMaximised();
   void unusableStateIsIgnored_data();
@@ -145,6 +143,23 @@ void WindowsTest::stateRoundTrip() {
   QVERIFY(again.window("main")->isVisible());
   QCOMPARE(again.window("companion")->geometry(), companion);
   QVERIFY(!again.window("companion")->isVisible());
+}
+
+void WindowsTest::changesAreSavedWithoutQuitting() {
+  HostFixture f;
+  HostOptions o = f.options({"main", "floating"});
+  o.windowStateSaveDelayMs = 0;
+  Host& host = f.start(o);
+  settle();
+  host.window("main")->setGeometry(QRect(60, 70, 1150, 730));
+  host.window("floating")->show();
+  auto saved = [&] {
+    WindowStates s = readWindowStates(host.windowStatePath());
+    return s["main"].geometry == std::optional<QRect>(QRect(60, 70, 1150, 730)) && s["floating"].visible;
+  };
+  QTRY_VERIFY_WITH_TIMEOUT(saved(), 20000);
+  QCOMPARE(f.exitCode, -1);
+  QVERIFY(!QFile::exists(host.windowStatePath() + ".tmp"));
 }
 
 void WindowsTest::rememberedVisibleIsHiddenAgain() {
