@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QStringList>
 
+#include <cmath>
 #include <cstdio>
 
 using lunobe::Json;
@@ -21,9 +22,12 @@ void printLine(const Json& line) {
   std::fflush(stdout);
 }
 
+// Hundredths of a pixel are far below the models' accuracy.
+double px(double v) { return std::round(v * 100) / 100; }
+
 Json point(const vision::Landmark& p, int w, int h, bool withZ) {
-  Json v = Json::array({double(p.x) * w, double(p.y) * h});
-  if (withZ) v.push_back(double(p.z) * w);
+  Json v = Json::array({px(double(p.x) * w), px(double(p.y) * h)});
+  if (withZ) v.push_back(px(double(p.z) * w));
   return v;
 }
 

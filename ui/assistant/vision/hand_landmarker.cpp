@@ -82,23 +82,22 @@ struct HandLandmarker::Frame {
 
   // Bilinear sample at a point in pixel units (pixel i covers [i, i + 1)),
   // edges repeated; writes R, G, B in [0, 1].
-  void sample(float x, float y, float* out) const {
+  [[gnu::always_inline]] inline void sample(float x, float y, float* out) const {
     x = std::clamp(x - 0.5f, 0.f, float(w - 1));
     y = std::clamp(y - 0.5f, 0.f, float(h - 1));
-    int x0 = int(x), y0 = int(y);
-    int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
-    float fx = x - float(x0), fy = y - float(y0);
-    const uchar* p00 = bits + y0 * stride + 4 * x0;
-    const uchar* p01 = bits + y0 * stride + 4 * x1;
-    const uchar* p10 = bits + y1 * stride + 4 * x0;
-    const uchar* p11 = bits + y1 * stride + 4 * x1;
-    const int ch[3] = {r, g, b};
-    for (int c = 0; c < 3; ++c) {
-      int k = ch[c];
-      float top = float(p00[k]) + (float(p01[k]) - float(p00[k])) * fx;
-      float bot = float(p10[k]) + (float(p11[k]) - float(p10[k])) * fx;
-      out[c] = (top + (bot - top) * fy) * (1.f / 255.f);
-    }
+    const int x0 = int(x), y0 = int(y);
+    const int dx = x0 + 1 < w ? 4 : 0;
+    const qsizetype dy = y0 + 1 < h ? stride : 0;
+    const float fx = x - float(x0), fy = y - float(y0);
+    const uchar* p = bits + y0 * stride + 4 * x0;
+    const float w00 = (1 - fx) * (1 - fy), w01 = fx * (1 - fy), w10 = (1 - fx) * fy, w11 = fx * fy;
+    auto channel = [&](int k) {
+      return (w00 * float(p[k]) + w01 * float(p[dx + k]) + w10 * float(p[dy + k]) + w11 * float(p[dy + dx + k])) *
+             (1.f / 255.f);
+    };
+    out[0] = channel(r);
+    out[1] = channel(g);
+    out[2] = channel(b);
   }
 };
 
@@ -211,9 +210,10 @@ std::optional<PalmDetection> HandLandmarker::palm(const Frame& f, QString* error
   const float side = float(std::max(f.w, f.h));
   const float offX = (side - float(f.w)) / 2, offY = (side - float(f.h)) / 2;
   const float step = side / float(kPalmInput);
-  float* in = palmNet_->input();
-  for (int v = 0; v < kPalmInput; ++v) {
-    float y = (float(v) + 0.5f) * step - offY;
+  float* input = palmNet_->input();
+  pool_->parallelFor(kPalmInput, [&](size_t row) {
+    const float y = (float(row) + 0.5f) * step - offY;
+    float* in = input + row * kPalmInput * 3;
     for (int u = 0; u < kPalmInput; ++u, in += 3) {
       float x = (float(u) + 0.5f) * step - offX;
       if (x < 0 || y < 0 || x >= float(f.w) || y >= float(f.h)) {
@@ -222,7 +222,7 @@ std::optional<PalmDetection> HandLandmarker::palm(const Frame& f, QString* error
         f.sample(x, y, in);
       }
     }
-  }
+  });
   std::string err;
   if (!palmNet_->run(&err)) {
     if (error) *error = QString::fromStdString(err);
@@ -285,14 +285,15 @@ std::optional<HandLandmarks> HandLandmarker::landmarks(const Frame& f, const Han
   *presence = 0;
   if (!(r.size > 1 && std::isfinite(r.cx) && std::isfinite(r.cy) && std::isfinite(r.angle))) return std::nullopt;
   const float s = std::sin(r.angle), c = std::cos(r.angle);
-  float* in = landmarkNet_->input();
-  for (int v = 0; v < kLandmarkInput; ++v) {
-    float b = (float(v) + 0.5f) / kLandmarkInput - 0.5f;
+  float* input = landmarkNet_->input();
+  pool_->parallelFor(kLandmarkInput, [&](size_t row) {
+    const float b = (float(row) + 0.5f) / kLandmarkInput - 0.5f;
+    float* in = input + row * kLandmarkInput * 3;
     for (int u = 0; u < kLandmarkInput; ++u, in += 3) {
       float a = (float(u) + 0.5f) / kLandmarkInput - 0.5f;
       f.sample(r.cx + r.size * (a * c - b * s), r.cy + r.size * (a * s + b * c), in);
     }
-  }
+  });
   std::string err;
   if (!landmarkNet_->run(&err)) {
     if (error) *error = QString::fromStdString(err);

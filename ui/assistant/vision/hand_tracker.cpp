@@ -53,6 +53,10 @@ void HandTracker::close() {
   *cancelled_ = true;
   loadWatcher_.disconnect(this);
   detectWatcher_.disconnect(this);
+  // Let go of results not yet collected; a task still running drops its own
+  // reference (and with it any landmarker it made) when it ends.
+  loadWatcher_.setFuture(QFuture<LoadOutcome>());
+  detectWatcher_.setFuture(QFuture<DetectionResult>());
   loading_ = false;
   busy_ = false;
   // A detection still running keeps its own reference and frees the landmarker when it ends.
@@ -60,10 +64,10 @@ void HandTracker::close() {
 }
 
 void HandTracker::onLoaded() {
+  if (closed_ || !loading_) return;
   loading_ = false;
-  if (closed_) return;
-  LoadOutcome out = loadWatcher_.future().result();
-  loadWatcher_.setFuture(QFuture<LoadOutcome>());
+  // Taken out so that the future keeps no reference to the landmarker.
+  LoadOutcome out = loadWatcher_.future().takeResult();
   if (!out.landmarker) {
     emit loadFailed(out.error.isEmpty() ? QStringLiteral("hand landmarker unavailable") : out.error);
     return;
@@ -85,10 +89,9 @@ bool HandTracker::submit(const QImage& frame) {
 }
 
 void HandTracker::onDetected() {
-  if (closed_) return;
+  if (closed_ || !busy_) return;
   busy_ = false;
-  DetectionResult r = detectWatcher_.future().result();
-  detectWatcher_.setFuture(QFuture<DetectionResult>());
+  DetectionResult r = detectWatcher_.future().takeResult();
   emit detected(r);
 }
 

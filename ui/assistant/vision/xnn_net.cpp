@@ -360,6 +360,14 @@ ThreadPool::~ThreadPool() {
   if (pool_) pthreadpool_destroy(pool_);
 }
 
+void ThreadPool::run(size_t n, void (*fn)(void*, size_t), void* ctx) {
+  if (!pool_) {
+    for (size_t i = 0; i < n; ++i) fn(ctx, i);
+    return;
+  }
+  pthreadpool_parallelize_1d(pool_, fn, ctx, n, 0);
+}
+
 XnnNet::~XnnNet() {
   if (runtime_) xnn_delete_runtime(static_cast<xnn_runtime_t>(runtime_));
 }

@@ -22,9 +22,15 @@ class ThreadPool {
   ThreadPool(const ThreadPool&) = delete;
   ThreadPool& operator=(const ThreadPool&) = delete;
   pthreadpool_t get() const { return pool_; }
+  // Runs body(i) for i in [0, n) on the pool's threads (in order when single-threaded).
+  template <typename F>
+  void parallelFor(size_t n, F&& body) {
+    run(n, [](void* ctx, size_t i) { (*static_cast<F*>(ctx))(i); }, &body);
+  }
   int threads() const { return threads_; }
 
  private:
+  void run(size_t n, void (*fn)(void*, size_t), void* ctx);
   pthreadpool_t pool_ = nullptr;
   int threads_ = 1;
 };
