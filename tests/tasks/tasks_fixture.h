@@ -1,0 +1,72 @@
+#pragma once
+// A main root on an in-memory store with a fixed clock, a counted chime and
+// captured system notifications.
+#include <QCoreApplication>
+
+#include <memory>
+#include <vector>
+
+#include "chime.h"
+#include "clock.h"
+#include "fake_host.h"
+#include "host_bridge.h"
+#include "main_root.h"
+#include "platform.h"
+#include "records.h"
+#include "store.h"
+#include "tasks.h"
+#include "test_support.h"
+
+namespace lunobe::test {
+
+inline Json J(const char* text) { return *tryParse(text); }
+
+// Local time at UTC+8 (no daylight saving).
+inline QTimeZone zone8() { return QTimeZone(8 * 3600); }
+inline qint64 at(int y, int mo, int d, int h, int mi, int s = 0) {
+  return QDateTime(QDate(y, mo, d), QTime(h, mi, s), zone8()).toMSecsSinceEpoch();
+}
+
+// Lets queued work (store notifications, scans) run; no waiting on time.
+inline void settle() {
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+}
+
+struct Sounds {
+  int chimes = 0;
+  std::vector<std::pair<QString, QString>> notes;
+  Sounds() {
+    tasks::setChimeHook([this] { ++chimes; });
+    setNotifier([this](const QString& t, const QString& b) { notes.emplace_back(t, b); });
+  }
+  ~Sounds() {
+    tasks::setChimeHook({});
+    setNotifier({});
+  }
+};
+
+struct MainFixture {
+  Store store;
+  FakeHost host;
+  HostBridge bridge;
+  std::unique_ptr<MainRoot> root;
+  explicit MainFixture(bool floating = false, bool withHost = true)
+      : bridge(floating ? "floating" : "main", withHost ? &host : nullptr) {
+    root = std::make_unique<MainRoot>(store, &bridge, floating);
+    tasks::attachTasks(root.get(), store);
+  }
+  PersistedValue* todos() const { return root->area(Todos); }
+  PersistedValue* focus() const { return root->area(Focus); }
+  PersistedValue* settings() const { return root->area(Settings); }
+  void setSetting(const char* name, Json v) {
+    Json s = settings()->value();
+    s[name] = std::move(v);
+    settings()->set(repairSettings(s));
+  }
+  Json activeReminder() {
+    SharedJson v = store.value("lunobe-active-reminder");
+    return v ? *v : Json(nullptr);
+  }
+};
+
+}  // namespace lunobe::test

@@ -1,0 +1,116 @@
+#include "reminders.h"
+
+#include "chime.h"
+#include "clock.h"
+#include "host_bridge.h"
+#include "main_root.h"
+#include "platform.h"
+#include "records.h"
+#include "store.h"
+#include "todo_rules.h"
+
+namespace lunobe::tasks {
+namespace {
+
+bool setting(MainRoot* root, const char* name) { return truthyField(root->area(Settings)->value(), name); }
+
+Json reminderSettings(MainRoot* root) {
+  const Json& s = root->area(Settings)->value();
+  Json out = Json::object();
+  for (const char* k : {"notifications", "reminderSound"}) {
+    const Json* v = field(s, k);
+    out[k] = v ? *v : Json(nullptr);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool requestNotificationPermission() { return notificationsAvailable(); }
+
+bool raiseReminder(Store& store, const void* origin, HostBridge* bridge, const Json& record, bool withSound) {
+  store.write(kActiveReminderKey, record, origin);
+  if (withSound) playReminderChime();
+  const Json* title = field(record, "title");
+  const Json* description = field(record, "description");
+  if (requestNotificationPermission())
+    showSystemNotification(title ? qs(*title) : QString(), description ? qs(*description) : QString());
+  if (bridge && bridge->desktopMode()) return bridge->showReminderWindow();
+  return false;
+}
+
+Json todoReminderRecord(const Json& todo, qint64 nowMs) {
+  Json r = Json::object();
+  r["id"] = nowMs;
+  r["kind"] = "todo";
+  const Json* title = field(todo, "title");
+  r["title"] = title && title->is_string() ? *title : Json("");
+  r["description"] = ss(reminderDescription(todo));
+  const Json* id = field(todo, "id");
+  r["todoId"] = id ? *id : Json(nullptr);
+  r["createdAt"] = isoFromMs(nowMs);
+  return r;
+}
+
+ReminderScheduler::ReminderScheduler(MainRoot* root, Store& store) : QObject(root), root_(root), store_(store) {
+  interval_.setInterval(5000);
+  connect(&interval_, &QTimer::timeout, this, [this] { scan(); });
+  connect(root->area(Todos), &PersistedValue::changed, this, &ReminderScheduler::requestScan);
+  connect(root->area(Settings), &PersistedValue::changed, this, &ReminderScheduler::onSettingsChanged);
+  lastSettings_ = reminderSettings(root);
+  if (active()) interval_.start();
+  requestScan();
+}
+
+bool ReminderScheduler::active() const { return setting(root_, "notifications"); }
+
+void ReminderScheduler::onSettingsChanged() {
+  Json now = reminderSettings(root_);
+  if (now == lastSettings_) return;
+  lastSettings_ = now;
+  if (active()) {
+    if (!interval_.isActive()) interval_.start();
+  } else {
+    interval_.stop();
+  }
+  requestScan();
+}
+
+void ReminderScheduler::requestScan() {
+  if (scanPosted_) return;
+  scanPosted_ = true;
+  QMetaObject::invokeMethod(this, [this] {
+    scanPosted_ = false;
+    scan();
+  }, Qt::QueuedConnection);
+}
+
+bool ReminderScheduler::scan() {
+  if (!active()) return false;
+  const qint64 now = Clock::get().nowMs();
+  PersistedValue* todos = root_->area(Todos);
+  const Json* due = nullptr;
+  for (const auto& t : todos->value()) {
+    if (reminderDue(t, now)) {
+      due = &t;
+      break;
+    }
+  }
+  if (!due) return false;
+  const Json todo = *due;
+  raiseReminder(store_, root_, root_->bridge(), todoReminderRecord(todo, now), setting(root_, "reminderSound"));
+  const Json* idField = field(todo, "id");
+  const double id = idField && idField->is_number() ? idField->get<double>() : 0;
+  const char* mark = isWaiting(todo) ? "followUpSent" : "reminderSent";
+  todos->update([&](const Json& list) {
+    return mapTodo(list, id, [mark](const Json& t) {
+      Json out = t;
+      out[mark] = true;
+      return out;
+    });
+  });
+  emit raised(id);
+  return true;
+}
+
+}  // namespace lunobe::tasks

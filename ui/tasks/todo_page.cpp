@@ -1,0 +1,367 @@
+#include "todo_page.h"
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "clock.h"
+#include "main_root.h"
+#include "records.h"
+#include "todo_rules.h"
+
+namespace lunobe::tasks {
+namespace {
+
+std::string text(const Json& todo, const char* key) {
+  const Json* v = field(todo, key);
+  return v && v->is_string() ? v->get<std::string>() : std::string();
+}
+
+double idOf(const Json& todo) {
+  const Json* v = field(todo, "id");
+  return v && v->is_number() ? v->get<double>() : 0;
+}
+
+QVariantMap chip(const QString& text, const char* tone) {
+  return {{QStringLiteral("text"), text}, {QStringLiteral("tone"), QString::fromLatin1(tone)}};
+}
+
+QVariantMap option(const char* value, const QString& label) {
+  return {{QStringLiteral("value"), QString::fromLatin1(value)}, {QStringLiteral("label"), label}};
+}
+
+QVariantMap formField(const char* name, const QString& label, const char* type, const std::string& value,
+                      const QString& placeholder = {}, bool required = false, QVariantList options = {},
+                      const char* visibleStatus = nullptr) {
+  QVariantMap f{{QStringLiteral("name"), QString::fromLatin1(name)},
+                {QStringLiteral("label"), label},
+                {QStringLiteral("type"), QString::fromLatin1(type)},
+                {QStringLiteral("value"), qs(value)},
+                {QStringLiteral("placeholder"), placeholder},
+                {QStringLiteral("required"), required}};
+  if (!options.isEmpty()) f.insert(QStringLiteral("options"), options);
+  if (visibleStatus)
+    f.insert(QStringLiteral("visibleWhen"),
+             QVariantMap{{QStringLiteral("name"), QStringLiteral("status")},
+                         {QStringLiteral("value"), QString::fromLatin1(visibleStatus)}});
+  return f;
+}
+
+}  // namespace
+
+const QStringList& headingLines() {
+  static const QStringList lines{
+      QStringLiteral("PAY ATTENTION, ON PURPOSE."), QStringLiteral("STAY WITH WHAT MATTERS."),
+      QStringLiteral("MAKE SPACE FOR THE ESSENTIAL."), QStringLiteral("DEEP WORK, QUIET MIND."),
+      QStringLiteral("把时间交给真正重要的事。")};
+  return lines;
+}
+
+TodoPage::TodoPage(MainRoot* root) : QObject(root), root_(root) {
+  clock_.setInterval(15000);
+  connect(&clock_, &QTimer::timeout, this, &TodoPage::refreshClock);
+  connect(root->area(Todos), &PersistedValue::changed, this, &TodoPage::rebuild);
+  heading_ = headingLines()[QRandomGenerator::global()->bounded(int(headingLines().size()))];
+  minute_ = Clock::get().nowMs() / 60000 * 60000;
+  rebuild();
+}
+
+PersistedValue* TodoPage::todos() const { return root_->area(Todos); }
+
+std::string TodoPage::today() const { return dateKeyOfMs(minute_); }
+
+void TodoPage::open() {
+  filter_ = QStringLiteral("today");
+  layout_ = QStringLiteral("list");
+  heading_ = headingLines()[QRandomGenerator::global()->bounded(int(headingLines().size()))];
+  if (dialogOpen_) {
+    dialogOpen_ = false;
+    editing_.reset();
+    emit dialogChanged();
+  }
+  clock_.start();
+  emit viewChanged();
+  refreshClock();
+}
+
+void TodoPage::close() { clock_.stop(); }
+
+void TodoPage::refreshClock() {
+  qint64 m = Clock::get().nowMs() / 60000 * 60000;
+  if (m == minute_) return;
+  minute_ = m;
+  rebuild();
+}
+
+void TodoPage::setFilter(const QString& f) {
+  static const QStringList known{"today", "upcoming", "waiting", "done"};
+  if (!known.contains(f) || f == filter_) return;
+  filter_ = f;
+  emit viewChanged();
+  rebuild();
+}
+
+void TodoPage::setLayout(const QString& l) {
+  if ((l != QLatin1String("list") && l != QLatin1String("timeline")) || l == layout_) return;
+  layout_ = l;
+  emit viewChanged();
+}
+
+QString TodoPage::viewCaption() const {
+  return layout_ == QLatin1String("timeline") ? QStringLiteral("即将要做 · 等待反馈 · 需要跟进")
+                                              : QStringLiteral("按状态整理每一件事");
+}
+
+QVariantList TodoPage::filters() const {
+  auto entry = [this](const char* id, const QString& label) {
+    return QVariantMap{{QStringLiteral("id"), QString::fromLatin1(id)},
+                       {QStringLiteral("label"), label},
+                       {QStringLiteral("active"), filter_ == QLatin1String(id)}};
+  };
+  return {entry("today", QStringLiteral("今天与逾期")), entry("upcoming", QStringLiteral("即将到来")),
+          entry("waiting", QStringLiteral("等待反馈 ") + QString::number(waiting_)),
+          entry("done", QStringLiteral("已完成"))};
+}
+
+void TodoPage::rebuild() {
+  const Json& list = todos()->value();
+  const std::string day = today();
+  const qint64 now = minute_;
+
+  int total = 0, done = 0;
+  attention_ = waiting_ = unscheduled_ = 0;
+  cards_.clear();
+  groups_.clear();
+
+  struct Entry {
+    std::string sortText;
+    QVariantMap map;
+  };
+  std::vector<Entry> unscheduled, overdue;
+  std::map<std::string, std::vector<Entry>> dated;
+
+  for (const auto& t : list) {
+    ++total;
+    const bool completed = isCompleted(t);
+    const bool waiting = isWaiting(t);
+    if (completed) ++done;
+    const std::string followUp = text(t, "followUpAt");
+    const std::string planDate = text(t, "planDate");
+    const std::string time = text(t, "time");
+    const QString description = qs(text(t, "description"));
+    const QString person = qs(text(t, "waitingOn"));
+
+    if (!completed) {
+      if (waiting) ++waiting_;
+      if (waiting && followUp.empty()) ++unscheduled_;
+      if (scheduledBefore(t, now)) ++attention_;
+    }
+
+    // List layout: the cards of the current filter, in stored order.
+    bool shown = false;
+    if (filter_ == QLatin1String("today")) shown = !completed && !waiting && planDate <= day;
+    else if (filter_ == QLatin1String("upcoming")) shown = !completed && !waiting && planDate > day;
+    else if (filter_ == QLatin1String("waiting")) shown = !completed && waiting;
+    else shown = completed;
+    if (shown) {
+      QVariantList chips;
+      const std::string priority = text(t, "priority");
+      if (priority == "high") chips << chip(QStringLiteral("高"), "high");
+      else if (priority == "low") chips << chip(QStringLiteral("低"), "low");
+      else chips << chip(QStringLiteral("中"), "medium");
+      if (waiting) {
+        chips << chip(QStringLiteral("等待反馈") + (person.isEmpty() ? QString() : QStringLiteral(" · ") + person),
+                      "waiting");
+        if (followUp.empty())
+          chips << chip(QStringLiteral("未设跟进时间"), "overdue");
+        else {
+          auto at = localInstant(followUp);
+          chips << chip(QStringLiteral("跟进 ") + shortDateTime(followUp), at && *at < now ? "overdue" : "plain");
+        }
+      } else {
+        chips << chip(shortDate(planDate), planDate < day && !completed ? "overdue" : "plain");
+        chips << chip(qs(time), "plain");
+        const std::string reminder = text(t, "reminder");
+        if (!reminder.empty()) chips << chip(QStringLiteral("提醒 ") + shortDateTime(reminder), "plain");
+      }
+      const std::string completedAt = text(t, "completedAt");
+      if (!completedAt.empty()) chips << chip(QStringLiteral("完成 ") + shortDateTimeOfInstant(completedAt), "plain");
+      cards_ << QVariantMap{{QStringLiteral("id"), idOf(t)},
+                            {QStringLiteral("title"), qs(text(t, "title"))},
+                            {QStringLiteral("description"), description.isEmpty() ? QStringLiteral("暂无描述") : description},
+                            {QStringLiteral("completed"), completed},
+                            {QStringLiteral("chips"), chips}};
+    }
+
+    // Timeline: every open item in exactly one group.
+    if (completed) continue;
+    const auto schedText = scheduledText(t);
+    const bool isOverdue = scheduledBefore(t, now);
+    QVariantList actions;
+    if (waiting)
+      actions << QVariantMap{{QStringLiteral("action"), QStringLiteral("feedback")},
+                             {QStringLiteral("label"), QStringLiteral("收到反馈 · 转待办")}};
+    else
+      actions << QVariantMap{{QStringLiteral("action"), QStringLiteral("toWaiting")},
+                             {QStringLiteral("label"), QStringLiteral("转为等待反馈")}};
+    actions << QVariantMap{{QStringLiteral("action"), QStringLiteral("edit")}, {QStringLiteral("label"), QStringLiteral("编辑")}}
+            << QVariantMap{{QStringLiteral("action"), QStringLiteral("complete")},
+                           {QStringLiteral("label"), QStringLiteral("标记完成")}};
+    QString line;
+    if (waiting) {
+      line = person.isEmpty() ? QStringLiteral("等待反馈") : QStringLiteral("等待 ") + person + QStringLiteral(" 的反馈");
+      if (!description.isEmpty()) line += QStringLiteral(" · ") + description;
+    } else {
+      line = description.isEmpty() ? QStringLiteral("暂无补充说明") : description;
+    }
+    QString overdueLine;
+    if (isOverdue)
+      overdueLine = waiting ? QStringLiteral("原定 ") + fullLocalDateTime(followUp)
+                            : QStringLiteral("原定 ") + qs(planDate) + QLatin1Char(' ') + qs(time);
+    QString timeText = waiting ? (followUp.empty() ? QStringLiteral("待定") : qs(todoCalendarTime(t))) : qs(time);
+    Entry e{waiting ? followUp : planDate + "T" + time,
+            QVariantMap{{QStringLiteral("id"), idOf(t)},
+                        {QStringLiteral("timeText"), timeText},
+                        {QStringLiteral("badge"), waiting ? QStringLiteral("等待反馈") : QStringLiteral("待我处理")},
+                        {QStringLiteral("badgeTone"), waiting ? QStringLiteral("waiting") : QStringLiteral("action")},
+                        {QStringLiteral("title"), qs(text(t, "title"))},
+                        {QStringLiteral("line"), line},
+                        {QStringLiteral("overdueLine"), overdueLine},
+                        {QStringLiteral("actions"), actions}}};
+    if (!schedText)
+      unscheduled.push_back(std::move(e));
+    else if (isOverdue)
+      overdue.push_back(std::move(e));
+    else
+      dated[schedText->substr(0, 10)].push_back(std::move(e));
+  }
+  progress_ = static_cast<int>(std::floor(100.0 * done / std::max(1, total) + 0.5));
+
+  auto addGroup = [this](const QString& key, const QString& label, std::vector<Entry>& entries) {
+    if (entries.empty()) return;
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+      return QString::compare(qs(a.sortText), qs(b.sortText), Qt::CaseSensitive) < 0;
+    });
+    QVariantList list;
+    for (auto& e : entries) list << e.map;
+    groups_ << QVariantMap{{QStringLiteral("key"), key},
+                           {QStringLiteral("label"), label},
+                           {QStringLiteral("countText"), QString::number(entries.size()) + QStringLiteral(" 项")},
+                           {QStringLiteral("entries"), list}};
+  };
+  addGroup(QStringLiteral("unscheduled"), QStringLiteral("待设跟进时间"), unscheduled);
+  addGroup(QStringLiteral("overdue"), QStringLiteral("需要关注 · 已过时间"), overdue);
+  for (auto& [date, entries] : dated)
+    addGroup(qs(date), date == day ? QStringLiteral("今天") : longDayLabel(date), entries);
+  emit contentChanged();
+}
+
+void TodoPage::toggleCompleted(double id) {
+  todos()->update([id](const Json& list) {
+    return mapTodo(list, id, [](const Json& t) { return setCompleted(t, !isCompleted(t)); });
+  });
+}
+
+void TodoPage::remove(double id) {
+  todos()->update([id](const Json& list) {
+    Json out = Json::array();
+    for (const auto& t : list)
+      if (!sameId(t, id)) out.push_back(t);
+    return out;
+  });
+}
+
+void TodoPage::receiveFeedback(double id) {
+  const std::string day = today();
+  todos()->update([id, &day](const Json& list) {
+    return mapTodo(list, id, [&day](const Json& t) { return tasks::receiveFeedback(t, day); });
+  });
+}
+
+void TodoPage::entryAction(double id, const QString& action) {
+  if (action == QLatin1String("feedback")) receiveFeedback(id);
+  else if (action == QLatin1String("toWaiting")) openEditAs(id, QStringLiteral("waiting"));
+  else if (action == QLatin1String("edit")) openEdit(id);
+  else if (action == QLatin1String("complete")) toggleCompleted(id);
+}
+
+void TodoPage::openNew() { openDialog(nullptr, QStringLiteral("action")); }
+
+void TodoPage::openEdit(double id) {
+  const Json* t = findTodo(todos()->value(), id);
+  if (t) openDialog(t, isWaiting(*t) ? QStringLiteral("waiting") : QStringLiteral("action"));
+}
+
+void TodoPage::openEditAs(double id, const QString& status) {
+  const Json* t = findTodo(todos()->value(), id);
+  if (t) openDialog(t, status == QLatin1String("waiting") ? QStringLiteral("waiting") : QStringLiteral("action"));
+}
+
+void TodoPage::openDialog(const Json* item, const QString& status) {
+  if (item)
+    editing_ = idOf(*item);
+  else
+    editing_.reset();
+  auto value = [item](const char* key, const std::string& fallback) {
+    return item ? text(*item, key) : fallback;
+  };
+  const QVariantList statuses{option("action", QStringLiteral("待我处理")), option("waiting", QStringLiteral("等待反馈"))};
+  const QVariantList priorities{option("high", QStringLiteral("高优先级")), option("medium", QStringLiteral("中优先级")),
+                                option("low", QStringLiteral("低优先级"))};
+  dialogFields_ = {
+      formField("title", QStringLiteral("这件事是什么"), "text", value("title", ""), QStringLiteral("例如：确认项目方案"), true),
+      formField("status", QStringLiteral("当前状态"), "select", ss(status), {}, false, statuses),
+      formField("description", QStringLiteral("补充说明"), "textarea", value("description", ""),
+                QStringLiteral("记录背景、完成标准或下一步动作")),
+      formField("priority", QStringLiteral("优先级"), "select", value("priority", "medium"), {}, false, priorities),
+      formField("planDate", QStringLiteral("计划日期"), "date", value("planDate", today()), {}, true, {}, "action"),
+      formField("time", QStringLiteral("计划时间"), "time", value("time", "18:00"), {}, false, {}, "action"),
+      formField("reminder", QStringLiteral("提醒时间（可选）"), "datetime-local", value("reminder", ""), {}, false, {}, "action"),
+      formField("waitingOn", QStringLiteral("在等谁的反馈（可选）"), "text", value("waitingOn", ""),
+                QStringLiteral("例如：客户 / 同事小陈"), false, {}, "waiting"),
+      formField("followUpAt", QStringLiteral("下次跟进时间（留空也会提示）"), "datetime-local", value("followUpAt", ""), {},
+                false, {}, "waiting"),
+  };
+  dialogOpen_ = true;
+  emit dialogChanged();
+}
+
+QString TodoPage::dialogTitle() const { return editing_ ? QStringLiteral("修改事务") : QStringLiteral("新建事务"); }
+QString TodoPage::dialogDescription() const {
+  return QStringLiteral("待我处理的事安排计划时间；等待反馈的事安排下一次跟进。");
+}
+QString TodoPage::dialogSubmitLabel() const { return editing_ ? QStringLiteral("保存修改") : QStringLiteral("创建事务"); }
+
+bool TodoPage::submit(const QVariantMap& values) {
+  if (!dialogOpen_) return false;
+  if (jsTrim(values.value(QStringLiteral("title")).toString()).isEmpty()) return false;
+  const std::string day = today();
+  const qint64 now = Clock::get().nowMs();
+  if (editing_) {
+    const double id = *editing_;
+    todos()->update([&](const Json& list) {
+      return mapTodo(list, id, [&](const Json& t) { return applyTodoForm(&t, values, day, now).value_or(t); });
+    });
+  } else {
+    todos()->update([&](const Json& list) {
+      Json out = list.is_array() ? list : Json::array();
+      if (auto item = applyTodoForm(nullptr, values, day, now)) out.push_back(*item);
+      return out;
+    });
+  }
+  cancelDialog();
+  return true;
+}
+
+void TodoPage::cancelDialog() {
+  if (!dialogOpen_) return;
+  dialogOpen_ = false;
+  editing_.reset();
+  emit dialogChanged();
+}
+
+void TodoPage::openFloating() { root_->openFloatingWindow(); }
+
+}  // namespace lunobe::tasks

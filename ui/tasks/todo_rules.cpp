@@ -1,0 +1,290 @@
+#include "todo_rules.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QTime>
+
+#include <cmath>
+#include <functional>
+
+#include "clock.h"
+#include "records.h"
+
+namespace lunobe::tasks {
+namespace {
+
+std::string text(const Json& todo, const char* key) {
+  const Json* v = field(todo, key);
+  return v && v->is_string() ? v->get<std::string>() : std::string();
+}
+
+bool digits(std::string_view s, size_t from, size_t n, int* out) {
+  if (from + n > s.size()) return false;
+  int v = 0;
+  for (size_t i = from; i < from + n; ++i) {
+    char c = s[i];
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  *out = v;
+  return true;
+}
+
+QDateTime localDateTime(std::string_view s) {
+  auto ms = localInstant(s);
+  if (!ms) return {};
+  return Clock::get().local(*ms);
+}
+
+QString two(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+
+}  // namespace
+
+std::optional<qint64> localInstant(std::string_view s) {
+  int y, mo, d, h, mi, sec = 0, msec = 0;
+  if (!digits(s, 0, 4, &y) || s.size() < 16 || s[4] != '-' || !digits(s, 5, 2, &mo) || s[7] != '-' ||
+      !digits(s, 8, 2, &d) || s[10] != 'T' || !digits(s, 11, 2, &h) || s[13] != ':' || !digits(s, 14, 2, &mi))
+    return std::nullopt;
+  size_t i = 16;
+  if (i < s.size() && s[i] == ':') {
+    if (!digits(s, i + 1, 2, &sec)) return std::nullopt;
+    i += 3;
+    if (i < s.size() && s[i] == '.') {
+      size_t j = i + 1;
+      int scale = 100;
+      while (j < s.size() && s[j] >= '0' && s[j] <= '9') {
+        msec += (s[j] - '0') * scale;
+        scale /= 10;
+        ++j;
+      }
+      if (j == i + 1) return std::nullopt;
+      i = j;
+    }
+  }
+  std::optional<int> offsetSeconds;
+  if (i < s.size()) {
+    if (s[i] == 'Z' && i + 1 == s.size()) {
+      offsetSeconds = 0;
+    } else if ((s[i] == '+' || s[i] == '-') && i + 6 == s.size() && s[i + 3] == ':') {
+      int oh, om;
+      if (!digits(s, i + 1, 2, &oh) || !digits(s, i + 4, 2, &om) || oh > 23 || om > 59) return std::nullopt;
+      offsetSeconds = (s[i] == '-' ? -1 : 1) * (oh * 3600 + om * 60);
+    } else {
+      return std::nullopt;
+    }
+  }
+  QDate date(y, mo, d);
+  if (!date.isValid() || mi > 59 || sec > 59) return std::nullopt;
+  bool endOfDay = h == 24;
+  if (h > 24 || (endOfDay && (mi || sec || msec))) return std::nullopt;
+  QTime time = endOfDay ? QTime(0, 0) : QTime(h, mi, sec, msec);
+  if (endOfDay) date = date.addDays(1);
+  if (offsetSeconds) {
+    QDateTime dt(date, time, QTimeZone::utc());
+    return dt.toMSecsSinceEpoch() - qint64(*offsetSeconds) * 1000;
+  }
+  QTimeZone zone = Clock::get().zone();
+  QDateTime dt(date, time, zone);
+  if (!dt.isValid()) dt = QDateTime(date, time.addSecs(3600), zone);  // a time skipped by a clock change
+  if (!dt.isValid()) return std::nullopt;
+  return dt.toMSecsSinceEpoch();
+}
+
+bool isWaiting(const Json& todo) { return text(todo, "status") == "waiting"; }
+bool isCompleted(const Json& todo) { return truthyField(todo, "completed"); }
+
+std::optional<std::string> scheduledText(const Json& todo) {
+  if (isWaiting(todo)) {
+    std::string f = text(todo, "followUpAt");
+    if (f.empty()) return std::nullopt;
+    return f;
+  }
+  return text(todo, "planDate") + "T" + text(todo, "time");
+}
+
+std::optional<qint64> scheduledInstant(const Json& todo) {
+  auto t = scheduledText(todo);
+  if (!t) return std::nullopt;
+  return localInstant(*t);
+}
+
+bool scheduledBefore(const Json& todo, qint64 nowMs) {
+  auto at = scheduledInstant(todo);
+  return at && *at < nowMs;
+}
+
+std::optional<std::string> todoCalendarDate(const Json& todo) {
+  if (!isWaiting(todo)) return text(todo, "planDate");
+  std::string f = text(todo, "followUpAt");
+  if (f.empty()) return std::nullopt;
+  return f.substr(0, 10);
+}
+
+std::string todoCalendarTime(const Json& todo) {
+  if (!isWaiting(todo)) return text(todo, "time");
+  std::string f = text(todo, "followUpAt");
+  return f.size() > 11 ? f.substr(11, 5) : std::string();
+}
+
+bool reminderDue(const Json& todo, qint64 nowMs) {
+  if (isCompleted(todo)) return false;
+  const bool waiting = isWaiting(todo);
+  const char* at = waiting ? "followUpAt" : "reminder";
+  const char* sent = waiting ? "followUpSent" : "reminderSent";
+  std::string when = text(todo, at);
+  if (when.empty() || truthyField(todo, sent)) return false;
+  auto ms = localInstant(when);
+  return ms && *ms <= nowMs;
+}
+
+QString reminderDescription(const Json& todo) {
+  QString description = qs(text(todo, "description"));
+  if (isWaiting(todo)) {
+    QString person = qs(text(todo, "waitingOn"));
+    QString out = QStringLiteral("该跟进");
+    if (!person.isEmpty()) out += QLatin1Char(' ') + person;
+    out += QStringLiteral(" 的反馈了。");
+    out += description.isEmpty() ? QStringLiteral("确认进展，别让这件事悄悄遗漏。") : description;
+    return out;
+  }
+  return description.isEmpty() ? QStringLiteral("计划时间 ") + qs(text(todo, "time")) : description;
+}
+
+bool sameId(const Json& todo, double id) {
+  const Json* v = field(todo, "id");
+  return v && v->is_number() && v->get<double>() == id;
+}
+
+const Json* findTodo(const Json& list, double id) {
+  if (!list.is_array()) return nullptr;
+  for (const auto& t : list)
+    if (sameId(t, id)) return &t;
+  return nullptr;
+}
+
+Json mapTodo(const Json& list, double id, const std::function<Json(const Json&)>& f) {
+  if (!list.is_array()) return list;
+  Json out = Json::array();
+  for (const auto& t : list) out.push_back(sameId(t, id) ? f(t) : t);
+  return out;
+}
+
+Json receiveFeedback(const Json& todo, const std::string& today) {
+  Json out = todo;
+  out["status"] = "action";
+  out["planDate"] = today;
+  out["time"] = "18:00";
+  out.erase("waitingOn");
+  out.erase("followUpAt");
+  out["followUpSent"] = false;
+  return out;
+}
+
+std::optional<Json> applyTodoForm(const Json* previous, const QVariantMap& submitted, const std::string& today,
+                                  qint64 nowMs) {
+  auto sub = [&](const char* name) { return submitted.value(QLatin1String(name)).toString(); };
+  auto prev = [&](const char* name) { return previous ? text(*previous, name) : std::string(); };
+  const QString title = jsTrim(sub("title"));
+  if (title.isEmpty()) return std::nullopt;
+
+  const bool waiting = sub("status") == QLatin1String("waiting");
+  const bool wasWaiting = previous && isWaiting(*previous);
+  const bool wasAction = previous && !isWaiting(*previous);
+
+  std::string planDate = ss(sub("planDate"));
+  if (planDate.empty()) planDate = prev("planDate");
+  if (planDate.empty()) planDate = today;
+  std::string time = ss(sub("time"));
+  if (time.empty()) time = prev("time");
+  if (time.empty()) time = "18:00";
+  std::string priority = ss(sub("priority"));
+  if (!submitted.contains(QStringLiteral("priority"))) priority = previous ? prev("priority") : "medium";
+
+  std::optional<std::string> waitingOn, followUpAt, reminder;
+  if (waiting) {
+    QString person = jsTrim(sub("waitingOn"));
+    if (!person.isEmpty()) waitingOn = ss(person);
+    std::string f = ss(sub("followUpAt"));
+    if (!f.empty()) followUpAt = f;
+  } else {
+    std::string r = ss(sub("reminder"));
+    if (!r.empty()) reminder = r;
+  }
+  auto prevOpt = [&](const char* name) -> std::optional<std::string> {
+    if (!previous) return std::nullopt;
+    const Json* v = field(*previous, name);
+    if (!v || !v->is_string()) return std::nullopt;
+    return v->get<std::string>();
+  };
+  const bool followUpSent =
+      waiting && wasWaiting && followUpAt == prevOpt("followUpAt") && truthyField(*previous, "followUpSent");
+  const bool reminderSent =
+      !waiting && wasAction && reminder == prevOpt("reminder") && truthyField(*previous, "reminderSent");
+
+  Json out = Json::object();
+  if (previous && previous->is_object())
+    out = *previous;
+  else
+    out["id"] = nowMs;
+  out["title"] = ss(title);
+  out["description"] = ss(jsTrim(sub("description")));
+  out["priority"] = priority;
+  out["planDate"] = planDate;
+  out["time"] = time;
+  out["status"] = waiting ? "waiting" : "action";
+  auto put = [&out](const char* name, const std::optional<std::string>& v) {
+    if (v)
+      out[name] = *v;
+    else
+      out.erase(name);
+  };
+  put("waitingOn", waitingOn);
+  put("followUpAt", followUpAt);
+  out["followUpSent"] = followUpSent;
+  put("reminder", reminder);
+  out["reminderSent"] = reminderSent;
+  if (!previous) out["completed"] = false;
+  return out;
+}
+
+QString shortDate(const std::string& key) {
+  QDate d = QDate::fromString(qs(key.substr(0, 10)), QStringLiteral("yyyy-MM-dd"));
+  if (key.size() != 10 || !d.isValid()) return qs(key);
+  return QString::number(d.month()) + QLatin1Char('/') + QString::number(d.day());
+}
+
+QString shortDateTime(const std::string& local) {
+  QDateTime dt = localDateTime(local);
+  if (!dt.isValid()) return qs(local);
+  return QString::number(dt.date().month()) + QLatin1Char('/') + QString::number(dt.date().day()) +
+         QLatin1Char(' ') + two(dt.time().hour()) + QLatin1Char(':') + two(dt.time().minute());
+}
+
+QString shortDateTimeOfInstant(const std::string& iso) { return shortDateTime(iso); }
+
+QString longDayLabel(const std::string& key) {
+  QDateTime dt = localDateTime(key + "T12:00");
+  if (!dt.isValid()) return qs(key);
+  QDate d = dt.date();
+  return QString::number(d.month()) + QStringLiteral("月") + QString::number(d.day()) + QStringLiteral("日") +
+         QLocale(QLocale::Chinese, QLocale::China).dayName(d.dayOfWeek(), QLocale::LongFormat);
+}
+
+QString fullLocalDateTime(const std::string& local) {
+  QDateTime dt = localDateTime(local);
+  if (!dt.isValid()) return qs(local);
+  QDate d = dt.date();
+  QTime t = dt.time();
+  return QString::number(d.year()) + QLatin1Char('/') + QString::number(d.month()) + QLatin1Char('/') +
+         QString::number(d.day()) + QLatin1Char(' ') + two(t.hour()) + QLatin1Char(':') + two(t.minute()) +
+         QLatin1Char(':') + two(t.second());
+}
+
+QString hourMinuteOf(const std::string& iso) {
+  QDateTime dt = localDateTime(iso);
+  if (!dt.isValid()) dt = Clock::get().now();
+  return two(dt.time().hour()) + QLatin1Char(':') + two(dt.time().minute());
+}
+
+}  // namespace lunobe::tasks

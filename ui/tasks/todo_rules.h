@@ -1,0 +1,67 @@
+#pragma once
+// Rules on a to-do that every view of it shares: its scheduled instant, the day
+// and time it belongs to, when it is due for a reminder, the texts of dates and
+// times, and what the edit dialog makes of submitted values. Pure functions over
+// Json; "now" and the time zone come from lunobe::Clock.
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "json.h"
+
+namespace lunobe::tasks {
+
+// The instant of a local date-time text the way a browser's Date reads an ISO
+// form: YYYY-MM-DDTHH:MM, optional :SS and fraction, optional Z or ±HH:MM (a
+// text without a zone is local time). Anything else forms no instant.
+std::optional<qint64> localInstant(std::string_view text);
+
+bool isWaiting(const Json& todo);
+bool isCompleted(const Json& todo);
+
+// The text the scheduled instant is read from: planDate + "T" + time for an
+// action item, followUpAt for a waiting item (nothing without one).
+std::optional<std::string> scheduledText(const Json& todo);
+std::optional<qint64> scheduledInstant(const Json& todo);
+// Whether the scheduled instant lies before `nowMs`; an invalid text never does.
+bool scheduledBefore(const Json& todo, qint64 nowMs);
+
+// The day of the diary calendar an item belongs to (nothing for a waiting item
+// without a follow-up time), and its HH:MM (empty then).
+std::optional<std::string> todoCalendarDate(const Json& todo);
+std::string todoCalendarTime(const Json& todo);
+
+// Whether the reminder (action) or follow-up (waiting) of an open item is due.
+bool reminderDue(const Json& todo, qint64 nowMs);
+// The body text of the reminder raised for a due item.
+QString reminderDescription(const Json& todo);
+
+// The to-do with this id in a list, or nullptr.
+const Json* findTodo(const Json& list, double id);
+bool sameId(const Json& todo, double id);
+// The list with f applied to the to-do of this id (others unchanged).
+Json mapTodo(const Json& list, double id, const std::function<Json(const Json&)>& f);
+
+// "收到反馈 · 转待办": back to an action item planned for today at 18:00.
+Json receiveFeedback(const Json& todo, const std::string& today);
+
+// The values the edit dialog submitted (field name → text; hidden fields are
+// absent) applied to the latest version of the item (nullptr for a new one).
+// Nothing when the trimmed title is empty.
+std::optional<Json> applyTodoForm(const Json* previous, const QVariantMap& submitted, const std::string& today,
+                                  qint64 nowMs);
+
+// Date and time texts (Chinese forms, 24-hour clock). Texts that form no date
+// are returned as they are.
+QString shortDate(const std::string& dateKey);             // 5/12
+QString shortDateTime(const std::string& localDateTime);    // 5/12 09:05
+QString shortDateTimeOfInstant(const std::string& iso);     // completedAt
+QString longDayLabel(const std::string& dateKey);          // 5月12日星期一
+QString fullLocalDateTime(const std::string& localDateTime); // 2024/5/12 09:05:00
+// HH:MM of an ISO instant in local time, or of now when it is not one.
+QString hourMinuteOf(const std::string& iso);
+
+}  // namespace lunobe::tasks
