@@ -4,6 +4,16 @@
 // the next frame's square comes from those points, so palm detection runs only
 // while no hand is tracked.
 //
+// The three confidences:
+//  - detection: a palm box counts when its score reaches it; overlapping boxes
+//    are merged by weighted non-maximum suppression (score-weighted average of
+//    every box overlapping the best one by more than 0.3 IoU), keeping one hand;
+//  - presence: the landmark model's hand presence must reach it, else there is
+//    no hand (when tracking, palm detection then looks again in the same frame);
+//  - tracking: the square the new landmarks give must overlap the square they
+//    were found in by at least this IoU to be used for the next frame; below
+//    it the points have drifted and the next frame starts with palm detection.
+//
 // Not thread-safe: one landmarker is used by one thread at a time (the
 // HandTracker front runs it on a worker).
 #include "model_files.h"

@@ -19,6 +19,8 @@ struct BuildError : std::runtime_error {
 };
 [[noreturn]] void fail(const std::string& what) { throw BuildError(what); }
 
+constexpr int64_t kMaxActivation = int64_t(1) << 22;
+
 bool initXnnpack() {
   static std::once_flag once;
   static bool ok = false;
@@ -155,6 +157,8 @@ struct Builder {
   uint32_t out(int32_t i) {
     if (produced[size_t(i)] || isConst(i)) fail("tensor " + t(i).name + " written twice");
     if (t(i).type != TensorType::Float32) fail("non-float activation " + t(i).name);
+    // Far above any activation of the hand models; keeps a hostile file from asking for gigabytes.
+    if (count(shape(i)) > kMaxActivation || count(shape(i)) <= 0) fail("unreasonable size of " + t(i).name);
     produced[size_t(i)] = true;
     return defineValue(i, nullptr);
   }
@@ -394,6 +398,7 @@ std::unique_ptr<XnnNet> XnnNet::create(const TfliteModel& model, ThreadPool* poo
     const TfliteTensor& inT = model.tensors[size_t(input)];
     if (inT.type != TensorType::Float32 || inT.shape.size() != 4 || !inT.data.empty())
       fail("expected a float NHWC input");
+    if (count(inT.shape) <= 0 || count(inT.shape) > kMaxActivation) fail("unreasonable input size");
     if (model.outputs.empty()) fail("model has no outputs");
     b.makeConstants();
 
