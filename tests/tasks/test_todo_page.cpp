@@ -1,0 +1,371 @@
+#include <QTest>
+
+#include "tasks_fixture.h"
+#include "todo_page.h"
+#include "todo_rules.h"
+
+using namespace lunobe;
+using namespace lunobe::tasks;
+using namespace lunobe::test;
+
+namespace {
+const qint64 kNine = at(2025, 5, 12, 9, 0);  // a Monday
+
+Json todo(const char* fields) {
+  Json t = J(R"({"id":1,"title":"事","description":"","priority":"medium","planDate":"2025-05-12","time":"18:00","status":"action","followUpSent":false,"reminderSent":false,"completed":false})");
+  Json p = J(fields);
+  for (auto& [k, v] : p.items()) t[k] = v;
+  return t;
+}
+
+QStringList ids(const QVariantList& items) {
+  QStringList out;
+  for (const auto& v : items) out << QString::number(v.toMap().value("id").toDouble());
+  return out;
+}
+
+QStringList chipTexts(const QVariantMap& card) {
+  QStringList out;
+  for (const auto& c : card.value("chips").toList()) out << c.toMap().value("text").toString() + "|" + c.toMap().value("tone").toString();
+  return out;
+}
+
+// The fixed example list: stored order differs from plan order on purpose.
+Json sample() {
+  return Json::array({
+      todo(R"({"id":1,"title":"明天","planDate":"2025-05-13","time":"08:00"})"),
+      todo(R"({"id":2,"title":"昨天","planDate":"2025-05-11","time":"20:00","priority":"high"})"),
+      todo(R"({"id":3,"title":"今天晚些","time":"18:00","reminder":"2025-05-12T17:30","priority":"low"})"),
+      todo(R"({"id":4,"title":"等客户","status":"waiting","waitingOn":"客户","followUpAt":"2025-05-12T08:00","description":"报价"})"),
+      todo(R"({"id":5,"title":"等谁","status":"waiting"})"),
+      todo(R"({"id":6,"title":"做完了","completed":true,"completedAt":"2025-05-12T00:30:00.000Z"})"),
+      todo(R"({"id":7,"title":"等下周","status":"waiting","followUpAt":"2025-05-19T10:00"})"),
+      todo(R"({"id":8,"title":"早上","time":"07:00"})"),
+  });
+}
+}  // namespace
+
+class TestTodoPage : public QObject {
+  Q_OBJECT
+  FixedClock clock_{kNine, zone8()};
+  std::unique_ptr<ScopedClock> scoped_;
+  std::unique_ptr<Sounds> sounds_;
+
+  struct Page {
+    MainFixture f;
+    TodoPage* page;
+    explicit Page(const Json& list) {
+      f.setSetting("notifications", false);  // no reminders in these tests
+      f.todos()->set(list);
+      page = qobject_cast<TodoPage*>(f.root->part("todoPage"));
+      page->open();
+    }
+  };
+
+ private slots:
+  void init() {
+    clock_.setMs(kNine);
+    scoped_ = std::make_unique<ScopedClock>(clock_);
+    sounds_ = std::make_unique<Sounds>();
+  }
+  void cleanup() {
+    sounds_.reset();
+    scoped_.reset();
+  }
+
+  void textForms_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("short date") << "shortDate" << "2025-05-02" << "5/2";
+    QTest::newRow("short date unreadable") << "shortDate" << "2025-5-2" << "2025-5-2";
+    QTest::newRow("short date-time") << "shortDateTime" << "2025-05-12T09:05" << "5/12 09:05";
+    QTest::newRow("short date-time of instant") << "shortDateTime" << "2025-05-12T01:05:00.000Z" << "5/12 09:05";
+    QTest::newRow("long day label") << "longDayLabel" << "2025-05-12" << "5月12日星期一";
+    QTest::newRow("long day label Sunday") << "longDayLabel" << "2025-05-18" << "5月18日星期日";
+    QTest::newRow("full local date-time") << "full" << "2024-05-12T09:05" << "2024/5/12 09:05:00";
+    QTest::newRow("calendar date of action") << "calendarDate" << R"({"planDate":"2025-05-14"})" << "2025-05-14";
+    QTest::newRow("calendar date of waiting") << "calendarDate" << R"({"status":"waiting","followUpAt":"2025-05-20T10:30"})" << "2025-05-20";
+    QTest::newRow("calendar date of waiting without") << "calendarDate" << R"({"status":"waiting"})" << "<none>";
+    QTest::newRow("calendar time of action") << "calendarTime" << R"({"time":"07:45"})" << "07:45";
+    QTest::newRow("calendar time of waiting") << "calendarTime" << R"({"status":"waiting","followUpAt":"2025-05-20T10:30"})" << "10:30";
+    QTest::newRow("calendar time of waiting without") << "calendarTime" << R"({"status":"waiting"})" << "";
+  }
+  void textForms() {
+    QFETCH(QString, form);
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    const std::string in = input.toStdString();
+    QString got;
+    if (form == "shortDate") got = shortDate(in);
+    else if (form == "shortDateTime") got = shortDateTime(in);
+    else if (form == "longDayLabel") got = longDayLabel(in);
+    else if (form == "full") got = fullLocalDateTime(in);
+    else if (form == "calendarDate") got = qs(todoCalendarDate(todo(in.c_str())).value_or("<none>"));
+    else got = qs(todoCalendarTime(todo(in.c_str())));
+    QCOMPARE(got, expected);
+  }
+
+  void localInstants_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("ms");  // -1: no instant
+    QTest::newRow("minutes") << "2025-05-12T09:00" << kNine;
+    QTest::newRow("seconds") << "2025-05-12T09:00:30" << kNine + 30000;
+    QTest::newRow("fraction") << "2025-05-12T09:00:00.25" << kNine + 250;
+    QTest::newRow("utc") << "2025-05-12T01:00:00.000Z" << kNine;
+    QTest::newRow("offset") << "2025-05-12T02:00+01:00" << kNine;
+    QTest::newRow("end of day") << "2025-05-11T24:00" << at(2025, 5, 12, 0, 0);
+    QTest::newRow("no time") << "2025-05-12T" << qint64(-1);
+    QTest::newRow("bad time") << "2025-05-12T9:00" << qint64(-1);
+    QTest::newRow("bad day") << "2025-02-30T09:00" << qint64(-1);
+    QTest::newRow("bad minute") << "2025-05-12T09:60" << qint64(-1);
+    QTest::newRow("trailing text") << "2025-05-12T09:00 soon" << qint64(-1);
+  }
+  void localInstants() {
+    QFETCH(QString, text);
+    QFETCH(qint64, ms);
+    auto got = localInstant(text.toStdString());
+    QCOMPARE(got ? *got : qint64(-1), ms);
+  }
+
+  void filters_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("today and overdue, stored order") << "today" << QStringList{"2", "3", "8"};
+    QTest::newRow("upcoming") << "upcoming" << QStringList{"1"};
+    QTest::newRow("waiting") << "waiting" << QStringList{"4", "5", "7"};
+    QTest::newRow("done") << "done" << QStringList{"6"};
+  }
+  void filters() {
+    QFETCH(QString, filter);
+    QFETCH(QStringList, shown);
+    Page p(sample());
+    p.page->setFilter(filter);
+    QCOMPARE(ids(p.page->cards()), shown);
+    QCOMPARE(p.page->filters()[2].toMap().value("label").toString(), QStringLiteral("等待反馈 3"));
+    QCOMPARE(p.page->progress(), 13);  // 1 of 8
+    QCOMPARE(p.page->progressText(), QStringLiteral("13%"));
+  }
+
+  void progress_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("progress");
+    QTest::newRow("empty") << "[]" << 0;
+    QTest::newRow("one of three") << R"([{"completed":true},{},{}])" << 33;
+    QTest::newRow("two of three") << R"([{"completed":true},{"completed":true},{}])" << 67;
+    QTest::newRow("half") << R"([{"completed":true},{}])" << 50;
+  }
+  void progress() {
+    QFETCH(QString, list);
+    QFETCH(int, progress);
+    Page p(repairTodos(J(list.toUtf8())));
+    QCOMPARE(p.page->progress(), progress);
+  }
+
+  void cardChips() {
+    Page p(sample());
+    QVariantList today = p.page->cards();
+    QCOMPARE(chipTexts(today[0].toMap()), (QStringList{"高|high", "5/11|overdue", "20:00|plain"}));
+    QCOMPARE(chipTexts(today[1].toMap()), (QStringList{"低|low", "5/12|plain", "18:00|plain", "提醒 5/12 17:30|plain"}));
+    QCOMPARE(today[1].toMap().value("description").toString(), QStringLiteral("暂无描述"));
+    p.page->setFilter("waiting");
+    QVariantList waiting = p.page->cards();
+    QCOMPARE(chipTexts(waiting[0].toMap()), (QStringList{"中|medium", "等待反馈 · 客户|waiting", "跟进 5/12 08:00|overdue"}));
+    QCOMPARE(waiting[0].toMap().value("description").toString(), QStringLiteral("报价"));
+    QCOMPARE(chipTexts(waiting[1].toMap()), (QStringList{"中|medium", "等待反馈|waiting", "未设跟进时间|overdue"}));
+    QCOMPARE(chipTexts(waiting[2].toMap()), (QStringList{"中|medium", "等待反馈|waiting", "跟进 5/19 10:00|plain"}));
+    p.page->setFilter("done");
+    // A completed item's past date is not drawn as overdue.
+    p.f.todos()->update([](const Json& l) {
+      Json out = l;
+      out[5]["planDate"] = "2025-05-01";
+      return out;
+    });
+    QCOMPARE(chipTexts(p.page->cards()[0].toMap()), (QStringList{"中|medium", "5/1|plain", "18:00|plain", "完成 5/12 08:30|plain"}));
+    QVERIFY(p.page->cards()[0].toMap().value("completed").toBool());
+  }
+
+  // Overdue once the minute clock reads 09:01, never during 09:00 itself.
+  void overdueFromTheNextMinute() {
+    clock_.setMs(kNine + 40000);
+    Page p(Json::array({todo(R"({"id":1,"time":"09:00"})")}));
+    QCOMPARE(p.page->attentionCount(), 0);
+    QCOMPARE(p.page->groups()[0].toMap().value("label").toString(), QStringLiteral("今天"));
+    QVERIFY(p.page->clockTimer().isActive());
+    QCOMPARE(p.page->clockTimer().interval(), 15000);
+    clock_.setMs(kNine + 60000);
+    p.page->refreshClock();
+    QCOMPARE(p.page->attentionCount(), 1);
+    QVariantMap g = p.page->groups()[0].toMap();
+    QCOMPARE(g.value("key").toString(), QStringLiteral("overdue"));
+    QCOMPARE(g.value("label").toString(), QStringLiteral("需要关注 · 已过时间"));
+    QCOMPARE(g.value("entries").toList()[0].toMap().value("overdueLine").toString(), QStringLiteral("原定 2025-05-12 09:00"));
+    p.page->close();
+    QVERIFY(!p.page->clockTimer().isActive());
+  }
+
+  void timeline() {
+    Page p(sample());
+    QCOMPARE(p.page->attentionCount(), 3);  // 2 (yesterday), 4 (follow-up 08:00), 8 (07:00)
+    QCOMPARE(p.page->waitingCount(), 3);
+    QCOMPARE(p.page->unscheduledCount(), 1);
+    QStringList labels, keys;
+    QList<QStringList> members;
+    for (const auto& g : p.page->groups()) {
+      QVariantMap m = g.toMap();
+      keys << m.value("key").toString();
+      labels << m.value("label").toString() + " " + m.value("countText").toString();
+      members << ids(m.value("entries").toList());
+    }
+    QCOMPARE(keys, (QStringList{"unscheduled", "overdue", "2025-05-12", "2025-05-13", "2025-05-19"}));
+    QCOMPARE(labels, (QStringList{"待设跟进时间 1 项", "需要关注 · 已过时间 3 项", "今天 1 项", "5月13日星期二 1 项",
+                                  "5月19日星期一 1 项"}));
+    // Within a group, by the scheduled text, not by stored order: the waiting
+    // item's "2025-05-12T08:00" sorts after the action's "2025-05-12T07:00".
+    QCOMPARE(members[1], (QStringList{"2", "8", "4"}));
+    QVariantMap waiting = p.page->groups()[1].toMap().value("entries").toList()[2].toMap();
+    QCOMPARE(waiting.value("timeText").toString(), QStringLiteral("08:00"));
+    QCOMPARE(waiting.value("badge").toString(), QStringLiteral("等待反馈"));
+    QCOMPARE(waiting.value("line").toString(), QStringLiteral("等待 客户 的反馈 · 报价"));
+    QCOMPARE(waiting.value("overdueLine").toString(), QStringLiteral("原定 2025/5/12 08:00:00"));
+    QCOMPARE(waiting.value("actions").toList()[0].toMap().value("label").toString(), QStringLiteral("收到反馈 · 转待办"));
+    QVariantMap unscheduled = p.page->groups()[0].toMap().value("entries").toList()[0].toMap();
+    QCOMPARE(unscheduled.value("timeText").toString(), QStringLiteral("待定"));
+    QCOMPARE(unscheduled.value("line").toString(), QStringLiteral("等待反馈"));
+    QCOMPARE(unscheduled.value("overdueLine").toString(), QString());
+    QVariantMap action = p.page->groups()[2].toMap().value("entries").toList()[0].toMap();
+    QCOMPARE(action.value("badge").toString(), QStringLiteral("待我处理"));
+    QCOMPARE(action.value("line").toString(), QStringLiteral("暂无补充说明"));
+    QStringList actionLabels;
+    for (const auto& a : action.value("actions").toList()) actionLabels << a.toMap().value("label").toString();
+    QCOMPARE(actionLabels, (QStringList{"转为等待反馈", "编辑", "标记完成"}));
+  }
+
+  // A time that forms no instant never counts as overdue and is grouped
+  // under the date it carries.
+  void unreadableTimeIsNeverOverdue() {
+    Page p(Json::array({todo(R"({"planDate":"2025-05-01","time":"later"})")}));
+    QCOMPARE(p.page->attentionCount(), 0);
+    QCOMPARE(p.page->groups()[0].toMap().value("key").toString(), QStringLiteral("2025-05-01"));
+  }
+
+  void entryActions() {
+    Page p(Json::array({todo(R"({"id":4,"status":"waiting","waitingOn":"客户","followUpAt":"2025-05-12T08:00","followUpSent":true,"reminder":"2025-05-12T10:00","planDate":"2025-05-01","time":"11:00"})")}));
+    p.page->entryAction(4, "feedback");
+    JCOMPARE(p.f.todos()->value()[0], J(R"({"id":4,"title":"事","description":"","priority":"medium","planDate":"2025-05-12","time":"18:00","status":"action","followUpSent":false,"reminderSent":false,"completed":false,"reminder":"2025-05-12T10:00"})"));
+    p.page->entryAction(4, "toWaiting");
+    QVERIFY(p.page->dialogOpen());
+    QCOMPARE(p.page->dialogTitle(), QStringLiteral("修改事务"));
+    QCOMPARE(p.page->dialogFields()[1].toMap().value("value").toString(), QStringLiteral("waiting"));
+    p.page->cancelDialog();
+    p.page->entryAction(4, "complete");
+    JCOMPARE(p.f.todos()->value()[0]["completed"], true);
+    QVERIFY(p.page->groups().isEmpty());
+    p.page->toggleCompleted(4);
+    JCOMPARE(p.f.todos()->value()[0]["completed"], false);
+    QVERIFY(!p.f.todos()->value()[0].contains("completedAt"));
+    p.page->remove(4);
+    JCOMPARE(p.f.todos()->value(), Json::array());
+  }
+
+  void dialogFields() {
+    Page p(sample());
+    p.page->openNew();
+    QCOMPARE(p.page->dialogTitle(), QStringLiteral("新建事务"));
+    QCOMPARE(p.page->dialogSubmitLabel(), QStringLiteral("创建事务"));
+    QCOMPARE(p.page->dialogDescription(), QStringLiteral("待我处理的事安排计划时间；等待反馈的事安排下一次跟进。"));
+    QStringList rows;
+    for (const auto& v : p.page->dialogFields()) {
+      QVariantMap m = v.toMap();
+      QString shown = m.contains("visibleWhen") ? m.value("visibleWhen").toMap().value("value").toString() : "always";
+      rows << QStringList{m.value("name").toString(), m.value("label").toString(), m.value("type").toString(),
+                          m.value("value").toString(), m.value("required").toBool() ? "required" : "", shown}
+                  .join("|");
+    }
+    QCOMPARE(rows, (QStringList{
+                       "title|这件事是什么|text||required|always",
+                       "status|当前状态|select|action||always",
+                       "description|补充说明|textarea|||always",
+                       "priority|优先级|select|medium||always",
+                       "planDate|计划日期|date|2025-05-12|required|action",
+                       "time|计划时间|time|18:00||action",
+                       "reminder|提醒时间（可选）|datetime-local|||action",
+                       "waitingOn|在等谁的反馈（可选）|text|||waiting",
+                       "followUpAt|下次跟进时间（留空也会提示）|datetime-local|||waiting",
+                   }));
+    QCOMPARE(p.page->dialogFields()[0].toMap().value("placeholder").toString(), QStringLiteral("例如：确认项目方案"));
+    QCOMPARE(p.page->dialogFields()[3].toMap().value("options").toList().size(), 3);
+    p.page->openEdit(3);
+    QCOMPARE(p.page->dialogSubmitLabel(), QStringLiteral("保存修改"));
+    QCOMPARE(p.page->dialogFields()[0].toMap().value("value").toString(), QStringLiteral("今天晚些"));
+    QCOMPARE(p.page->dialogFields()[3].toMap().value("value").toString(), QStringLiteral("low"));
+    QCOMPARE(p.page->dialogFields()[6].toMap().value("value").toString(), QStringLiteral("2025-05-12T17:30"));
+    // Leaving and reopening the page resets its state.
+    p.page->setFilter("done");
+    p.page->setLayout("timeline");
+    p.page->open();
+    QVERIFY(!p.page->dialogOpen());
+    QCOMPARE(p.page->filter(), QStringLiteral("today"));
+    QCOMPARE(p.page->layout(), QStringLiteral("list"));
+  }
+
+  void newItems() {
+    Page p(sample());
+    p.page->openNew();
+    QVERIFY(!p.page->submit({{"title", "   "}, {"status", "action"}}));
+    QVERIFY(p.page->dialogOpen());
+    clock_.advance(1234);
+    QVERIFY(p.page->submit({{"title", " 新事 "}, {"status", "action"}, {"description", " 细节 "}, {"priority", "high"},
+                            {"planDate", ""}, {"time", ""}, {"reminder", ""}}));
+    QVERIFY(!p.page->dialogOpen());
+    const Json& list = p.f.todos()->value();
+    QCOMPARE(list.size(), size_t(9));
+    JCOMPARE(list.back(), J(R"({"id":1747011601234,"title":"新事","description":"细节","priority":"high","planDate":"2025-05-12","time":"18:00","status":"action","followUpSent":false,"reminderSent":false,"completed":false})"));
+    JCOMPARE(repairTodos(list).back(), list.back());
+  }
+
+  // The save rules on an existing item, applied to its latest version.
+  void saveRules_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QVariantMap>("submitted");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("to waiting drops the reminder, keeps plan")
+        << R"({"id":1,"title":"a","description":"","priority":"medium","planDate":"2025-05-01","time":"11:00","status":"action","followUpSent":false,"reminder":"2025-05-12T10:00","reminderSent":true,"completed":false})"
+        << QVariantMap{{"title", "a"}, {"status", "waiting"}, {"description", ""}, {"priority", "medium"}, {"waitingOn", " 客户 "}, {"followUpAt", ""}}
+        << R"({"id":1,"title":"a","description":"","priority":"medium","planDate":"2025-05-01","time":"11:00","status":"waiting","followUpSent":false,"reminderSent":false,"completed":false,"waitingOn":"客户"})";
+    QTest::newRow("back to action keeps old plan")
+        << R"({"id":1,"title":"a","description":"","priority":"medium","planDate":"2025-05-01","time":"11:00","status":"waiting","waitingOn":"x","followUpAt":"2025-05-12T08:00","followUpSent":true,"reminderSent":false,"completed":false})"
+        << QVariantMap{{"title", "a"}, {"status", "action"}, {"description", ""}, {"priority", "low"}, {"planDate", "2025-05-01"}, {"time", "11:00"}, {"reminder", ""}}
+        << R"({"id":1,"title":"a","description":"","priority":"low","planDate":"2025-05-01","time":"11:00","status":"action","followUpSent":false,"reminderSent":false,"completed":false})";
+    QTest::newRow("unchanged follow-up stays sent")
+        << R"({"id":1,"title":"a","description":"","priority":"medium","planDate":"2025-05-01","time":"11:00","status":"waiting","followUpAt":"2025-05-12T08:00","followUpSent":true,"reminderSent":false,"completed":true,"completedAt":"x"})"
+        << QVariantMap{{"title", "b"}, {"status", "waiting"}, {"description", "d"}, {"priority", "medium"}, {"waitingOn", ""}, {"followUpAt", "2025-05-12T08:00"}}
+        << R"({"id":1,"title":"b","description":"d","priority":"medium","planDate":"2025-05-01","time":"11:00","status":"waiting","followUpAt":"2025-05-12T08:00","followUpSent":true,"reminderSent":false,"completed":true,"completedAt":"x"})";
+    QTest::newRow("changed follow-up re-arms")
+        << R"({"id":1,"title":"a","description":"","priority":"medium","planDate":"2025-05-01","time":"11:00","status":"waiting","followUpAt":"2025-05-12T08:00","followUpSent":true,"reminderSent":false,"completed":false})"
+        << QVariantMap{{"title", "a"}, {"status", "waiting"}, {"description", ""}, {"priority", "medium"}, {"waitingOn", ""}, {"followUpAt", "2025-05-12T09:00"}}
+        << R"({"id":1,"title":"a","description":"","priority":"medium","planDate":"2025-05-01","time":"11:00","status":"waiting","followUpAt":"2025-05-12T09:00","followUpSent":false,"reminderSent":false,"completed":false})";
+    QTest::newRow("unchanged reminder stays sent")
+        << R"({"id":1,"title":"a","description":"","priority":"medium","planDate":"2025-05-01","time":"11:00","status":"action","followUpSent":false,"reminder":"2025-05-12T10:00","reminderSent":true,"completed":false})"
+        << QVariantMap{{"title", "c"}, {"status", "action"}, {"description", ""}, {"priority", "medium"}, {"planDate", "2025-05-02"}, {"time", "12:00"}, {"reminder", "2025-05-12T10:00"}}
+        << R"({"id":1,"title":"c","description":"","priority":"medium","planDate":"2025-05-02","time":"12:00","status":"action","followUpSent":false,"reminder":"2025-05-12T10:00","reminderSent":true,"completed":false})";
+    QTest::newRow("removed reminder")
+        << R"({"id":1,"title":"a","description":"","priority":"medium","planDate":"2025-05-01","time":"11:00","status":"action","followUpSent":false,"reminder":"2025-05-12T10:00","reminderSent":true,"completed":false})"
+        << QVariantMap{{"title", "a"}, {"status", "action"}, {"description", ""}, {"priority", "medium"}, {"planDate", "2025-05-01"}, {"time", "11:00"}, {"reminder", ""}}
+        << R"({"id":1,"title":"a","description":"","priority":"medium","planDate":"2025-05-01","time":"11:00","status":"action","followUpSent":false,"reminderSent":false,"completed":false})";
+  }
+  void saveRules() {
+    QFETCH(QString, before);
+    QFETCH(QVariantMap, submitted);
+    QFETCH(QString, after);
+    Page p(Json::array({J(before.toUtf8())}));
+    p.page->openEdit(1);
+    QVERIFY(p.page->submit(submitted));
+    JCOMPARE(repairTodos(p.f.todos()->value())[0], repairTodos(Json::array({J(after.toUtf8())}))[0]);
+    // Only the fields of the form change; id and completion stay.
+    JCOMPARE(p.f.todos()->value()[0]["id"], 1);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestTodoPage)
+#include "test_todo_page.moc"
