@@ -1,0 +1,446 @@
+// The main window's shell on a host-less main root over an in-memory store:
+// the derivations of its model, and what its view shows and does.
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+#include "main_root.h"
+#include "records.h"
+#include "shell_model.h"
+#include "store.h"
+#include "theme.h"
+#include "theme_root.h"
+
+Q_IMPORT_QML_PLUGIN(Lunobe_CorePlugin)
+
+using namespace lunobe;
+
+namespace {
+
+const QUrl kMainView(QStringLiteral("qrc:/Lunobe/Core/qml/MainView.qml"));
+const QUrl kPlainView(QStringLiteral("qrc:/Lunobe/Core/qml/PlainRootView.qml"));
+
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+  if (!item) return nullptr;
+  if (item->objectName() == name) return item;
+  for (QQuickItem* child : item->childItems())
+    if (QQuickItem* hit = findItem(child, name)) return hit;
+  return nullptr;
+}
+
+void findAll(QQuickItem* item, const QString& prefix, QList<QQuickItem*>& out) {
+  if (!item) return;
+  if (item->objectName().startsWith(prefix)) out << item;
+  for (QQuickItem* child : item->childItems()) findAll(child, prefix, out);
+}
+
+Json todo(int id, bool completed, const char* date) {
+  return Json{{"id", id}, {"title", "t" + std::to_string(id)}, {"completed", completed}, {"date", date}};
+}
+
+// One window showing a root's view; the views of one test share an engine,
+// as the windows of the program do.
+struct Window {
+  std::unique_ptr<QQuickView> view;
+
+  Window(QQmlEngine& engine, QObject* root, const QString& label, const QUrl& source, QSize size) {
+    view = std::make_unique<QQuickView>(&engine, nullptr);
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    if (label != QLatin1String("main")) {  // as the host makes the small windows
+      QSurfaceFormat fmt = view->format();
+      fmt.setAlphaBufferSize(8);
+      view->setFormat(fmt);
+      view->setColor(Qt::transparent);
+    }
+    view->setInitialProperties({{QStringLiteral("root"), QVariant::fromValue(root)},
+                                {QStringLiteral("bridge"), QVariant::fromValue<QObject*>(nullptr)},
+                                {QStringLiteral("windowLabel"), label}});
+    view->resize(size);
+    view->setSource(source);
+    if (view->status() != QQuickView::Ready)
+      for (const auto& e : view->errors()) qWarning().noquote() << e.toString();
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+  }
+  QQuickItem* item(const QString& name) const { return findItem(view->rootObject(), name); }
+  QString text(const QString& name) const {
+    QQuickItem* i = item(name);
+    return i ? i->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
+  }
+  bool shown(const QString& name) const {
+    QQuickItem* i = item(name);
+    return i && i->isVisible();
+  }
+  void click(const QString& name) const { click(item(name), name); }
+  void click(QQuickItem* i, const QString& name) const {
+    QVERIFY2(i, qPrintable(name));
+    QVERIFY2(i->isVisible(), qPrintable(name));
+    const QPointF centre = i->mapToScene(QPointF(i->width() / 2, i->height() / 2));
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
+  }
+};
+
+}  // namespace
+
+class TestShell : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QQmlEngine> engine_;
+  std::unique_ptr<Store> store_;
+  std::unique_ptr<MainRoot> root_;
+
+  Theme* theme() {
+    return engine_->singletonInstance<Theme*>(qmlTypeId("Lunobe.Core", 1, 0, "Theme"));
+  }
+  MainRoot* freshRoot(bool floating = false) {
+    root_ = std::make_unique<MainRoot>(*store_, nullptr, floating);
+    return root_.get();
+  }
+  void setSettings(std::initializer_list<std::pair<const char*, Json>> fields) {
+    Json s = root_->area(Settings)->value();
+    for (auto& [k, v] : fields) s[k] = v;
+    root_->area(Settings)->set(repairSettings(s));
+  }
+
+ private slots:
+  void init() {
+    engine_ = std::make_unique<QQmlEngine>();
+    engine_->addImportPath(QStringLiteral(LUNOBE_QML_IMPORT_DIR));
+    store_ = std::make_unique<Store>();
+  }
+  void cleanup() {
+    root_.reset();
+    store_.reset();
+    engine_.reset();
+  }
+
+  // ---- the model's rules
+
+  void layoutByWidth_data() {
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<bool>("narrow");
+    QTest::addColumn<int>("sidebar");
+    QTest::addColumn<qreal>("layout");
+    QTest::newRow("wide") << 1440.0 << false << 230 << 1440.0;
+    QTest::newRow("just over slim") << 1221.0 << false << 230 << 1221.0;
+    QTest::newRow("slim at 1220") << 1220.0 << false << 205 << 1220.0;
+    QTest::newRow("below the layout minimum") << 1000.0 << false << 205 << 1080.0;
+    QTest::newRow("just over narrow") << 901.0 << false << 205 << 1080.0;
+    QTest::newRow("narrow at 900") << 900.0 << true << 205 << 900.0;
+    QTest::newRow("narrow at 880") << 880.0 << true << 205 << 880.0;
+  }
+  void layoutByWidth() {
+    QFETCH(qreal, width);
+    QFETCH(bool, narrow);
+    QFETCH(int, sidebar);
+    QFETCH(qreal, layout);
+    ShellModel m;
+    m.setWindowWidth(width);
+    QCOMPARE(m.narrow(), narrow);
+    QCOMPARE(m.sidebarWidth(), sidebar);
+    QCOMPARE(m.layoutWidth(), layout);
+    QCOMPARE(m.topBarHeight(), narrow ? 58 : 76);
+  }
+
+  void coarsePointerIsNarrow() {
+    ShellModel m;
+    m.setWindowWidth(1440);
+    m.setCoarsePointer(true);
+    QVERIFY(m.narrow());
+    QCOMPARE(m.layoutWidth(), 1440.0);
+  }
+
+  void pagesInOrder() {
+    ShellModel m;
+    QStringList ids, labels, icons;
+    for (const QVariant& p : m.allPages()) {
+      ids << p.toMap()["id"].toString();
+      labels << p.toMap()["label"].toString();
+      icons << p.toMap()["icon"].toString();
+    }
+    QCOMPARE(ids, QStringList({"todos", "diary", "notes", "whiteboard", "workflow", "music", "assistant", "settings"}));
+    QCOMPARE(labels, QStringList({"待办", "日记", "笔记", "白板", "工作流", "音乐", "智能助手", "设置"}));
+    QCOMPARE(icons, QStringList({"check", "calendar", "note", "pen", "flow", "music", "spark", "settings"}));
+    QCOMPARE(m.pages().size(), 7);  // settings has its own entry in the wide layout
+  }
+
+  void pageScrolls_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("scrolls");
+    for (const auto& p : shellPages()) {
+      const QString id = QString::fromUtf8(p.id);
+      const bool own = id == "whiteboard" || id == "workflow" || id == "music";
+      QTest::newRow(p.id) << id << !own;
+    }
+  }
+  void pageScrolls() {
+    QFETCH(QString, page);
+    QFETCH(bool, scrolls);
+    QCOMPARE(shellPageScrolls(page), scrolls);
+  }
+
+  void captionAndAvatar_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("letter");
+    QTest::newRow("latin") << "Lunobe" << "待办" << "LUNOBE / 待办" << "L";
+    QTest::newRow("mixed case") << "my Desk" << "设置" << "MY DESK / 设置" << "m";
+    QTest::newRow("chinese") << "小月" << "日记" << "小月 / 日记" << "小";
+    QTest::newRow("emoji keeps its pair") << QString::fromUtf8("🌙moon") << "笔记"
+                                          << QString::fromUtf8("🌙MOON / 笔记") << QString::fromUtf8("🌙");
+  }
+  void captionAndAvatar() {
+    QFETCH(QString, name);
+    QFETCH(QString, label);
+    QFETCH(QString, caption);
+    QFETCH(QString, letter);
+    QCOMPARE(shellCaption(name, label), caption);
+    QCOMPARE(shellAvatarLetter(name), letter);
+  }
+
+  void weatherChip_data() {
+    QTest::addColumn<bool>("live");
+    QTest::addColumn<QString>("cache");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("temperature");
+    QTest::addColumn<QString>("tooltip");
+    const QString full = R"({"label":"杭州","condition":"晴","temperature":23.5,"apparentTemperature":25.4,"humidity":61})";
+    QTest::newRow("live with cache") << true << full << true << "24°" << "体感 25°C · 湿度 61% · 点击进入设置";
+    QTest::newRow("live off") << false << full << false << "" << "";
+    QTest::newRow("no cache") << true << "null" << false << "" << "";
+    QTest::newRow("negative halves round up")
+        << true << R"({"label":"x","condition":"雪","temperature":-2.5,"apparentTemperature":-6.5,"humidity":87.5})"
+        << true << "-2°" << "体感 -6°C · 湿度 87.5% · 点击进入设置";
+    QTest::newRow("missing felt and humidity")
+        << true << R"({"label":"x","condition":"阴","temperature":9.4})" << true << "9°"
+        << "体感 9°C · 湿度 0% · 点击进入设置";
+  }
+  void weatherChip() {
+    QFETCH(bool, live);
+    QFETCH(QString, cache);
+    QFETCH(bool, shown);
+    QFETCH(QString, temperature);
+    QFETCH(QString, tooltip);
+    const WeatherChip c = shellWeatherChip(Json{{"liveWeather", live}}, Json::parse(cache.toStdString()));
+    QCOMPARE(c.shown, shown);
+    QCOMPARE(c.temperature, temperature);
+    QCOMPARE(c.tooltip, tooltip);
+  }
+
+  // ---- the view
+
+  void badgeCountsOpenTodosWhateverTheirDate() {
+    MainRoot* root = freshRoot();
+    root->area(Todos)->set(Json::array({todo(1, false, "2020-01-01"), todo(2, true, "2020-01-01"),
+                                        todo(3, false, "2099-12-31"), todo(4, false, ""),
+                                        todo(5, true, "")}));
+    Window w(*engine_, root, "main", kMainView, {1280, 800});
+    QQuickItem* entry = w.item("nav_todos");
+    QVERIFY(entry);
+    QCOMPARE(findItem(entry, "navBadge")->property("text").toString(), QString("3"));
+    // Completing one updates the badge at once.
+    Json list = root->area(Todos)->value();
+    list[0]["completed"] = true;
+    root->area(Todos)->set(list);
+    QCOMPARE(findItem(entry, "navBadge")->property("text").toString(), QString("2"));
+    // Only the to-dos entry has a badge.
+    QVERIFY(!findItem(w.item("nav_diary"), "navBadge")->isVisible());
+  }
+
+  void emptyDisplayNameShowsLunobe() {
+    MainRoot* root = freshRoot();
+    setSettings({{"displayName", ""}});
+    Window w(*engine_, root, "main", kMainView, {1280, 800});
+    QCOMPARE(w.text("sidebarName"), QString("Lunobe"));
+    QCOMPARE(w.text("topCaption"), QString("LUNOBE / 待办"));
+    QCOMPARE(w.text("avatarLetter"), QString("L"));
+    setSettings({{"displayName", "quiet desk"}});
+    QCOMPARE(w.text("sidebarName"), QString("quiet desk"));
+    QCOMPARE(w.text("topCaption"), QString("QUIET DESK / 待办"));
+    QCOMPARE(w.text("avatarLetter"), QString("q"));
+  }
+
+  void themeAppliedAtStartAndButtonToggles() {
+    store_->write("lunobe-theme-mode", Json("light"), nullptr);
+    store_->write("lunobe-theme-style", Json("cyber"), nullptr);
+    MainRoot* root = freshRoot();
+    setSettings({{"textSize", "large"}});
+    Window w(*engine_, root, "main", kMainView, {1280, 800});
+    QCOMPARE(theme()->mode(), QString("light"));
+    QCOMPARE(theme()->style(), QString("cyber"));
+    QCOMPARE(theme()->floatingTimer(), 29);
+    QCOMPARE(w.item("themeButton")->property("iconName").toString(), QString("moon"));
+
+    w.click("themeButton");
+    QCOMPARE(theme()->mode(), QString("dark"));
+    QCOMPARE(root->themeMode(), QString("dark"));
+    QCOMPARE(w.item("themeButton")->property("iconName").toString(), QString("sun"));
+    w.click("themeButton");
+    QCOMPARE(theme()->mode(), QString("light"));
+
+    setSettings({{"textSize", "comfortable"}});
+    QCOMPARE(theme()->floatingTimer(), 25);
+  }
+
+  void titleFollowsNavigation_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("diary") << "nav_diary" << "diary" << "日记";
+    QTest::newRow("notes") << "nav_notes" << "notes" << "笔记";
+    QTest::newRow("whiteboard") << "nav_whiteboard" << "whiteboard" << "白板";
+    QTest::newRow("workflow") << "nav_workflow" << "workflow" << "工作流";
+    QTest::newRow("music") << "nav_music" << "music" << "音乐";
+    QTest::newRow("assistant") << "nav_assistant" << "assistant" << "智能助手";
+    QTest::newRow("settings") << "nav_settings" << "settings" << "设置";
+  }
+  void titleFollowsNavigation() {
+    QFETCH(QString, entry);
+    QFETCH(QString, page);
+    QFETCH(QString, title);
+    MainRoot* root = freshRoot();
+    Window w(*engine_, root, "main", kMainView, {1280, 800});
+    QCOMPARE(w.text("topTitle"), QString("待办"));
+    w.click(entry);
+    QCOMPARE(root->currentPage(), page);
+    QCOMPARE(w.text("topTitle"), title);
+    QCOMPARE(w.text("topCaption"), "LUNOBE / " + title);
+    QVERIFY(w.item(entry)->property("current").toBool());
+    // Without a view the page shows its label.
+    QCOMPARE(w.text("pageFallbackLabel"), title);
+    // The brand leads back to the to-dos.
+    w.click("brandButton");
+    QCOMPARE(root->currentPage(), QString("todos"));
+    QCOMPARE(w.text("topTitle"), QString("待办"));
+  }
+
+  void weatherChipOpensSettings() {
+    MainRoot* root = freshRoot();
+    Window w(*engine_, root, "main", kMainView, {1280, 800});
+    QVERIFY(!w.shown("weatherChip"));
+    root->persisted("lunobe-weather-cache-v1")->set(
+        Json{{"label", "杭州"}, {"condition", "晴"}, {"temperature", 18.2}, {"apparentTemperature", 17.6}, {"humidity", 40}});
+    QVERIFY(!w.shown("weatherChip"));  // live weather is off
+    setSettings({{"liveWeather", true}, {"weatherLocation", Json{{"label", "杭州"}, {"latitude", 30.3}, {"longitude", 120.2}}}});
+    QVERIFY(w.shown("weatherChip"));
+    QCOMPARE(w.text("weatherCondition"), QString("晴"));
+    QCOMPARE(w.text("weatherTemperature"), QString("18°"));
+    QCOMPARE(w.text("weatherPlace"), QString("杭州"));
+    w.click("weatherChip");
+    QCOMPARE(root->currentPage(), QString("settings"));
+  }
+
+  void wideLayout() {
+    MainRoot* root = freshRoot();
+    Window w(*engine_, root, "main", kMainView, {1280, 800});
+    QVERIFY(w.shown("sidebar"));
+    QVERIFY(!w.shown("bottomBar"));
+    QCOMPARE(w.item("sidebar")->width(), 230.0);
+    QCOMPARE(w.item("topBar")->height(), 76.0);
+    QVERIFY(w.shown("openFloatingButton"));
+    QVERIFY(w.shown("saveMarkText"));
+    w.view->resize(1200, 800);
+    QTRY_COMPARE(w.item("sidebar")->width(), 205.0);
+  }
+
+  void narrowLayoutHasABottomBarOfEightEntries() {
+    MainRoot* root = freshRoot();
+    Window w(*engine_, root, "main", kMainView, {880, 760});
+    QVERIFY(!w.shown("sidebar"));
+    QVERIFY(w.shown("bottomBar"));
+    QCOMPARE(w.item("bottomBar")->height(), 70.0);
+    QList<QQuickItem*> entries;
+    findAll(w.item("bottomBar"), "nav_", entries);
+    QCOMPARE(entries.size(), 8);
+    QCOMPARE(entries.last()->objectName(), QString("nav_settings"));
+    // Side by side in one row, each fully on screen.
+    for (int i = 1; i < entries.size(); ++i) {
+      QCOMPARE(entries[i]->y(), entries[0]->y());
+      QVERIFY(entries[i]->x() >= entries[i - 1]->x() + entries[i - 1]->width() - 0.5);
+    }
+    QVERIFY(entries.last()->mapToScene({entries.last()->width(), 0}).x() <= 880.5);
+    QCOMPARE(w.item("topBar")->height(), 58.0);
+    QVERIFY(!w.shown("openFloatingButton"));
+    QVERIFY(w.shown("saveMark"));
+    QVERIFY(!w.shown("saveMarkText"));
+    QVERIFY(!w.shown("brandButton"));
+    w.click(entries.last(), "nav_settings");
+    QCOMPARE(root->currentPage(), QString("settings"));
+    QVERIFY(entries.last()->property("current").toBool());
+  }
+
+  void withoutHostTheFloatingButtonShowsTheInPageWidget() {
+    MainRoot* root = freshRoot();
+    Window w(*engine_, root, "main", kMainView, {1280, 800});
+    QVERIFY(!w.shown("floatingFallback"));
+    w.click("openFloatingButton");
+    QVERIFY(root->floatingFallbackShown());
+    QVERIFY(w.shown("floatingFallback"));
+    w.click("floatingFallbackClose");
+    QVERIFY(!root->floatingFallbackShown());
+    QVERIFY(!w.shown("floatingFallback"));
+  }
+
+  void guideClosesWithoutChangingTheSetting() {
+    MainRoot* root = freshRoot();
+    Window w(*engine_, root, "main", kMainView, {1280, 800});
+    QVERIFY(!w.item("guideClose"));
+    root->openGuide();
+    QTRY_VERIFY(w.item("guideClose"));
+    const bool before = truthyField(root->area(Settings)->value(), "showOnboarding");
+    w.click("guideClose");
+    QVERIFY(!root->guideShown());
+    QCOMPARE(truthyField(root->area(Settings)->value(), "showOnboarding"), before);
+  }
+
+  void floatingModeShowsOnlyTheWidget() {
+    store_->write("lunobe-theme-mode", Json("light"), nullptr);
+    MainRoot* root = freshRoot(true);
+    Window w(*engine_, root, "floating", kMainView, {340, 500});
+    QVERIFY(w.item("floatingRoot"));
+    QVERIFY(!w.item("sidebar"));
+    QVERIFY(!w.item("topBar"));
+    QCOMPARE(theme()->mode(), QString("light"));
+    // Nothing paints the light background around the widget: the corner keeps
+    // the window's transparent clear colour (an offscreen grab has no alpha).
+    const QImage grab = w.view->grabWindow();
+    QCOMPARE(grab.pixel(0, 0) & 0xffffff, 0u);
+    QVERIFY((grab.pixel(170, 250) & 0xffffff) != 0u);
+  }
+
+  // One Theme serves every window: a switch in the main window recolours a
+  // floating window and a small window that follow the same keys.
+  void oneThemeFollowedByEveryWindow() {
+    MainRoot* main = freshRoot();
+    MainRoot floating(*store_, nullptr, true);
+    ThemeRoot small(*store_, nullptr);
+    Window mw(*engine_, main, "main", kMainView, {1280, 800});
+    Window fw(*engine_, &floating, "floating", kMainView, {340, 500});
+    Window sw(*engine_, &small, "reminder", kPlainView, {380, 260});
+    QQuickItem* panel = sw.item("plainPanel");
+    QVERIFY(panel);
+    QCOMPARE(panel->property("color").value<QColor>(), Theme::palette(u"tech", u"dark").surfaceSolid);
+
+    mw.click("themeButton");
+    QCOMPARE(theme()->mode(), QString("light"));
+    // The other roots follow the key's change notification.
+    QTRY_COMPARE(floating.themeMode(), QString("light"));
+    QTRY_COMPARE(small.themeMode(), QString("light"));
+    QCOMPARE(panel->property("color").value<QColor>(), Theme::palette(u"tech", u"light").surfaceSolid);
+
+    main->setThemeStyle("cyber");
+    QTRY_COMPARE(small.themeStyle(), QString("cyber"));
+    QCOMPARE(theme()->style(), QString("cyber"));
+    QCOMPARE(panel->property("color").value<QColor>(), Theme::palette(u"cyber", u"light").surfaceSolid);
+  }
+};
+
+QTEST_MAIN(TestShell)
+#include "test_shell.moc"

@@ -1,0 +1,56 @@
+import QtQuick
+import Lunobe.Core
+
+// The narrow layout's navigation: a bar fixed at the bottom with every page
+// side by side, settings included.
+Item {
+    id: bar
+    property var root
+    property ShellModel shell
+    property Item blurSource
+
+    ShellBackdropBlur {
+        anchors.fill: parent
+        source: bar.blurSource
+        region: Qt.rect(bar.x, bar.y, bar.width, bar.height)
+        visible: bar.blurSource !== null
+    }
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.sidebar
+    }
+    Rectangle {
+        width: parent.width
+        height: 1
+        color: Theme.line
+    }
+
+    Row {
+        id: nav
+        objectName: "mainNavigation"
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        anchors.topMargin: 8
+        anchors.bottomMargin: 8
+        Accessible.role: Accessible.List
+        Accessible.name: "主导航"
+
+        Repeater {
+            model: bar.shell ? bar.shell.allPages : []
+            ShellNavEntry {
+                required property var modelData
+                objectName: "nav_" + modelData.id
+                compact: true
+                width: nav.width / 8
+                height: nav.height
+                pageId: modelData.id
+                label: modelData.label
+                iconName: modelData.icon
+                current: bar.root ? bar.root.currentPage === modelData.id : false
+                badge: modelData.id === "todos" && bar.root ? bar.root.openTodoCount : -1
+                onClicked: bar.root.currentPage = modelData.id
+            }
+        }
+    }
+}

@@ -1,0 +1,168 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Lunobe.Core
+
+// The main window's shell: background and pattern, sidebar (or bottom bar in
+// the narrow layout), top bar, content area, mini player and the overlays.
+Item {
+    id: shellView
+    property var root
+    readonly property alias shell: model
+    readonly property Item content: contentArea
+
+    ShellModel {
+        id: model
+        root: shellView.root
+        windowWidth: shellView.width
+    }
+
+    // The music page can take the whole window.
+    readonly property var musicPart: root ? root.part("music") : null
+    readonly property bool immersive: musicPart !== null && musicPart.immersive === true
+    readonly property bool narrow: model.narrow
+
+    // The wide layout never gets narrower than its minimum; the window clips.
+    clip: true
+
+    Item {
+        id: scene
+        width: model.layoutWidth
+        height: parent.height
+
+        Rectangle {
+            anchors.fill: parent
+            color: Theme.bg
+        }
+        ShellPattern {
+            anchors.fill: parent
+        }
+
+        Item {
+            id: workspace
+            objectName: "workspace"
+            x: shellView.narrow || shellView.immersive ? 0 : model.sidebarWidth
+            width: parent.width - x
+            height: parent.height
+
+            ShellTopBar {
+                id: topBar
+                objectName: "topBar"
+                visible: !shellView.immersive
+                width: parent.width
+                height: visible ? model.topBarHeight : 0
+                root: shellView.root
+                shell: model
+            }
+            ShellContent {
+                id: contentArea
+                objectName: "content"
+                anchors.top: topBar.bottom
+                anchors.bottom: miniPlayer.top
+                width: parent.width
+                root: shellView.root
+                shell: model
+                bottomInset: shellView.narrow && !shellView.immersive && !miniPlayer.filled ? model.bottomBarHeight : 0
+            }
+            ShellSlot {
+                id: miniPlayer
+                objectName: "miniPlayerSlot"
+                visible: !shellView.immersive
+                width: parent.width
+                height: visible && filled ? implicitHeight : 0
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: shellView.narrow && !shellView.immersive ? model.bottomBarHeight : 0
+                slotId: "slot:mini-player"
+                root: shellView.root
+            }
+        }
+    }
+
+    ShellSidebar {
+        id: sidebar
+        objectName: "sidebar"
+        visible: !shellView.narrow && !shellView.immersive
+        width: model.sidebarWidth
+        height: parent.height
+        root: shellView.root
+        shell: model
+        blurSource: scene
+    }
+    ShellBottomBar {
+        id: bottomBar
+        objectName: "bottomBar"
+        visible: shellView.narrow && !shellView.immersive
+        width: parent.width
+        height: model.bottomBarHeight
+        anchors.bottom: parent.bottom
+        root: shellView.root
+        shell: model
+        blurSource: scene
+    }
+
+    // Overlays.
+    ShellSlot {
+        id: focusNotice
+        objectName: "focusNoticeSlot"
+        anchors.top: parent.top
+        anchors.topMargin: model.topBarHeight + 12
+        anchors.right: parent.right
+        anchors.rightMargin: 26
+        slotId: "slot:focus-notice"
+        root: shellView.root
+    }
+
+    Item {
+        id: fallback
+        objectName: "floatingFallback"
+        visible: shellView.root ? shellView.root.floatingFallbackShown : false
+        width: 340
+        height: fallbackView.filled ? fallbackView.implicitHeight : placeholder.implicitHeight
+        anchors.right: parent.right
+        anchors.rightMargin: 24
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: (shellView.narrow ? model.bottomBarHeight : 0) + 24
+        layer.enabled: visible
+        layer.effect: DropShadow {
+            horizontalOffset: Theme.shadow.x
+            verticalOffset: Theme.shadow.y
+            radius: Math.min(Theme.shadow.blur / 2, 32)
+            samples: 2 * radius + 1
+            color: Theme.shadow.color
+            transparentBorder: true
+        }
+
+        ShellSlot {
+            id: fallbackView
+            anchors.fill: parent
+            active: fallback.visible && view.toString() !== ""
+            slotId: "slot:floating-widget"
+            root: shellView.root
+            extra: ({ inPage: true })
+        }
+        ShellFloatingPlaceholder {
+            id: placeholder
+            visible: !fallbackView.filled
+            anchors.fill: parent
+            root: shellView.root
+            closable: true
+            onCloseRequested: shellView.root.closeFloatingFallback()
+        }
+    }
+
+    Loader {
+        id: guide
+        objectName: "guideOverlay"
+        anchors.fill: parent
+        active: shellView.root ? shellView.root.guideShown : false
+        sourceComponent: guideView.toString() !== "" ? null : guidePlaceholder
+        readonly property url guideView: PageRegistry.viewFor("slot:guide")
+        onActiveChanged: if (active && guideView.toString() !== "") setSource(guideView, { root: shellView.root })
+    }
+    Component {
+        id: guidePlaceholder
+        ShellGuidePlaceholder {
+            root: shellView.root
+            credit: model.makerCredit
+        }
+    }
+}

@@ -1,0 +1,114 @@
+import QtQuick
+import QtQuick.Templates as T
+import Lunobe.Core
+
+// One navigation entry: icon and label side by side (sidebar), or icon over
+// label (narrow bottom bar). The current one has the soft accent background
+// and, in the sidebar, a bright bar on its left edge.
+T.AbstractButton {
+    id: entry
+    property string pageId
+    property string label
+    property string iconName
+    property bool current: false
+    property bool compact: false
+    // The number in the small badge; negative shows none.
+    property int badge: -1
+
+    implicitWidth: compact ? 64 : 180
+    implicitHeight: compact ? 54 : 43
+    hoverEnabled: true
+    focusPolicy: Qt.TabFocus
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Accessible.selected: current
+
+    readonly property color tone: current ? Theme.text : (hovered ? Theme.text : Theme.muted)
+
+    background: Rectangle {
+        radius: 10
+        color: entry.current ? Theme.accentSoft : (entry.hovered ? Theme.surface : "transparent")
+        border.width: entry.visualFocus ? 1 : 0
+        border.color: Theme.lineStrong
+
+        Rectangle {
+            visible: entry.current && !entry.compact
+            width: 2
+            height: parent.height - 18
+            radius: 1
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            color: Theme.accentBright
+        }
+    }
+
+    contentItem: Item {
+        // Sidebar form.
+        Row {
+            visible: !entry.compact
+            anchors.left: parent.left
+            anchors.leftMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 11
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: entry.iconName
+                size: 17
+                color: entry.current ? Theme.accentBright : entry.tone
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: entry.label
+                color: entry.tone
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                font.weight: entry.current ? Font.DemiBold : Font.Medium
+            }
+        }
+        // Bottom-bar form.
+        Column {
+            visible: entry.compact
+            anchors.centerIn: parent
+            spacing: 4
+            Icon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: entry.iconName
+                size: 18
+                color: entry.current ? Theme.accentBright : entry.tone
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: entry.label
+                color: entry.tone
+                font.family: Theme.fontFamily
+                font.pixelSize: 10
+                font.weight: entry.current ? Font.DemiBold : Font.Medium
+            }
+        }
+        Rectangle {
+            id: badgeBox
+            objectName: "navBadge"
+            visible: entry.badge >= 0
+            readonly property string text: String(entry.badge)
+            height: 17
+            width: Math.max(height, badgeText.implicitWidth + 10)
+            radius: height / 2
+            color: entry.current ? Theme.accent : Theme.surfaceRaised
+            border.width: entry.current ? 0 : 1
+            border.color: Theme.line
+            anchors.verticalCenter: entry.compact ? undefined : parent.verticalCenter
+            anchors.right: parent.right
+            anchors.rightMargin: entry.compact ? 6 : 12
+            y: entry.compact ? 4 : 0
+            Text {
+                id: badgeText
+                anchors.centerIn: parent
+                text: badgeBox.text
+                color: entry.current ? "#ffffff" : Theme.muted
+                font.family: Theme.fontFamily
+                font.pixelSize: 9
+                font.weight: Font.DemiBold
+            }
+        }
+    }
+}

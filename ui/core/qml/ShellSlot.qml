@@ -1,0 +1,25 @@
+import QtQuick
+import Lunobe.Core
+
+// A place in the shell that a feature fills with a view it defines under a
+// slot id in the page registry; empty until then. The view gets `root`
+// and the `extra` properties.
+Loader {
+    id: slot
+    property string slotId
+    property var root
+    // Further initial properties for the view.
+    property var extra: ({})
+    readonly property url view: slotId !== "" ? PageRegistry.viewFor(slotId) : ""
+    readonly property bool filled: status === Loader.Ready && item !== null
+
+    active: view.toString() !== ""
+    onViewChanged: load()
+    Component.onCompleted: load()
+    function load() {
+        if (view.toString() !== "")
+            setSource(view, Object.assign({ root: slot.root }, slot.extra))
+        else
+            source = ""
+    }
+}

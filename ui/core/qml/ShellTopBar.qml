@@ -1,0 +1,159 @@
+import QtQuick
+import QtQuick.Templates as T
+import Lunobe.Core
+
+// The workspace's top bar: caption and page title on the left; weather chip,
+// save mark, floating-window button and theme switch on the right.
+Item {
+    id: top
+    property var root
+    property ShellModel shell
+    readonly property bool narrow: shell ? shell.narrow : false
+
+    Column {
+        anchors.left: parent.left
+        anchors.leftMargin: 26
+        anchors.right: actions.left
+        anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: top.narrow ? 2 : 4
+        Text {
+            objectName: "topCaption"
+            width: parent.width
+            text: top.shell ? top.shell.caption : ""
+            color: Theme.faint
+            elide: Text.ElideRight
+            font.family: Theme.fontFamily
+            font.pixelSize: 8
+            font.weight: Font.DemiBold
+            font.letterSpacing: 1.6
+            font.capitalization: Font.AllUppercase
+        }
+        Text {
+            objectName: "topTitle"
+            width: parent.width
+            text: top.shell ? top.shell.title : ""
+            color: Theme.text
+            elide: Text.ElideRight
+            font.family: Theme.headingFontFamily
+            font.pixelSize: 20
+            font.weight: Font.DemiBold
+        }
+    }
+
+    Row {
+        id: actions
+        anchors.right: parent.right
+        anchors.rightMargin: 26
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 10
+
+        T.AbstractButton {
+            id: weatherChip
+            objectName: "weatherChip"
+            visible: top.shell ? top.shell.weatherShown : false
+            anchors.verticalCenter: parent.verticalCenter
+            hoverEnabled: true
+            implicitHeight: 38
+            implicitWidth: chipRow.implicitWidth + 24
+            Accessible.role: Accessible.Button
+            Accessible.name: top.shell ? top.shell.weatherTooltip : ""
+            onClicked: top.root.currentPage = "settings"
+
+            background: Rectangle {
+                radius: 12
+                color: weatherChip.hovered ? Theme.surfaceRaised : Theme.surface
+                border.width: 1
+                border.color: weatherChip.hovered ? Theme.lineStrong : Theme.line
+            }
+            contentItem: Item {
+                Row {
+                    id: chipRow
+                    anchors.centerIn: parent
+                    spacing: 8
+                    Icon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "weather"
+                        size: 17
+                        color: Theme.accentBright
+                    }
+                    Column {
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 1
+                        Row {
+                            spacing: 5
+                            Text {
+                                objectName: "weatherCondition"
+                                text: top.shell ? top.shell.weatherCondition : ""
+                                color: Theme.text
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 11
+                                font.weight: Font.DemiBold
+                            }
+                            Text {
+                                objectName: "weatherTemperature"
+                                text: top.shell ? top.shell.weatherTemperature : ""
+                                color: Theme.text
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 11
+                                font.weight: Font.DemiBold
+                            }
+                        }
+                        Text {
+                            objectName: "weatherPlace"
+                            text: top.shell ? top.shell.weatherPlace : ""
+                            color: Theme.faint
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 8
+                        }
+                    }
+                }
+            }
+            ShellToolTip {
+                visible: weatherChip.hovered
+                text: top.shell ? top.shell.weatherTooltip : ""
+            }
+        }
+
+        Row {
+            id: saveMark
+            objectName: "saveMark"
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 0
+            Accessible.role: Accessible.StaticText
+            Accessible.name: "本地已保存"
+            Rectangle {
+                width: 6
+                height: 6
+                radius: 3
+                anchors.verticalCenter: parent.verticalCenter
+                color: Theme.mint
+            }
+            Text {
+                objectName: "saveMarkText"
+                visible: !top.narrow
+                anchors.verticalCenter: parent.verticalCenter
+                text: " 本地已保存"
+                color: Theme.muted
+                font.family: Theme.fontFamily
+                font.pixelSize: 10
+            }
+        }
+
+        ShellIconButton {
+            objectName: "openFloatingButton"
+            visible: !top.narrow
+            anchors.verticalCenter: parent.verticalCenter
+            iconName: "expand"
+            tip: "打开悬浮待办"
+            onClicked: top.root.openFloatingWindow()
+        }
+        ShellIconButton {
+            objectName: "themeButton"
+            anchors.verticalCenter: parent.verticalCenter
+            iconName: Theme.dark ? "sun" : "moon"
+            tip: "切换明暗"
+            onClicked: top.root.toggleThemeMode()
+        }
+    }
+}
