@@ -388,11 +388,20 @@ class TestShell : public QObject {
     QVERIFY(!w.shown("floatingFallback"));
   }
 
+  void guideClosesWithoutChangingTheSetting_data() {
+    QTest::addColumn<bool>("openedBeforeView");
+    QTest::newRow("opened while shown") << false;
+    QTest::newRow("open when the view is built") << true;
+  }
   void guideClosesWithoutChangingTheSetting() {
+    QFETCH(bool, openedBeforeView);
     MainRoot* root = freshRoot();
+    if (openedBeforeView) root->openGuide();
     Window w(*engine_, root, "main", kMainView, {1280, 800});
-    QVERIFY(!w.item("guideClose"));
-    root->openGuide();
+    if (!openedBeforeView) {
+      QVERIFY(!w.item("guideClose"));
+      root->openGuide();
+    }
     QTRY_VERIFY(w.item("guideClose"));
     const bool before = truthyField(root->area(Settings)->value(), "showOnboarding");
     w.click("guideClose");

@@ -154,9 +154,14 @@ Item {
         objectName: "guideOverlay"
         anchors.fill: parent
         active: shellView.root ? shellView.root.guideShown : false
-        sourceComponent: guideView.toString() !== "" ? null : guidePlaceholder
-        readonly property url guideView: PageRegistry.viewFor("slot:guide")
-        onActiveChanged: if (active && guideView.toString() !== "") setSource(guideView, { root: shellView.root })
+        // The guide's own view once it is defined, else the stand-in card.
+        Component.onCompleted: {
+            const view = PageRegistry.viewFor("slot:guide")
+            if (view.toString() !== "")
+                setSource(view, { root: shellView.root })
+            else
+                sourceComponent = guidePlaceholder
+        }
     }
     Component {
         id: guidePlaceholder

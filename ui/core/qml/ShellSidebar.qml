@@ -12,7 +12,6 @@ Rectangle {
     property Item blurSource
 
     color: "transparent"
-    Accessible.ignored: false
 
     ShellBackdropBlur {
         anchors.fill: parent
