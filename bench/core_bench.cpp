@@ -30,7 +30,7 @@ void BM_StoreWriteAndDeliver_SmallKey(benchmark::State& state) {
   double v = 0;
   for (auto _ : state) {
     store.write("lunobe-volume", Json(v += 0.001), &windowA);
-    QCoreApplication::sendPostedEvents(&store);
+    QCoreApplication::processEvents();
   }
   if (delivered != state.iterations()) state.SkipWithError("lost a delivery");
   store.flush();
@@ -54,7 +54,7 @@ void BM_StoreWriteAndDeliver_1MBBoards(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
     store.write("lunobe-boards-v2", versions[i++ % versions.size()], &windowA);
-    QCoreApplication::sendPostedEvents(&store);
+    QCoreApplication::processEvents();
   }
   store.flush();
 }

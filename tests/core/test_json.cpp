@@ -1,5 +1,8 @@
 #include <QTest>
 
+#include <charconv>
+#include <cmath>
+
 #include "json.h"
 
 using namespace lunobe;
@@ -22,12 +25,42 @@ class TestJson : public QObject {
     QTest::newRow("sum") << 0.1 + 0.2 << QString("0.30000000000000004");
     QTest::newRow("neg exp") << -1.5e-10 << QString("-1.5e-10");
     QTest::newRow("nan") << std::nan("") << QString("null");
+    QTest::newRow("coordinate") << 100.5 + 3 * 1.25 << QString("104.25");
+    QTest::newRow("negative decimal") << -12.375 << QString("-12.375");
+    QTest::newRow("many decimals") << 0.12345678901 << QString("0.12345678901");
+    QTest::newRow("eight decimals") << 0.00000015 << QString("1.5e-7");
+    QTest::newRow("millionth") << 0.0000015 << QString("0.0000015");
     QTest::newRow("inf") << double(INFINITY) << QString("null");
   }
   void numbersLikeJavaScript() {
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(QString::fromStdString(stringify(Json(value))), text);
+  }
+
+  // The fast path for short decimals must agree with the general one everywhere.
+  void shortDecimalsMatchShortestForm() {
+    for (int i = -200000; i <= 200000; i += 7) {
+      for (double scale : {1.0, 0.1, 0.01, 0.001, 1e-5, 1e-7, 123.456}) {
+        double v = i * scale;
+        char buf[64];
+        auto res = std::to_chars(buf, buf + sizeof buf, v);  // shortest round trip
+        double back = std::strtod(std::string(buf, res.ptr).c_str(), nullptr);
+        std::string ours = stringify(Json(v));
+        QVERIFY2(std::strtod(ours.c_str(), nullptr) == v, ours.c_str());
+        QVERIFY(back == v);
+        // Same significant digits as the shortest form.
+        auto sig = [](std::string t) {
+          std::string d;
+          size_t e = t.find_first_of("eE");
+          for (char c : t.substr(0, e)) if (std::isdigit(static_cast<unsigned char>(c))) d += c;
+          while (!d.empty() && d.front() == '0') d.erase(d.begin());
+          while (!d.empty() && d.back() == '0') d.pop_back();
+          return d;
+        };
+        QCOMPARE(sig(ours), sig(std::string(buf, res.ptr)));
+      }
+    }
   }
 
   void stringsAndStructure() {

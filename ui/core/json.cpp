@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 
 namespace lunobe {
 namespace {
@@ -33,6 +33,13 @@ size_t utf8SeqLen(std::string_view s, size_t i) {
   return 0;
 }
 
+void appendInt(std::string& out, int64_t v) {
+  char buf[24];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, res.ptr);
+}
+
+// Number::toString: shortest round-trip digits, laid out by the JavaScript rules.
 void appendJsNumber(std::string& out, double v) {
   if (!std::isfinite(v)) {
     out += "null";
@@ -42,59 +49,109 @@ void appendJsNumber(std::string& out, double v) {
     out += '0';
     return;
   }
-  char buf[64];
+  if (std::abs(v) < 9007199254740992.0 && v == static_cast<double>(static_cast<int64_t>(v))) {
+    appendInt(out, static_cast<int64_t>(v));
+    return;
+  }
+  // Fast path for values with a few decimals (coordinates, volumes): the
+  // smallest k for which round(v·10^k)/10^k gives v back is the shortest form.
+  double av = std::abs(v);
+  if (av >= 1e-6 && av < 1e15) {
+    static const double p10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    for (int k = 1; k <= 8; ++k) {
+      double scaled = av * p10[k];
+      if (scaled >= 9007199254740992.0) break;
+      double m = std::nearbyint(scaled);
+      if (m / p10[k] != av) continue;
+      char dig[24];
+      auto r = std::to_chars(dig, dig + sizeof dig, static_cast<int64_t>(m));
+      int len = static_cast<int>(r.ptr - dig);
+      if (v < 0) out += '-';
+      if (len > k) {
+        out.append(dig, len - k);
+        out += '.';
+        out.append(dig + len - k, k);
+      } else {
+        out += "0.";
+        out.append(k - len, '0');
+        out.append(dig, len);
+      }
+      return;
+    }
+  }
+  char buf[40];
   auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-  std::string_view sci(buf, res.ptr - buf);  // e.g. -1.2345e+02
-  bool neg = sci.front() == '-';
-  if (neg) sci.remove_prefix(1);
-  size_t epos = sci.find('e');
-  std::string digits;
-  for (char c : sci.substr(0, epos))
-    if (c != '.') digits += c;
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  int exp10 = std::stoi(std::string(sci.substr(epos + 1)));
-  int k = static_cast<int>(digits.size());
+  const char* p = buf;
+  const char* end = res.ptr;
+  bool neg = *p == '-';
+  if (neg) ++p;
+  // Mantissa digits without the point, and the decimal exponent.
+  char digits[24];
+  int k = 0;
+  while (p < end && *p != 'e') {
+    if (*p != '.') digits[k++] = *p;
+    ++p;
+  }
+  while (k > 1 && digits[k - 1] == '0') --k;
+  int exp10 = 0;
+  std::from_chars(p + 1 + (p[1] == '+'), end, exp10);
   int n = exp10 + 1;  // value = 0.digits × 10^n
   if (neg) out += '-';
   if (k <= n && n <= 21) {
-    out += digits;
+    out.append(digits, k);
     out.append(n - k, '0');
   } else if (0 < n && n <= 21) {
-    out += digits.substr(0, n);
+    out.append(digits, n);
     out += '.';
-    out += digits.substr(n);
+    out.append(digits + n, k - n);
   } else if (-6 < n && n <= 0) {
     out += "0.";
     out.append(-n, '0');
-    out += digits;
+    out.append(digits, k);
   } else {
     out += digits[0];
     if (k > 1) {
       out += '.';
-      out += digits.substr(1);
+      out.append(digits + 1, k - 1);
     }
     out += 'e';
     out += (n - 1 >= 0) ? '+' : '-';
-    out += std::to_string(std::abs(n - 1));
+    appendInt(out, std::abs(n - 1));
   }
 }
 
 void appendJsString(std::string& out, std::string_view s) {
   out += '"';
-  size_t i = 0;
+  const char* data = s.data();
+  size_t i = 0, run = 0;  // [run, i) is copied as it is
+  auto flush = [&] {
+    if (i > run) out.append(data + run, i - run);
+  };
   while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x80) {
-      size_t len = utf8SeqLen(s, i);
-      if (len == 0) {
-        out += "\xEF\xBF\xBD";
-        ++i;
-      } else {
-        out.append(s.substr(i, len));
-        i += len;
-      }
+    unsigned char c = static_cast<unsigned char>(data[i]);
+    if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
+      ++i;
       continue;
     }
+    if (c >= 0x80) {
+      // Most text here is CJK: take well-formed three-byte sequences in one step.
+      if (c >= 0xE1 && c <= 0xEC && i + 2 < s.size() &&
+          (static_cast<unsigned char>(data[i + 1]) & 0xC0) == 0x80 &&
+          (static_cast<unsigned char>(data[i + 2]) & 0xC0) == 0x80) {
+        i += 3;
+        continue;
+      }
+      size_t len = utf8SeqLen(s, i);
+      if (len) {
+        i += len;
+        continue;
+      }
+      flush();
+      out += "\xEF\xBF\xBD";
+      run = ++i;
+      continue;
+    }
+    flush();
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -103,17 +160,15 @@ void appendJsString(std::string& out, std::string_view s) {
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char esc[8];
-          std::snprintf(esc, sizeof esc, "\\u%04x", c);
-          out += esc;
-        } else {
-          out += static_cast<char>(c);
-        }
+      default: {
+        static const char hex[] = "0123456789abcdef";
+        char esc[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
+        out.append(esc, 6);
+      }
     }
-    ++i;
+    run = ++i;
   }
+  flush();
   out += '"';
 }
 
@@ -127,7 +182,7 @@ void write(std::string& out, const Json& v, int indent, int depth) {
     case Json::value_t::null:
     case Json::value_t::discarded: out += "null"; break;
     case Json::value_t::boolean: out += v.get<bool>() ? "true" : "false"; break;
-    case Json::value_t::number_integer: out += std::to_string(v.get<int64_t>()); break;
+    case Json::value_t::number_integer: appendInt(out, v.get<int64_t>()); break;
     case Json::value_t::number_unsigned: out += std::to_string(v.get<uint64_t>()); break;
     case Json::value_t::number_float: appendJsNumber(out, v.get<double>()); break;
     case Json::value_t::string: appendJsString(out, v.get_ref<const std::string&>()); break;
@@ -184,6 +239,8 @@ bool isJsWhiteSpace(char16_t c) {
 }
 
 }  // namespace
+
+void appendStringified(std::string& out, const Json& value) { write(out, value, 0, 0); }
 
 std::string stringify(const Json& value) {
   std::string out;

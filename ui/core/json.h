@@ -17,6 +17,8 @@ using Json = nlohmann::ordered_json;
 // shortest round-trip numbers (1 not 1.0, 1e+21, 1e-7), non-finite numbers as
 // null, only the mandatory escapes, invalid UTF-8 replaced by U+FFFD.
 std::string stringify(const Json& value);
+// Appends the compact text of a value to `out`.
+void appendStringified(std::string& out, const Json& value);
 // JSON.stringify(value, null, indent).
 std::string stringifyIndented(const Json& value, int indent = 2);
 

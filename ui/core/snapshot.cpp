@@ -1,5 +1,9 @@
 #include "snapshot.h"
 
+#include <atomic>
+#include <cstring>
+#include <future>
+
 #include "records.h"
 
 namespace lunobe {
@@ -65,16 +69,41 @@ Json buildSnapshot(const AreaValues& a, const std::string& updatedAt) {
 }
 
 std::string buildSnapshotText(const AreaValues& a, const std::string& updatedAt) {
-  std::string out = "{\"version\":7";
+  // The large areas are written side by side; the small ones go straight in.
+  // Each part starts at the size it had last time, so it grows without copies.
+  static std::array<std::atomic<size_t>, AreaCount> lastSizes{};
+  std::array<std::string, AreaCount> parts;
+  for (int i = 0; i < AreaCount; ++i) parts[i].reserve(lastSizes[i].load(std::memory_order_relaxed) + 256);
+  std::vector<std::future<void>> work;
+  for (int i = 0; i < AreaCount; ++i) {
+    auto job = [&parts, &a, i] {
+      const Json& v = orNull(a[i]);
+      if (i == Tracks)
+        appendStringified(parts[i], snapshotTracks(v));
+      else
+        appendStringified(parts[i], v);
+    };
+    bool large = i == Todos || i == Notes || i == Boards || i == Workflows || i == Diaries;
+    if (large && a[i] && !a[i]->empty())
+      work.push_back(std::async(std::launch::async, job));
+    else
+      job();
+  }
+  for (auto& w : work) w.get();
+  for (int i = 0; i < AreaCount; ++i) lastSizes[i].store(parts[i].size(), std::memory_order_relaxed);
+  size_t total = 64 + updatedAt.size();
+  for (int i = 0; i < AreaCount; ++i) total += parts[i].size() + std::strlen(areas()[i].field) + 4;
+  std::string out;
+  out.reserve(total);
+  out += "{\"version\":7";
   for (int i = 0; i < AreaCount; ++i) {
     out += ",\"";
     out += areas()[i].field;
     out += "\":";
-    const Json& v = orNull(a[i]);
-    out += (i == Tracks) ? stringify(snapshotTracks(v)) : stringify(v);
+    out += parts[i];
   }
   out += ",\"updatedAt\":";
-  out += stringify(Json(updatedAt));
+  appendStringified(out, Json(updatedAt));
   out += '}';
   return out;
 }

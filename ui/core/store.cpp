@@ -35,17 +35,21 @@ class StoreWriter {
       stop_ = true;
     }
     wake_.notify_all();
+    flushWake_.notify_all();
     thread_.join();
     sqlite3_close_v2(db_);
   }
 
   void put(const std::string& key, Job job) {
+    bool wasIdle;
     {
       std::lock_guard lock(mutex_);
+      wasIdle = pending_.empty();
       pending_[key] = std::move(job);
       ++queued_;
     }
-    wake_.notify_all();
+    // Only the first write of a batch wakes the thread; the rest just join it.
+    if (wasIdle) wake_.notify_all();
   }
 
   void flush() {
@@ -53,6 +57,7 @@ class StoreWriter {
     uint64_t target = queued_;
     flushRequested_ = true;
     wake_.notify_all();
+    flushWake_.notify_all();
     done_.wait(lock, [&] { return committed_ >= target || stop_; });
   }
 
@@ -66,7 +71,7 @@ class StoreWriter {
       if (pending_.empty() && stop_) break;
       // Gather whatever else arrives shortly, so a burst becomes one commit.
       if (!stop_ && !flushRequested_)
-        wake_.wait_for(lock, std::chrono::milliseconds(40), [&] { return stop_ || flushRequested_; });
+        flushWake_.wait_for(lock, std::chrono::milliseconds(40), [&] { return stop_ || flushRequested_; });
       auto batch = std::move(pending_);
       pending_.clear();
       uint64_t upTo = queued_;
@@ -118,7 +123,7 @@ class StoreWriter {
   sqlite3_stmt* put_ = nullptr;
   sqlite3_stmt* del_ = nullptr;
   std::mutex mutex_;
-  std::condition_variable wake_, done_;
+  std::condition_variable wake_, flushWake_, done_;
   std::unordered_map<std::string, Job> pending_;
   uint64_t queued_ = 0, committed_ = 0;
   bool flushRequested_ = false;
