@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFont>
 #include <QIcon>
+#include <QSystemTrayIcon>
 #include <QtPlugin>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -12,8 +13,12 @@
 #include "paths.h"
 #include "root_registry.h"
 #include "single_instance.h"
+#include "platform.h"
+#include "store.h"
+#include "tasks.h"
 
 Q_IMPORT_QML_PLUGIN(Lunobe_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Lunobe_TasksPlugin)
 
 namespace {
 
@@ -46,10 +51,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // store opened here: the store opens lunobe::storeDatabasePath() before any
-  // root is created, and flushes on lunobe::Host::aboutToQuit (and after exec).
+  // The store opens before any root reads from it.
+  QString movedAside, storeError;
+  if (!lunobe::Store::shared().open(lunobe::storeDatabasePath(), &movedAside, &storeError))
+    std::fprintf(stderr, "store unavailable, working in memory: %s\n", qPrintable(storeError));
+  else if (!movedAside.isEmpty())
+    std::fprintf(stderr, "an unreadable store was kept as %s\n", qPrintable(movedAside));
 
   lunobe::defineCoreRoots();
+  lunobe::tasks::defineTasks();
 
   lunobe::HostOptions options;
   options.importPaths = {QStringLiteral(LUNOBE_QML_IMPORT_DIR), QCoreApplication::applicationDirPath() + "/qml",
@@ -57,12 +67,21 @@ int main(int argc, char** argv) {
   lunobe::Host host(options);
   QObject::connect(&instance, &lunobe::SingleInstance::showRequested, &host, &lunobe::Host::showMainFromOutside);
 
+  // Everything written so far reaches the disk before the process ends.
+  QObject::connect(&host, &lunobe::Host::aboutToQuit, [] { lunobe::Store::shared().flush(); });
+
   QString error;
   if (!host.start(&error)) {
     std::fprintf(stderr, "%s\n", qPrintable(error));
     return fail();
   }
+  // System notifications go through the tray (desktop notifications on Linux).
+  lunobe::setNotifier([&host](const QString& title, const QString& body) {
+    if (QSystemTrayIcon* tray = host.trayIcon()) tray->showMessage(title, body, QIcon(QStringLiteral(":/app-icon.png")));
+  });
+
   int code = app.exec();
-  // store flushed here as well (a quit that did not come through the tray).
+  lunobe::setNotifier({});
+  lunobe::Store::shared().flush();
   return code;
 }
