@@ -47,6 +47,7 @@ class MainRoot : public QObject {
   ~MainRoot() override;
 
   bool floatingMode() const { return floating_; }
+  Store& store() const { return store_; }
   HostBridge* bridge() const { return bridge_; }
 
   QString themeMode() const;

@@ -23,7 +23,7 @@ void attachTasks(MainRoot* root, Store& store) {
 
 void defineTasks() {
   // The app makes its main roots on the shared store.
-  addMainRootExtension([](MainRoot* root) { attachTasks(root, Store::shared()); });
+  addMainRootExtension([](MainRoot* root) { attachTasks(root, root->store()); });
   const QString reminderView = QStringLiteral(":/Lunobe/Tasks/qml/ReminderView.qml");
   const QString todoView = QStringLiteral(":/Lunobe/Tasks/qml/TodoPage.qml");
   RootRegistry::define(QStringLiteral("reminder"),
