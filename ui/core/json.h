@@ -50,8 +50,8 @@ bool isFiniteNumber(const Json& value);
 // String.prototype.trim: ECMAScript white space and line terminators
 // (including U+3000, U+00A0 and U+FEFF).
 QString jsTrim(const QString& text);
-// The first n UTF-16 code units, never splitting a surrogate pair in half
-// would still be a cut in code units; JavaScript's slice does split, and so do we.
+// The first n UTF-16 code units, as JavaScript's slice cuts (it may split a
+// surrogate pair).
 QString utf16Cut(const QString& text, int n);
 // String.prototype.toLowerCase, for search.
 QString jsLower(const QString& text);

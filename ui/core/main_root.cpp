@@ -206,13 +206,12 @@ void MainRoot::updateSettings(const QVariantMap& patch) {
 void MainRoot::onSettingsChanged() {
   emit settingsChanged();
   emit weatherLabelChanged();
-  QString name = displayName(), size = textSize();
-  // Text size and display name go to the host at start and on every change.
-  if (name != lastName_ || size != lastTextSize_) {
-    bool nameChanged = name != lastName_;
+  // The display name goes to the host at start and on every change; the view
+  // applies the text size from the property.
+  QString name = displayName();
+  if (name != lastName_) {
     lastName_ = name;
-    lastTextSize_ = size;
-    if (nameChanged && bridge_) bridge_->setDisplayName(name);
+    if (bridge_) bridge_->setDisplayName(name);
   }
   syncCompanion();
 }
@@ -277,7 +276,6 @@ QString MainRoot::weatherLabel() const {
 QVariant MainRoot::weatherCache() const { return toVariant(weather_->value()); }
 
 void MainRoot::openFloatingWindow() {
-  QPointer<MainRoot> self(this);
   bool sent = bridge_ && bridge_->showFloatingWindow(HostCallback([](HostResult) {}));
   if (!sent && !fallbackShown_) {
     fallbackShown_ = true;

@@ -132,7 +132,6 @@ class MainRoot : public QObject {
   bool guideDecided_ = false;
   bool fallbackShown_ = false;
   QString lastName_;
-  QString lastTextSize_;
   Json lastCompanion_;
   QHash<QString, QObject*> parts_;
   QTimer saveTimer_;

@@ -81,10 +81,6 @@ class Store : public QObject {
     const void* origin;
     Listener listener;
   };
-  struct Pending {
-    int subscription;
-  };
-
   void notify(const std::string& key, const void* origin);
   void deliver();
   void persist(const std::string& key, const Entry* entry);
