@@ -1,0 +1,292 @@
+#!/usr/bin/env python3
+"""Boots the real program with a to-do already due and follows the reminder
+from the main window's scan to the reminder window and back: the window shows,
+its buttons are pressed with the pointer, and the next state.json tells what
+the main window's list holds."""
+import datetime
+import functools
+import json
+import os
+import re
+import shutil
+import sqlite3
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from test_program import APP, Program, geometry, sh, wait_for  # noqa: E402
+
+WORK = os.environ.get("LUNOBE_E2E_WORK", "")
+REMINDER_TITLE = "Lunobe · 提醒"
+REMINDER_SIZE = (440, 318)
+CARD_MARGIN = 5          # the card's transparent margin in a window this narrow
+ISO_INSTANT = re.compile(r"^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$")
+
+
+def x_display():
+    from Xlib import display
+    return display.Display()
+
+
+def program_windows(pid):
+    """(id, title) of the program's mapped windows. The title comes from
+    getwindowname: xdotool's --name does not match non-ASCII text reliably."""
+    ids = sh("xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "Lunobe").split()
+    return [(i, sh("xdotool", "getwindowname", i)) for i in ids]
+
+
+def window_titled(pid, title):
+    found = [i for i, name in program_windows(pid) if name == title]
+    return found[0] if found else None
+
+
+def pixel(win, x, y):
+    """(r, g, b) of one pixel of the window's own contents."""
+    from Xlib import X
+    d = x_display()
+    try:
+        w = d.create_resource_object("window", int(win))
+        raw = w.get_image(x, y, 1, 1, X.ZPixmap, 0xFFFFFFFF).data
+        return raw[2], raw[1], raw[0]
+    finally:
+        d.close()
+
+
+def x_facts(win):
+    """What the window tells the X server: ancestors, size limits, states, decorations."""
+    d = x_display()
+    try:
+        w = d.create_resource_object("window", int(win))
+        ancestors, cur = [], w
+        while True:
+            tree = cur.query_tree()
+            if tree.parent.id in (0, tree.root.id):
+                break
+            ancestors.append(tree.parent.id)
+            cur = tree.parent
+        hints = w.get_wm_normal_hints()
+        state = w.get_full_property(d.intern_atom("_NET_WM_STATE"), 0)
+        motif = w.get_full_property(d.intern_atom("_MOTIF_WM_HINTS"), 0)
+        return {
+            "ancestors": ancestors,
+            "min": (hints.min_width, hints.min_height),
+            "max": (hints.max_width, hints.max_height),
+            "states": [d.get_atom_name(a) for a in (state.value if state else [])],
+            # MWM_HINTS_DECORATIONS set and no decorations: frameless.
+            "frameless": bool(motif) and bool(motif.value[0] & 2) and motif.value[2] == 0,
+            "screen": (d.screen().width_in_pixels, d.screen().height_in_pixels),
+        }
+    finally:
+        d.close()
+
+
+def seed_todos(today):
+    def todo(i, title, description, priority, at):
+        return {"id": i, "title": title, "description": description, "priority": priority,
+                "planDate": today, "time": at, "status": "action", "followUpSent": False,
+                "reminderSent": False, "completed": False}
+    return [todo(1, "整理今天最重要的三件事", "先完成重要且真正推动进度的事情", "high", "10:30"),
+            todo(2, "整理本周笔记", "把零散想法归档到知识库", "medium", "14:00"),
+            todo(3, "晚间复盘", "写下今天最值得记住的片段", "low", "21:30")]
+
+
+def shoots_on_failure(test):
+    @functools.wraps(test)
+    def run(self):
+        try:
+            test(self)
+        except BaseException:
+            self.failed = True
+            self.screenshot()
+            raise
+    return run
+
+
+@unittest.skipUnless(APP and os.environ.get("DISPLAY"), "needs the program and a display")
+class TestReminder(unittest.TestCase):
+    def setUp(self):
+        if WORK:
+            self.home = os.path.join(WORK, self.id().rsplit(".", 1)[-1])
+            shutil.rmtree(self.home, ignore_errors=True)
+            os.makedirs(self.home)
+        else:
+            self.home = tempfile.mkdtemp(prefix="lunobe-e2e-reminder-")
+        self.data = os.path.join(self.home, "com.quillbay.personal")
+        self.state = os.path.join(self.data, "state.json")
+        self.program = None
+        self.reminder = None
+        self.failed = False
+        self.today = datetime.date.today().isoformat()
+
+    def tearDown(self):
+        if self.program:
+            self.program.kill()
+        if self.failed:
+            print(f"\nkept for a look: {self.home}", file=sys.stderr)
+        else:
+            shutil.rmtree(self.home, ignore_errors=True)
+
+    def screenshot(self):
+        """The reminder window while it is on screen, else the whole screen."""
+        shown = self.program and self.reminder in [i for i, _ in program_windows(self.program.proc.pid)]
+        if shown:
+            sh("import", "-window", self.reminder, os.path.join(self.home, "reminder-window.png"))
+        else:
+            sh("import", "-window", "root", os.path.join(self.home, "screen.png"))
+
+    # ---------------------------------------------------------------- helpers
+
+    def start_with(self, todos):
+        os.makedirs(self.data, exist_ok=True)
+        with open(self.state, "w", encoding="utf-8") as f:
+            json.dump({"version": 7, "themeMode": "dark", "themeStyle": "tech", "todos": todos}, f, ensure_ascii=False)
+        self.program = Program(self.home)
+        # Main by its size: the tray icon and the tray's message balloon carry its title too.
+        pid = self.program.proc.pid
+        self.main = wait_for(lambda: next((i for i, n in program_windows(pid)
+                                           if n == "Lunobe" and geometry(i)[2:] == (1380, 860)), None), 15)
+        self.assertTrue(self.main, "main window never showed")
+
+    def snapshot(self):
+        try:
+            with open(self.state, encoding="utf-8") as f:
+                return json.load(f)
+        except (OSError, ValueError):
+            return None
+
+    def snapshot_todo(self, todo_id, pred, timeout=5):
+        """The to-do from the first state.json whose copy of it satisfies pred."""
+        def probe():
+            snap = self.snapshot()
+            found = [t for t in (snap or {}).get("todos", []) if t.get("id") == todo_id]
+            return (snap, found[0]) if found and pred(found[0]) else None
+        got = wait_for(probe, timeout)
+        self.assertTrue(got, f"state.json never showed the expected to-do {todo_id}: {(self.snapshot() or {}).get('todos')}")
+        return got
+
+    def stored(self, key):
+        db = os.path.join(self.data, "store.sqlite3")
+        try:
+            con = sqlite3.connect(f"file:{db}?mode=ro", uri=True)
+            try:
+                row = con.execute("SELECT value FROM kv WHERE key = ?", (key,)).fetchone()
+            finally:
+                con.close()
+            return json.loads(row[0]) if row else None
+        except sqlite3.Error:
+            return None
+
+    def reminder_shows(self):
+        pid = self.program.proc.pid
+        self.reminder = wait_for(lambda: window_titled(pid, REMINDER_TITLE), 10)
+        self.assertTrue(self.reminder, "the reminder window never showed")
+        return self.reminder
+
+    def check_reminder_window(self, win):
+        x, y, w, h = geometry(win)
+        self.assertEqual((w, h), REMINDER_SIZE)
+        facts = x_facts(win)
+        self.assertNotIn(int(self.main), facts["ancestors"], "drawn inside the main window")
+        self.assertNotEqual(win, self.main)
+        # Centred on the screen (a panel's strut may shift the available area up or down).
+        sw, sh_ = facts["screen"]
+        self.assertLessEqual(abs(x + w / 2 - sw / 2), 1)
+        self.assertLessEqual(abs(y + h / 2 - sh_ / 2), 40)
+        self.assertEqual(facts["min"], REMINDER_SIZE, "the user can resize it")
+        self.assertEqual(facts["max"], REMINDER_SIZE, "the user can resize it")
+        self.assertIn("_NET_WM_STATE_ABOVE", facts["states"])
+        self.assertTrue(facts["frameless"], "the reminder window has a frame")
+
+    def drawn(self, win):
+        """Waits for the card's first frame: the footer's primary button stands out from the card."""
+        w, h = REMINDER_SIZE
+        def ready():
+            button = pixel(win, *self.action_point())
+            card = pixel(win, w // 2, h - CARD_MARGIN - 6)
+            return sum(abs(a - b) for a, b in zip(button, card)) > 120
+        self.assertTrue(wait_for(ready, 5), "the reminder card was never drawn")
+
+    def action_point(self):
+        # The rightmost footer button: footer 66 px, buttons 16 px from the card's right edge.
+        w, h = REMINDER_SIZE
+        return w - CARD_MARGIN - 16 - 20, h - CARD_MARGIN - 33
+
+    def close_point(self):
+        # The round close button: header 42 px high, 28 px wide, 12 px from the right edge.
+        w, _ = REMINDER_SIZE
+        return w - CARD_MARGIN - 12 - 14, CARD_MARGIN + 21
+
+    def click(self, win, point):
+        x, y, _, _ = geometry(win)
+        sh("xdotool", "mousemove", str(x + point[0]), str(y + point[1]))
+        sh("xdotool", "click", "1")
+
+    def hides(self, win):
+        gone = wait_for(lambda: win not in [i for i, _ in program_windows(self.program.proc.pid)], 5)
+        self.assertTrue(gone, "the reminder window stayed on screen")
+
+    # ---------------------------------------------------------------- cases
+
+    @shoots_on_failure
+    def test_mark_done_in_the_reminder_window_completes_the_todo(self):
+        due = {"id": 1700000000000, "title": "提交周报", "description": "", "priority": "medium",
+               "planDate": self.today, "time": "09:00", "status": "action", "reminder": "2020-01-01T09:00",
+               "reminderSent": False, "followUpSent": False, "completed": False}
+        self.start_with(seed_todos(self.today) + [due])
+        win = self.reminder_shows()
+        self.check_reminder_window(win)
+
+        # Main raised it: the record names the to-do, and the to-do is marked as sent.
+        record = self.stored("lunobe-active-reminder")
+        self.assertEqual((record["kind"], record["todoId"], record["title"], record["description"]),
+                         ("todo", due["id"], "提交周报", "计划时间 09:00"))
+        before, raised = self.snapshot_todo(due["id"], lambda t: t.get("reminderSent") is True)
+        self.assertFalse(raised["completed"])
+
+        self.drawn(win)
+        pressed = datetime.datetime.now(datetime.timezone.utc)
+        self.click(win, self.action_point())
+        self.hides(win)
+
+        after, done = self.snapshot_todo(due["id"], lambda t: t.get("completed") is True)
+        self.assertRegex(done.get("completedAt", ""), ISO_INSTANT)
+        at = datetime.datetime.fromisoformat(done["completedAt"].replace("Z", "+00:00"))
+        self.assertGreaterEqual(at, pressed - datetime.timedelta(seconds=1))
+        self.assertLessEqual(at, datetime.datetime.now(datetime.timezone.utc) + datetime.timedelta(seconds=1))
+        # Only completion changed: the rest of the to-do and the other to-dos stay as they were.
+        self.assertEqual({k: v for k, v in done.items() if k not in ("completed", "completedAt")},
+                         {k: v for k, v in raised.items() if k != "completed"})
+        self.assertTrue(done["reminderSent"])
+        self.assertEqual([t for t in after["todos"] if t["id"] != due["id"]],
+                         [t for t in before["todos"] if t["id"] != due["id"]])
+        # Nothing raised again, and main is still on screen.
+        self.assertEqual(self.stored("lunobe-active-reminder")["id"], record["id"])
+        self.assertIn(self.main, [i for i, _ in program_windows(self.program.proc.pid)])
+
+    @shoots_on_failure
+    def test_close_button_hides_the_window_and_changes_nothing(self):
+        due = {"id": 1700000000001, "title": "等报价", "description": "确认报价", "priority": "high",
+               "planDate": self.today, "time": "18:00", "status": "waiting", "waitingOn": "客户",
+               "followUpAt": "2020-01-01T09:00", "followUpSent": False, "reminderSent": False, "completed": False}
+        self.start_with(seed_todos(self.today) + [due])
+        win = self.reminder_shows()
+        record = self.stored("lunobe-active-reminder")
+        self.assertEqual((record["todoId"], record["description"]), (due["id"], "该跟进 客户 的反馈了。确认报价"))
+        before, raised = self.snapshot_todo(due["id"], lambda t: t.get("followUpSent") is True)
+        stored_before = self.stored("lunobe-todos-v2")
+
+        self.drawn(win)
+        self.click(win, self.close_point())
+        self.hides(win)
+        # A change would reach the store within moments and state.json 500 ms later.
+        time.sleep(1.2)
+        self.assertEqual(self.stored("lunobe-todos-v2"), stored_before)
+        self.assertEqual(self.snapshot()["todos"], before["todos"])
+        self.assertFalse(raised["completed"])
+        self.assertNotIn("completedAt", raised)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
