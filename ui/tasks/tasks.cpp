@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QUrl>
 
+#include <utility>
+
 #include "focus_timer.h"
 #include "main_root.h"
 #include "page_registry.h"
@@ -33,6 +35,13 @@ void defineTasks() {
                         QFile::exists(reminderView) ? QUrl(QStringLiteral("qrc") + reminderView)
                                                     : QUrl(QStringLiteral("qrc:/Lunobe/Core/qml/PlainRootView.qml"))});
   if (QFile::exists(todoView)) PageRegistry::define(QStringLiteral("todos"), QUrl(QStringLiteral("qrc") + todoView));
+  // The sidebar's focus status and the main window's focus notice.
+  const std::pair<const char*, QString> views[] = {
+      {"slot:focus-status", QStringLiteral(":/Lunobe/Tasks/qml/FocusStatus.qml")},
+      {"slot:focus-notice", QStringLiteral(":/Lunobe/Tasks/qml/FocusNotice.qml")},
+  };
+  for (const auto& [slot, view] : views)
+    if (QFile::exists(view)) PageRegistry::define(QString::fromLatin1(slot), QUrl(QStringLiteral("qrc") + view));
 }
 
 }  // namespace lunobe::tasks

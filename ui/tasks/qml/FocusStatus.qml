@@ -1,0 +1,126 @@
+import QtQuick
+import QtQuick.Templates as T
+import Lunobe.Core
+
+// The focus status at the bottom of the sidebar: a state dot, the label, the
+// time and a small button that starts, pauses or switches the timer.
+Rectangle {
+    id: status
+    property var root
+    readonly property var timer: root ? root.part("focus") : null
+    // "idle", "running" or "awaiting".
+    readonly property string kind: timer ? timer.statusKind : "idle"
+    readonly property color amber: "#f1b66f"
+
+    implicitWidth: 180
+    implicitHeight: 54
+    radius: Math.min(Theme.radius, 12)
+    color: Theme.surface
+    border.width: 1
+    border.color: kind === "awaiting" ? Qt.rgba(amber.r, amber.g, amber.b, 0.45) : Theme.line
+
+    Item {
+        id: dotBox
+        width: 18
+        height: 18
+        anchors.left: parent.left
+        anchors.leftMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+
+        // A ring that swells and fades from the dot while the timer runs.
+        Rectangle {
+            id: halo
+            anchors.centerIn: parent
+            width: 8
+            height: 8
+            radius: 4
+            color: Theme.mint
+            opacity: 0
+            visible: status.kind === "running"
+            SequentialAnimation {
+                running: halo.visible
+                loops: Animation.Infinite
+                ParallelAnimation {
+                    NumberAnimation { target: halo; property: "scale"; from: 1; to: 2.6; duration: 1200; easing.type: Easing.OutCubic }
+                    NumberAnimation { target: halo; property: "opacity"; from: 0.55; to: 0; duration: 1200; easing.type: Easing.OutCubic }
+                }
+            }
+        }
+        Rectangle {
+            id: dot
+            objectName: "focusStatusDot"
+            anchors.centerIn: parent
+            width: 8
+            height: 8
+            radius: 4
+            color: status.kind === "running" ? Theme.mint
+                 : status.kind === "awaiting" ? status.amber
+                 : Theme.faint
+            Behavior on color { ColorAnimation { duration: 200 } }
+        }
+    }
+
+    Column {
+        anchors.left: dotBox.right
+        anchors.leftMargin: 6
+        anchors.right: button.left
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 1
+        Text {
+            objectName: "focusStatusLabel"
+            width: parent.width
+            text: status.timer ? status.timer.sidebarLabel : ""
+            color: Theme.muted
+            elide: Text.ElideRight
+            font.family: Theme.fontFamily
+            font.pixelSize: 10
+            font.weight: Font.Medium
+        }
+        // The theme's fonts have digits of one width, so the time keeps its
+        // place as it counts.
+        Text {
+            objectName: "focusStatusTime"
+            text: status.timer ? status.timer.timeText : ""
+            color: Theme.text
+            font.family: Theme.fontFamily
+            font.pixelSize: 16
+            font.weight: Font.DemiBold
+            font.letterSpacing: 0.4
+        }
+    }
+
+    T.AbstractButton {
+        id: button
+        objectName: "focusStatusButton"
+        readonly property string iconName: status.timer ? status.timer.sidebarIcon : "play"
+        width: 30
+        height: 30
+        anchors.right: parent.right
+        anchors.rightMargin: 11
+        anchors.verticalCenter: parent.verticalCenter
+        hoverEnabled: true
+        focusPolicy: Qt.TabFocus
+        Accessible.role: Accessible.Button
+        Accessible.name: status.timer ? status.timer.buttonLabel : ""
+        onClicked: if (status.timer) status.timer.onToggleFocus()
+
+        background: Rectangle {
+            radius: 9
+            color: button.down ? Theme.accent
+                 : button.hovered ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.28)
+                 : Theme.accentSoft
+            border.width: button.visualFocus ? 1 : 0
+            border.color: Theme.accentBright
+        }
+        contentItem: Item {
+            Icon {
+                objectName: "focusStatusIcon"
+                anchors.centerIn: parent
+                name: button.iconName
+                size: 14
+                color: button.down ? "#ffffff" : Theme.accentBright
+            }
+        }
+    }
+}
