@@ -1,12 +1,17 @@
 // Lunobe: one process, four windows, a tray icon.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QIcon>
+#include <QQuickView>
 #include <QSystemTrayIcon>
 #include <QtPlugin>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <cstdio>
 
 #include "host.h"
@@ -25,6 +30,28 @@ namespace {
 int fail() {
   std::fprintf(stderr, "error while running Lunobe\n");
   return 1;
+}
+
+// For start-up timing: with LUNOBE_FIRST_FRAME_FD set, the first frame of
+// `window` on screen writes "frame <ms>\n" to that descriptor, ms on the
+// monotonic clock (the one the timing harness reads).
+void reportFirstFrame(QQuickWindow* window) {
+  bool ok = false;
+  const int fd = qEnvironmentVariableIntValue("LUNOBE_FIRST_FRAME_FD", &ok);
+  if (!ok || !window) return;
+  auto done = std::make_shared<std::atomic_bool>(false);
+  // Direct: frameSwapped comes from the render thread, right after the swap.
+  QObject::connect(
+      window, &QQuickWindow::frameSwapped, window,
+      [fd, done] {
+        if (done->exchange(true)) return;
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        QFile out;
+        if (out.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+          out.write("frame " + QByteArray::number(ms, 'f', 3) + '\n');
+      },
+      Qt::DirectConnection);
 }
 
 }  // namespace
@@ -75,6 +102,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", qPrintable(error));
     return fail();
   }
+  reportFirstFrame(host.window(QStringLiteral("main")));
   // System notifications go through the tray (desktop notifications on Linux).
   lunobe::setNotifier([&host](const QString& title, const QString& body) {
     if (QSystemTrayIcon* tray = host.trayIcon()) tray->showMessage(title, body, QIcon(QStringLiteral(":/app-icon.png")));
