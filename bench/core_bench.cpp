@@ -105,19 +105,46 @@ void writeWithFsync(const QString& dirPath, const std::string& text) {
   ::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(dst).constData());
 }
 
-// The background part: build the text of the large workspace and write it durably...
-void BM_Snapshot_BackgroundBuildAndWrite(benchmark::State& state) {
+// The background part: build the text of the large workspace and write it
+// durably. A first save writes every area; a save after an edit writes the
+// changed area again and reuses the text of the others.
+void BM_Snapshot_BackgroundFirstSave(benchmark::State& state) {
   AreaValues a = largeWorkspace();
   QTemporaryDir dir;
   size_t bytes = 0;
   for (auto _ : state) {
+    clearSnapshotTextCache();
     std::string text = buildSnapshotText(a, nowIso());
     bytes = text.size();
     writeWithFsync(dir.path(), text);
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_Snapshot_BackgroundBuildAndWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Snapshot_BackgroundFirstSave)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void snapshotAfterEdit(benchmark::State& state, Area area) {
+  AreaValues a = largeWorkspace();
+  QTemporaryDir dir;
+  buildSnapshotText(a, nowIso());
+  Json edited = *a[area];
+  size_t bytes = 0;
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // What the UI thread hands over after one edit: a new value for one area.
+    edited[0]["title"] = "改过 " + std::to_string(++n);
+    a[area] = std::make_shared<const Json>(edited);
+    state.ResumeTiming();
+    std::string text = buildSnapshotText(a, nowIso());
+    bytes = text.size();
+    writeWithFsync(dir.path(), text);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+void BM_Snapshot_BackgroundAfterTodoEdit(benchmark::State& state) { snapshotAfterEdit(state, Todos); }
+void BM_Snapshot_BackgroundAfterBoardEdit(benchmark::State& state) { snapshotAfterEdit(state, Boards); }
+BENCHMARK(BM_Snapshot_BackgroundAfterTodoEdit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Snapshot_BackgroundAfterBoardEdit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // ...against writing the same bytes durably, which is the floor.
 void BM_Snapshot_WriteSameBytesWithFsync(benchmark::State& state) {

@@ -112,6 +112,29 @@ class TestSnapshot : public QObject {
     QCOMPARE((--parsed.end()).key(), std::string("updatedAt"));
   }
 
+
+  // Long lists are written in parallel runs and unchanged areas reuse their
+  // earlier text: the result must still equal one plain serialization, and a
+  // new value in an area must never come out as the old text.
+  void snapshotTextOfLongListsAndChangedAreas() {
+    AreaValues a;
+    for (auto& v : a) v = std::make_shared<const Json>(Json::array());
+    Json todos = Json::array();
+    for (int i = 0; i < 1000; ++i) todos.push_back(Json{{"id", i}, {"title", "事 " + std::to_string(i)}, {"x", i * 0.5}});
+    a[Todos] = std::make_shared<const Json>(todos);
+    std::string first = buildSnapshotText(a, "t");
+    QCOMPARE(first, stringify(buildSnapshot(a, "t")));
+    QCOMPARE(buildSnapshotText(a, "t"), first);
+
+    todos[999]["title"] = "改过";
+    a[Todos] = std::make_shared<const Json>(todos);
+    a[Notes] = std::make_shared<const Json>(J(R"([{"id":1}])"));
+    std::string second = buildSnapshotText(a, "t");
+    QCOMPARE(second, stringify(buildSnapshot(a, "t")));
+    QVERIFY(second != first);
+    clearSnapshotTextCache();
+    QCOMPARE(buildSnapshotText(a, "t"), second);
+  }
   void backupNameUsesTheUtcDate() {
     QCOMPARE(QString::fromStdString(backupFileName("Lunobe")), QString::fromUtf8("Lunobe备份-2025-02-28.json"));
   }

@@ -1,6 +1,8 @@
 #include "json.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 
@@ -33,14 +35,53 @@ size_t utf8SeqLen(std::string_view s, size_t i) {
   return 0;
 }
 
-void appendInt(std::string& out, int64_t v) {
+// The serializer writes through this rather than std::string's own append,
+// which is not inlined and was most of the cost on large values.
+class Sink {
+ public:
+  explicit Sink(std::string& s) : s_(s), n_(s.size()) {}
+  ~Sink() { s_.resize(n_); }
+  Sink(const Sink&) = delete;
+  Sink& operator=(const Sink&) = delete;
+
+  [[gnu::always_inline]] Sink& operator+=(char c) {
+    *room(1) = c;
+    ++n_;
+    return *this;
+  }
+  template <size_t N>
+  [[gnu::always_inline]] Sink& operator+=(const char (&lit)[N]) {
+    append(lit, N - 1);
+    return *this;
+  }
+  [[gnu::always_inline]] void append(const char* p, size_t k) {
+    std::memcpy(room(k), p, k);
+    n_ += k;
+  }
+  void append(size_t k, char c) {
+    std::memset(room(k), c, k);
+    n_ += k;
+  }
+
+ private:
+  [[gnu::always_inline]] char* room(size_t k) {
+    if (n_ + k > s_.size()) grow(n_ + k);
+    return s_.data() + n_;
+  }
+  [[gnu::noinline]] void grow(size_t want) { s_.resize(std::max(want, s_.size() * 2 + 256)); }
+
+  std::string& s_;
+  size_t n_;
+};
+
+void appendInt(Sink& out, int64_t v) {
   char buf[24];
   auto res = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, res.ptr);
+  out.append(buf, static_cast<size_t>(res.ptr - buf));
 }
 
 // Number::toString: shortest round-trip digits, laid out by the JavaScript rules.
-void appendJsNumber(std::string& out, double v) {
+void appendJsNumber(Sink& out, double v) {
   if (!std::isfinite(v)) {
     out += "null";
     return;
@@ -120,7 +161,7 @@ void appendJsNumber(std::string& out, double v) {
   }
 }
 
-void appendJsString(std::string& out, std::string_view s) {
+void appendJsString(Sink& out, std::string_view s) {
   out += '"';
   const char* data = s.data();
   size_t i = 0, run = 0;  // [run, i) is copied as it is
@@ -172,7 +213,7 @@ void appendJsString(std::string& out, std::string_view s) {
   out += '"';
 }
 
-void write(std::string& out, const Json& v, int indent, int depth) {
+void write(Sink& out, const Json& v, int indent, int depth) {
   auto newline = [&](int d) {
     if (indent <= 0) return;
     out += '\n';
@@ -181,9 +222,18 @@ void write(std::string& out, const Json& v, int indent, int depth) {
   switch (v.type()) {
     case Json::value_t::null:
     case Json::value_t::discarded: out += "null"; break;
-    case Json::value_t::boolean: out += v.get<bool>() ? "true" : "false"; break;
+    case Json::value_t::boolean:
+      if (v.get<bool>())
+        out += "true";
+      else
+        out += "false";
+      break;
     case Json::value_t::number_integer: appendInt(out, v.get<int64_t>()); break;
-    case Json::value_t::number_unsigned: out += std::to_string(v.get<uint64_t>()); break;
+    case Json::value_t::number_unsigned: {
+      std::string u = std::to_string(v.get<uint64_t>());
+      out.append(u.data(), u.size());
+      break;
+    }
     case Json::value_t::number_float: appendJsNumber(out, v.get<double>()); break;
     case Json::value_t::string: appendJsString(out, v.get_ref<const std::string&>()); break;
     case Json::value_t::binary: out += "{}"; break;
@@ -217,7 +267,10 @@ void write(std::string& out, const Json& v, int indent, int depth) {
         first = false;
         newline(depth + 1);
         appendJsString(out, it.key());
-        out += indent > 0 ? ": " : ":";
+        if (indent > 0)
+          out += ": ";
+        else
+          out += ':';
         write(out, *it, indent, depth + 1);
       }
       newline(depth);
@@ -240,17 +293,29 @@ bool isJsWhiteSpace(char16_t c) {
 
 }  // namespace
 
-void appendStringified(std::string& out, const Json& value) { write(out, value, 0, 0); }
+void appendStringified(std::string& out, const Json& value) {
+  Sink sink(out);
+  write(sink, value, 0, 0);
+}
+
+void appendStringifiedElements(std::string& out, const Json& list, size_t from, size_t to) {
+  Sink sink(out);
+  for (size_t i = from; i < to && i < list.size(); ++i) {
+    if (i > from) sink += ',';
+    write(sink, list[i], 0, 0);
+  }
+}
 
 std::string stringify(const Json& value) {
   std::string out;
-  write(out, value, 0, 0);
+  appendStringified(out, value);
   return out;
 }
 
 std::string stringifyIndented(const Json& value, int indent) {
   std::string out;
-  write(out, value, indent, 0);
+  Sink sink(out);
+  write(sink, value, indent, 0);
   return out;
 }
 

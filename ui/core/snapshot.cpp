@@ -1,8 +1,12 @@
 #include "snapshot.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "records.h"
 
@@ -68,31 +72,104 @@ Json buildSnapshot(const AreaValues& a, const std::string& updatedAt) {
   return s;
 }
 
+namespace {
+
+// The text of each area as it was last written, in pieces. Values are
+// immutable and shared, so an area whose pointer is unchanged has the same
+// text; a typical save writes only the area that changed.
+using Pieces = std::vector<std::string>;
+struct CachedText {
+  std::weak_ptr<const Json> value;
+  std::shared_ptr<const Pieces> pieces;
+  size_t size = 0;
+};
+std::mutex cacheMutex;
+std::array<CachedText, AreaCount> textCache;
+
+// One run of work: elements [from, to) of an area's list, or the whole value.
+struct Job {
+  const Json* value;
+  bool whole;
+  size_t from, to;
+  std::string* out;
+};
+
+}  // namespace
+
+void clearSnapshotTextCache() {
+  std::lock_guard lock(cacheMutex);
+  textCache = {};
+}
+
 std::string buildSnapshotText(const AreaValues& a, const std::string& updatedAt) {
-  // The large areas are written side by side; the small ones go straight in.
-  // Each part starts at the size it had last time, so it grows without copies.
-  static std::array<std::atomic<size_t>, AreaCount> lastSizes{};
-  std::array<std::string, AreaCount> parts;
-  for (int i = 0; i < AreaCount; ++i) parts[i].reserve(lastSizes[i].load(std::memory_order_relaxed) + 256);
-  std::vector<std::future<void>> work;
-  for (int i = 0; i < AreaCount; ++i) {
-    auto job = [&parts, &a, i] {
-      const Json& v = orNull(a[i]);
-      if (i == Tracks)
-        appendStringified(parts[i], snapshotTracks(v));
+  const size_t threads = std::max(1u, std::thread::hardware_concurrency());
+  std::array<std::shared_ptr<const Pieces>, AreaCount> texts;
+  std::array<std::shared_ptr<Pieces>, AreaCount> fresh;
+  std::array<size_t, AreaCount> lastSizes{};
+  Json tracks;  // the snapshot's own copy of the track list
+  {
+    std::lock_guard lock(cacheMutex);
+    for (int i = 0; i < AreaCount; ++i) {
+      const CachedText& c = textCache[i];
+      if (a[i] && c.pieces && c.value.lock() == a[i])
+        texts[i] = c.pieces;
       else
-        appendStringified(parts[i], v);
-    };
-    bool large = i == Todos || i == Notes || i == Boards || i == Workflows || i == Diaries;
-    if (large && a[i] && !a[i]->empty())
-      work.push_back(std::async(std::launch::async, job));
-    else
-      job();
+        lastSizes[i] = c.size;
+    }
   }
-  for (auto& w : work) w.get();
-  for (int i = 0; i < AreaCount; ++i) lastSizes[i].store(parts[i].size(), std::memory_order_relaxed);
+  // Long lists, and lists of a few large elements (boards), are cut into runs
+  // of elements written side by side; everything else is one run.
+  std::vector<Job> jobs;
+  for (int i = 0; i < AreaCount; ++i) {
+    if (texts[i]) continue;
+    const Json* v = &orNull(a[i]);
+    if (i == Tracks) {
+      tracks = snapshotTracks(*v);
+      v = &tracks;
+    }
+    const size_t n = v->is_array() ? v->size() : 0;
+    const bool split = threads > 1 && (n >= 64 || (n >= 2 && (lastSizes[i] == 0 || lastSizes[i] > 256 * 1024)));
+    const size_t runs = split ? std::min<size_t>({threads, n, 16}) : 1;
+    auto pieces = std::make_shared<Pieces>(split ? runs * 2 + 1 : 1);
+    if (split) {
+      // "[", run, ",", run, …, "]"
+      for (size_t r = 0; r < runs; ++r) {
+        (*pieces)[2 * r] = r ? "," : "[";
+        jobs.push_back({v, false, n * r / runs, n * (r + 1) / runs, &(*pieces)[2 * r + 1]});
+      }
+      pieces->back() = "]";
+    } else {
+      jobs.push_back({v, true, 0, 0, &pieces->front()});
+    }
+    fresh[i] = pieces;
+    texts[i] = pieces;
+  }
+  std::atomic<size_t> next{0};
+  auto worker = [&jobs, &next] {
+    for (size_t k; (k = next.fetch_add(1)) < jobs.size();) {
+      const Job& j = jobs[k];
+      if (j.whole)
+        appendStringified(*j.out, *j.value);
+      else
+        appendStringifiedElements(*j.out, *j.value, j.from, j.to);
+    }
+  };
+  std::vector<std::future<void>> helpers;
+  for (size_t t = 1; t < std::min(threads, jobs.size()); ++t) helpers.push_back(std::async(std::launch::async, worker));
+  worker();
+  for (auto& h : helpers) h.get();
+
+  std::array<size_t, AreaCount> sizes{};
   size_t total = 64 + updatedAt.size();
-  for (int i = 0; i < AreaCount; ++i) total += parts[i].size() + std::strlen(areas()[i].field) + 4;
+  for (int i = 0; i < AreaCount; ++i) {
+    for (const auto& p : *texts[i]) sizes[i] += p.size();
+    total += sizes[i] + std::strlen(areas()[i].field) + 4;
+  }
+  {
+    std::lock_guard lock(cacheMutex);
+    for (int i = 0; i < AreaCount; ++i)
+      if (fresh[i] && a[i]) textCache[i] = {a[i], fresh[i], sizes[i]};
+  }
   std::string out;
   out.reserve(total);
   out += "{\"version\":7";
@@ -100,7 +177,7 @@ std::string buildSnapshotText(const AreaValues& a, const std::string& updatedAt)
     out += ",\"";
     out += areas()[i].field;
     out += "\":";
-    out += parts[i];
+    for (const auto& p : *texts[i]) out += p;
   }
   out += ",\"updatedAt\":";
   appendStringified(out, Json(updatedAt));

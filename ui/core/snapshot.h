@@ -24,6 +24,8 @@ using AreaReplacements = std::vector<std::pair<Area, Json>>;
 // piece so a large workspace is never copied as one value first.
 Json buildSnapshot(const AreaValues& areas, const std::string& updatedAt);
 std::string buildSnapshotText(const AreaValues& areas, const std::string& updatedAt);
+// Forgets the texts kept from earlier snapshots (for measuring a first save).
+void clearSnapshotTextCache();
 
 // Which areas a snapshot loaded at start replaces, with their new values.
 AreaReplacements loadRules(const Json& snapshot);
