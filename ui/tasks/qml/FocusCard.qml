@@ -1,19 +1,32 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Shapes
 import Qt5Compat.GraphicalEffects
 import Lunobe.Core
 
-// The focus card and today's focus figures of the to-do page.
+// The focus card and the focus figures of the to-do page. Texts and states
+// come from the focus timer (root.part("focus")).
 ColumnLayout {
     id: card
     property var timer
+    property bool touch: false
     spacing: 14
 
+    readonly property bool awaiting: timer ? timer.awaiting : false
+    readonly property bool running: timer ? timer.running : false
+
+    component Caption: Text {
+        color: Theme.faint
+        font.family: Theme.fontFamily
+        font.pixelSize: 9
+        font.weight: Font.Bold
+        font.letterSpacing: 1.8
+    }
+
     Rectangle {
+        objectName: "focusCard"
         Layout.fillWidth: true
-        implicitHeight: cardColumn.implicitHeight + 40
+        implicitHeight: cardColumn.implicitHeight + 44
         radius: Theme.radius
         color: Theme.surface
         border.width: 1
@@ -21,40 +34,54 @@ ColumnLayout {
 
         ColumnLayout {
             id: cardColumn
-            anchors.fill: parent
-            anchors.margins: 20
-            spacing: 16
+            x: 22
+            y: 22
+            width: parent.width - 44
+            spacing: 18
 
             RowLayout {
                 Layout.fillWidth: true
+                spacing: 12
                 ColumnLayout {
-                    spacing: 2
+                    Layout.fillWidth: true
+                    spacing: 5
+                    Caption { text: "POMODORO" }
                     Text {
-                        text: "POMODORO"
-                        color: Theme.faint
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 9
-                        font.letterSpacing: 2
-                    }
-                    Text {
+                        objectName: "focusPhaseTitle"
+                        Layout.fillWidth: true
                         text: card.timer ? card.timer.phaseTitle : ""
                         color: Theme.text
+                        elide: Text.ElideRight
                         font.family: Theme.headingFontFamily
                         font.pixelSize: 18
-                        font.weight: Font.DemiBold
+                        font.weight: Font.Bold
                     }
                 }
-                Item { Layout.fillWidth: true }
-                Icon { name: "timer"; size: 20; color: Theme.accentBright }
+                Rectangle {
+                    Layout.alignment: Qt.AlignTop
+                    implicitWidth: 36
+                    implicitHeight: 36
+                    radius: 11
+                    color: Theme.accentSoft
+                    Icon {
+                        anchors.centerIn: parent
+                        name: "timer"
+                        size: 19
+                        color: Theme.accentBright
+                    }
+                }
             }
 
+            // The ring: a thin full circle and, over it, the share still ahead.
             Item {
                 id: ring
                 objectName: "focusRing"
                 Layout.alignment: Qt.AlignHCenter
                 implicitWidth: 190
                 implicitHeight: 190
-                readonly property bool awaiting: card.timer ? card.timer.awaiting : false
+                readonly property real stroke: 5
+                readonly property real arcRadius: (width - 2 * stroke) / 2
+                readonly property color arcColor: card.awaiting ? "#f1b66f" : Theme.accentBright
                 property real share: card.timer ? card.timer.ringShare : 1
                 Behavior on share { NumberAnimation { duration: 400; easing.type: Easing.Linear } }
 
@@ -64,77 +91,90 @@ ColumnLayout {
                     layer.samples: 4
                     ShapePath {
                         strokeColor: Theme.line
-                        strokeWidth: 6
+                        strokeWidth: ring.stroke
                         fillColor: "transparent"
-                        PathAngleArc { centerX: 95; centerY: 95; radiusX: 88; radiusY: 88; startAngle: 0; sweepAngle: 360 }
+                        PathAngleArc {
+                            centerX: 95; centerY: 95
+                            radiusX: ring.arcRadius; radiusY: ring.arcRadius
+                            startAngle: 0; sweepAngle: 360
+                        }
                     }
                 }
-                Shape {
-                    id: arc
+
+                // The arc with room around it for its glow.
+                Item {
+                    id: arcLayer
                     anchors.fill: parent
+                    anchors.margins: -18
+                    visible: false
                     layer.enabled: true
                     layer.samples: 4
-                    visible: ring.share > 0
-                    ShapePath {
-                        strokeColor: ring.awaiting ? "#f1b66f" : Theme.accentBright
-                        strokeWidth: 6
-                        capStyle: ShapePath.RoundCap
-                        fillColor: "transparent"
-                        PathAngleArc { centerX: 95; centerY: 95; radiusX: 88; radiusY: 88; startAngle: -90; sweepAngle: 360 * ring.share }
+                    Shape {
+                        x: 18
+                        y: 18
+                        width: 190
+                        height: 190
+                        ShapePath {
+                            strokeColor: ring.arcColor
+                            strokeWidth: ring.stroke + 1
+                            capStyle: ShapePath.RoundCap
+                            fillColor: "transparent"
+                            PathAngleArc {
+                                centerX: 95; centerY: 95
+                                radiusX: ring.arcRadius; radiusY: ring.arcRadius
+                                startAngle: -90; sweepAngle: 360 * Math.max(0, Math.min(1, ring.share))
+                            }
+                        }
                     }
                 }
                 Glow {
-                    anchors.fill: arc
-                    source: arc
-                    radius: 8
-                    color: Theme.accentBright
-                    opacity: 0.45
-                    visible: arc.visible
+                    objectName: "focusArc"
+                    anchors.fill: arcLayer
+                    source: arcLayer
+                    visible: ring.share > 0.0005
+                    radius: 10
+                    samples: 21
+                    spread: 0.2
+                    color: Qt.rgba(ring.arcColor.r, ring.arcColor.g, ring.arcColor.b, 0.55)
+                    transparentBorder: true
                 }
+
                 Column {
                     anchors.centerIn: parent
                     spacing: 4
-                    Text {
+                    TabularFigures {
                         objectName: "focusTime"
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: card.timer ? card.timer.timeText : "25:00"
-                        color: ring.awaiting ? "#f1c48c" : Theme.text
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 34
-                        font.weight: Font.DemiBold
+                        color: card.awaiting ? "#f1c48c" : Theme.text
+                        pixelSize: 34
+                        weight: Font.Bold
+                        family: Theme.headingFontFamily
+                        letterSpacing: 0.5
                     }
                     Text {
+                        objectName: "focusRingStatus"
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: card.timer ? card.timer.ringStatus : ""
-                        color: Theme.muted
+                        color: card.awaiting ? "#f1c48c" : card.running ? Theme.accentBright : Theme.muted
                         font.family: Theme.fontFamily
-                        font.pixelSize: Theme.readableSmallText + 1
+                        font.pixelSize: 11
+                        font.letterSpacing: 1
                     }
                 }
             }
 
-            Button {
+            TodoButton {
                 id: mainButton
                 objectName: "focusMainButton"
                 Layout.fillWidth: true
-                implicitHeight: 40
+                kind: "primary"
+                touch: card.touch
+                iconName: card.timer ? card.timer.buttonIcon : "play"
+                iconSize: 16
+                fontSize: card.touch ? 15 : 14
                 text: card.timer ? card.timer.buttonLabel : ""
-                Accessible.name: text
                 onClicked: card.timer.onToggleFocus()
-                contentItem: Row {
-                    spacing: 8
-                    anchors.centerIn: parent
-                    Icon { name: card.timer ? card.timer.buttonIcon : "play"; size: 16; color: "#ffffff"; anchors.verticalCenter: parent.verticalCenter }
-                    Text {
-                        text: mainButton.text
-                        color: "#ffffff"
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 13
-                        font.weight: Font.DemiBold
-                        anchors.verticalCenter: parent.verticalCenter
-                    }
-                }
-                background: Rectangle { radius: 10; color: Theme.accent; opacity: mainButton.down ? 0.85 : 1 }
             }
 
             RowLayout {
@@ -142,91 +182,78 @@ ColumnLayout {
                 spacing: 8
                 Repeater {
                     model: [{ mode: "focus", label: "25 分钟" }, { mode: "break", label: "5 分钟休息" }]
-                    delegate: Button {
+                    delegate: TodoFilterButton {
                         required property var modelData
                         Layout.fillWidth: true
-                        implicitHeight: 32
+                        Layout.preferredWidth: 1
                         text: modelData.label
-                        Accessible.name: text
-                        readonly property bool current: card.timer && card.timer.mode === modelData.mode
+                        touch: card.touch
+                        active: card.timer ? card.timer.mode === modelData.mode : false
                         onClicked: card.timer.onSetMode(modelData.mode)
-                        contentItem: Text {
-                            text: parent.text
-                            horizontalAlignment: Text.AlignHCenter
-                            verticalAlignment: Text.AlignVCenter
-                            color: parent.current ? Theme.text : Theme.muted
-                            font.family: Theme.fontFamily
-                            font.pixelSize: 12
-                        }
-                        background: Rectangle {
-                            radius: 8
-                            color: parent.current ? Theme.accentSoft : "transparent"
-                            border.width: 1
-                            border.color: parent.current ? Theme.accent : Theme.line
-                        }
                     }
                 }
             }
 
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 1
+                color: Theme.line
+            }
+
             RowLayout {
                 Layout.fillWidth: true
+                spacing: 12
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 2
-                    Text { text: "阶段切换"; color: Theme.text; font.family: Theme.fontFamily; font.pixelSize: 13 }
+                    spacing: 3
                     Text {
+                        text: "阶段切换"
+                        color: Theme.text
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 13
+                        font.weight: Font.DemiBold
+                    }
+                    Text {
+                        objectName: "focusTransitionHint"
                         Layout.fillWidth: true
                         text: card.timer ? card.timer.transitionHint : ""
                         color: Theme.muted
                         wrapMode: Text.Wrap
                         font.family: Theme.fontFamily
-                        font.pixelSize: Theme.readableSmallText
+                        font.pixelSize: 11
                     }
                 }
-                Row {
-                    spacing: 0
-                    Repeater {
-                        model: [{ mode: "auto", label: "自动" }, { mode: "manual", label: "手动" }]
-                        delegate: Button {
-                            required property var modelData
-                            implicitWidth: 46
-                            implicitHeight: 28
-                            text: modelData.label
-                            Accessible.name: text
-                            readonly property bool current: card.timer && card.timer.transitionMode === modelData.mode
-                            onClicked: card.timer.onTransitionMode(modelData.mode)
-                            contentItem: Text {
-                                text: parent.text
-                                horizontalAlignment: Text.AlignHCenter
-                                verticalAlignment: Text.AlignVCenter
-                                color: parent.current ? "#ffffff" : Theme.muted
-                                font.family: Theme.fontFamily
-                                font.pixelSize: 12
-                            }
-                            background: Rectangle { radius: 8; color: parent.current ? Theme.accent : Theme.surfaceRaised }
-                        }
-                    }
+                TodoSegments {
+                    objectName: "transitionSwitch"
+                    options: [{ value: "auto", label: "自动" }, { value: "manual", label: "手动" }]
+                    current: card.timer ? card.timer.transitionMode : "manual"
+                    touch: card.touch
+                    segmentWidth: card.touch ? 60 : 48
+                    onPicked: (value) => card.timer.onTransitionMode(value)
                 }
             }
         }
     }
 
-    // Today's figures: the all-time counters.
+    // The figures: the all-time counters.
     Rectangle {
+        objectName: "focusFigures"
         Layout.fillWidth: true
-        implicitHeight: figures.implicitHeight + 36
+        implicitHeight: figures.implicitHeight + 40
         radius: Theme.radius
         color: Theme.surface
         border.width: 1
         border.color: Theme.line
         ColumnLayout {
             id: figures
-            anchors.fill: parent
-            anchors.margins: 18
-            spacing: 12
-            Text { text: "TODAY"; color: Theme.faint; font.family: Theme.fontFamily; font.pixelSize: 9; font.letterSpacing: 2 }
+            x: 20
+            y: 20
+            width: parent.width - 40
+            spacing: 14
+            Caption { text: "TODAY" }
             RowLayout {
-                spacing: 18
+                Layout.fillWidth: true
+                spacing: 16
                 Repeater {
                     model: [
                         { value: card.timer ? card.timer.completedSessions : 0, label: "完成番茄" },
@@ -234,17 +261,34 @@ ColumnLayout {
                     ]
                     delegate: Row {
                         required property var modelData
-                        spacing: 10
-                        Rectangle { width: 3; height: 38; radius: 2; color: Theme.accentBright }
-                        Column {
-                            Text {
-                                text: modelData.value
-                                color: Theme.text
-                                font.family: Theme.fontFamily
-                                font.pixelSize: 24
-                                font.weight: Font.DemiBold
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        spacing: 12
+                        Rectangle {
+                            width: 3
+                            height: figureColumn.height
+                            radius: 1.5
+                            gradient: Gradient {
+                                GradientStop { position: 0; color: Theme.accentBright }
+                                GradientStop { position: 1; color: Theme.accent }
                             }
-                            Text { text: modelData.label; color: Theme.muted; font.family: Theme.fontFamily; font.pixelSize: Theme.readableSmallText }
+                        }
+                        Column {
+                            id: figureColumn
+                            spacing: 2
+                            TabularFigures {
+                                text: String(modelData.value)
+                                color: Theme.text
+                                pixelSize: 26
+                                weight: Font.Bold
+                                family: Theme.headingFontFamily
+                            }
+                            Text {
+                                text: modelData.label
+                                color: Theme.muted
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 11
+                            }
                         }
                     }
                 }

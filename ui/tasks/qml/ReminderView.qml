@@ -1,6 +1,6 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 import Lunobe.Core
 
@@ -23,21 +23,15 @@ Item {
     Component.onCompleted: applyTheme()
 
     readonly property real margin: width <= 760 ? 5 : 9
+    readonly property color accentGlow: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.22)
 
-    Rectangle {
-        id: glow
-        anchors.fill: card
-        radius: 24
-        color: "transparent"
-        border.width: 1
-        border.color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.35)
-    }
+    // A faint accent glow around the card, inside the transparent margin.
     RectangularGlow {
         anchors.fill: card
-        glowRadius: 8
-        spread: 0.1
-        cornerRadius: 24 + glowRadius
-        color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.18)
+        glowRadius: view.margin - 1
+        spread: 0.15
+        cornerRadius: card.radius + glowRadius
+        color: view.accentGlow
     }
 
     Rectangle {
@@ -46,9 +40,15 @@ Item {
         anchors.fill: parent
         anchors.margins: view.margin
         radius: 24
-        color: Qt.rgba(Theme.surfaceSolid.r, Theme.surfaceSolid.g, Theme.surfaceSolid.b, 0.94)
+        // The translucent solid surface, washed with the accent towards the top.
+        readonly property color surface: Qt.rgba(Theme.surfaceSolid.r, Theme.surfaceSolid.g, Theme.surfaceSolid.b, 0.94)
+        color: surface
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.tint(card.surface, Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, Theme.dark ? 0.1 : 0.06)) }
+            GradientStop { position: 0.6; color: card.surface }
+        }
         border.width: 1
-        border.color: Theme.lineStrong
+        border.color: Qt.tint(Theme.lineStrong, Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.18))
         clip: true
 
         ColumnLayout {
@@ -57,6 +57,7 @@ Item {
 
             // Header: drags the window, except on the close button.
             Item {
+                objectName: "reminderHeader"
                 Layout.fillWidth: true
                 implicitHeight: 42
                 DragHandler {
@@ -67,67 +68,131 @@ Item {
                     anchors.left: parent.left
                     anchors.leftMargin: 18
                     anchors.verticalCenter: parent.verticalCenter
-                    spacing: 8
-                    Rectangle {
-                        width: 7; height: 7; radius: 4
-                        color: Theme.accentBright
+                    spacing: 9
+                    Item {
+                        width: 7
+                        height: 7
                         anchors.verticalCenter: parent.verticalCenter
-                        layer.enabled: true
-                        layer.effect: Glow { radius: 6; color: Theme.accentBright }
+                        RectangularGlow {
+                            anchors.fill: dot
+                            glowRadius: 5
+                            spread: 0.2
+                            cornerRadius: 3.5 + glowRadius
+                            color: Qt.rgba(Theme.accentBright.r, Theme.accentBright.g, Theme.accentBright.b, 0.55)
+                        }
+                        Rectangle {
+                            id: dot
+                            anchors.fill: parent
+                            radius: 3.5
+                            color: Theme.accentBright
+                        }
                     }
-                    Text { text: "LUNOBE REMINDER"; color: Theme.muted; font.family: Theme.fontFamily; font.pixelSize: 10; font.letterSpacing: 2.5 }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "LUNOBE REMINDER"
+                        color: Theme.muted
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 9
+                        font.weight: Font.Bold
+                        font.letterSpacing: 2.2
+                    }
                 }
-                Button {
+                T.AbstractButton {
+                    id: closeButton
                     objectName: "reminderClose"
                     anchors.right: parent.right
-                    anchors.rightMargin: 12
+                    anchors.rightMargin: 10
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 28; height: 28
+                    width: 28
+                    height: 28
+                    hoverEnabled: true
+                    focusPolicy: Qt.StrongFocus
+                    Accessible.role: Accessible.Button
                     Accessible.name: "关闭提醒"
-                    ToolTip.visible: hovered
-                    ToolTip.text: "关闭提醒"
                     onClicked: view.root.dismiss()
-                    contentItem: Item { Icon { anchors.centerIn: parent; name: "close"; size: 16; color: Theme.muted } }
-                    background: Rectangle { radius: 14; color: parent.hovered ? Theme.surfaceRaised : "transparent" }
+                    contentItem: Item {
+                        Icon {
+                            anchors.centerIn: parent
+                            name: "close"
+                            size: 16
+                            color: closeButton.hovered ? Theme.text : Theme.muted
+                        }
+                    }
+                    background: Rectangle {
+                        radius: width / 2
+                        color: closeButton.hovered ? Theme.surfaceRaised : "transparent"
+                        border.width: closeButton.visualFocus ? 2 : closeButton.hovered ? 1 : 0
+                        border.color: closeButton.visualFocus ? Theme.accent : Theme.line
+                    }
+                    ShellToolTip {
+                        visible: closeButton.hovered
+                        text: "关闭提醒"
+                    }
                 }
-                Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.line }
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 1
+                    color: Theme.line
+                }
             }
 
             RowLayout {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                Layout.margins: 16
-                spacing: 16
+                Layout.leftMargin: 14
+                Layout.rightMargin: 20
+                spacing: 14
 
+                // The companion floats in front of a breathing accent disc.
                 Item {
+                    objectName: "reminderCompanion"
+                    Layout.alignment: Qt.AlignVCenter
                     implicitWidth: 138
                     implicitHeight: 138
-                    Layout.alignment: Qt.AlignVCenter
-                    Rectangle {
+
+                    Item {
                         id: disc
                         anchors.centerIn: parent
-                        width: 110; height: 110; radius: 55
-                        color: Theme.accent
-                        opacity: 0.35
+                        width: 190
+                        height: 190
+                        opacity: 0.6
                         layer.enabled: true
-                        layer.effect: FastBlur { radius: 32 }
+                        layer.effect: FastBlur { radius: 36; transparentBorder: true }
+                        Rectangle {
+                            anchors.centerIn: parent
+                            width: 104
+                            height: 104
+                            radius: 52
+                            color: Theme.accent
+                        }
                         SequentialAnimation on scale {
                             loops: Animation.Infinite
-                            NumberAnimation { from: 0.9; to: 1.08; duration: 1600; easing.type: Easing.InOutSine }
-                            NumberAnimation { from: 1.08; to: 0.9; duration: 1600; easing.type: Easing.InOutSine }
+                            NumberAnimation { from: 0.88; to: 1.08; duration: 1600; easing.type: Easing.InOutSine }
+                            NumberAnimation { from: 1.08; to: 0.88; duration: 1600; easing.type: Easing.InOutSine }
+                        }
+                        SequentialAnimation on opacity {
+                            loops: Animation.Infinite
+                            NumberAnimation { from: 0.5; to: 0.75; duration: 1600; easing.type: Easing.InOutSine }
+                            NumberAnimation { from: 0.75; to: 0.5; duration: 1600; easing.type: Easing.InOutSine }
                         }
                     }
                     Image {
                         id: companion
-                        width: 138; height: 138
+                        width: 138
+                        height: 138
                         source: "qrc:/companions/vonta-chibi-human-v1.png"
+                        sourceSize.height: 276
                         fillMode: Image.PreserveAspectFit
+                        smooth: true
+                        mipmap: true
+                        asynchronous: true
                         Accessible.role: Accessible.Graphic
                         Accessible.name: "Lunobe桌面伙伴"
                         SequentialAnimation on y {
                             loops: Animation.Infinite
-                            NumberAnimation { from: 0; to: -6; duration: 1800; easing.type: Easing.InOutSine }
-                            NumberAnimation { from: -6; to: 0; duration: 1800; easing.type: Easing.InOutSine }
+                            NumberAnimation { from: 0; to: -7; duration: 1800; easing.type: Easing.InOutSine }
+                            NumberAnimation { from: -7; to: 0; duration: 1800; easing.type: Easing.InOutSine }
                         }
                     }
                 }
@@ -135,13 +200,17 @@ Item {
                 ColumnLayout {
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignVCenter
-                    spacing: 6
+                    spacing: 5
                     Text {
+                        objectName: "reminderCaption"
+                        Layout.fillWidth: true
                         text: view.root ? view.root.caption : ""
                         color: Theme.accentBright
+                        elide: Text.ElideRight
                         font.family: Theme.fontFamily
                         font.pixelSize: 11
                         font.weight: Font.DemiBold
+                        font.letterSpacing: 0.6
                     }
                     Text {
                         objectName: "reminderTitle"
@@ -152,9 +221,10 @@ Item {
                         maximumLineCount: 1
                         font.family: Theme.headingFontFamily
                         font.pixelSize: 20
-                        font.weight: Font.DemiBold
+                        font.weight: Font.Bold
                     }
                     Text {
+                        objectName: "reminderText"
                         Layout.fillWidth: true
                         text: view.root ? view.root.text : ""
                         color: Theme.muted
@@ -162,25 +232,45 @@ Item {
                         maximumLineCount: 3
                         elide: Text.ElideRight
                         font.family: Theme.fontFamily
-                        font.pixelSize: 13
+                        font.pixelSize: 12
+                        lineHeight: 1.2
                     }
-                    Text {
-                        visible: view.root && view.root.hasTodo
+                    ColumnLayout {
+                        objectName: "reminderTodo"
+                        visible: view.root ? view.root.hasTodo : false
                         Layout.fillWidth: true
-                        text: view.root ? view.root.todoLine : ""
-                        color: Theme.faint
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 11
-                    }
-                    Text {
-                        visible: view.root && view.root.hasTodo && view.root.todoDescription !== ""
-                        Layout.fillWidth: true
-                        text: view.root ? view.root.todoDescription : ""
-                        color: Theme.faint
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 11
+                        Layout.topMargin: 5
+                        spacing: 3
+                        Row {
+                            spacing: 6
+                            Rectangle {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 5
+                                height: 5
+                                radius: 2.5
+                                color: Theme.mint
+                            }
+                            Text {
+                                objectName: "reminderTodoLine"
+                                text: view.root ? view.root.todoLine : ""
+                                color: Theme.text
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 11
+                                font.weight: Font.DemiBold
+                            }
+                        }
+                        Text {
+                            objectName: "reminderTodoDescription"
+                            visible: text !== ""
+                            Layout.fillWidth: true
+                            leftPadding: 11
+                            text: view.root ? view.root.todoDescription : ""
+                            color: Theme.faint
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 11
+                        }
                     }
                 }
             }
@@ -188,15 +278,20 @@ Item {
             Item {
                 Layout.fillWidth: true
                 implicitHeight: 66
-                Rectangle { width: parent.width; height: 1; color: Theme.line }
-                Text {
+                Rectangle {
+                    width: parent.width
+                    height: 1
+                    color: Theme.line
+                }
+                TabularFigures {
+                    objectName: "reminderTime"
                     anchors.left: parent.left
-                    anchors.leftMargin: 18
+                    anchors.leftMargin: 20
                     anchors.verticalCenter: parent.verticalCenter
                     text: view.root ? view.root.timeText : ""
                     color: Theme.faint
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 12
+                    pixelSize: 13
+                    weight: Font.DemiBold
                 }
                 Row {
                     anchors.right: parent.right
