@@ -60,9 +60,12 @@ Item {
                 objectName: "reminderHeader"
                 Layout.fillWidth: true
                 implicitHeight: 42
-                DragHandler {
-                    target: null
-                    onActiveChanged: if (active && view.root) view.root.startDrag()
+                // A press on the header (not on its button) moves the window.
+                MouseArea {
+                    objectName: "reminderDragArea"
+                    anchors.fill: parent
+                    acceptedButtons: Qt.LeftButton
+                    onPressed: if (view.root) view.root.startDrag()
                 }
                 Row {
                     anchors.left: parent.left
