@@ -2,6 +2,7 @@
 // A main root on an in-memory store with a fixed clock, a counted chime and
 // captured system notifications.
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -26,6 +27,27 @@ inline QTimeZone zone8() { return QTimeZone(8 * 3600); }
 inline qint64 at(int y, int mo, int d, int h, int mi, int s = 0) {
   return QDateTime(QDate(y, mo, d), QTime(h, mi, s), zone8()).toMSecsSinceEpoch();
 }
+
+// Qt's warnings and criticals while installed (views must load without any);
+// every message is passed on as well.
+struct WarningLog {
+  static QStringList& seen() {
+    static QStringList s;
+    return s;
+  }
+  static void install() { previous() = qInstallMessageHandler(handle); }
+  static void uninstall() { qInstallMessageHandler(previous()); }
+
+ private:
+  static QtMessageHandler& previous() {
+    static QtMessageHandler p = nullptr;
+    return p;
+  }
+  static void handle(QtMsgType type, const QMessageLogContext& ctx, const QString& msg) {
+    if (type == QtWarningMsg || type == QtCriticalMsg) seen() << msg;
+    if (previous()) previous()(type, ctx, msg);
+  }
+};
 
 // Lets queued work (store notifications, scans) run; no waiting on time.
 inline void settle() {

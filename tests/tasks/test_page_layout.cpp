@@ -18,12 +18,7 @@ using namespace lunobe::tasks;
 using namespace lunobe::test;
 
 namespace {
-QStringList gWarnings;
-QtMessageHandler gPrevious = nullptr;
-void collect(QtMsgType type, const QMessageLogContext& ctx, const QString& msg) {
-  if (type == QtWarningMsg || type == QtCriticalMsg) gWarnings << msg;
-  if (gPrevious) gPrevious(type, ctx, msg);
-}
+QStringList& gWarnings = WarningLog::seen();
 
 // One overdue action and one waiting item without follow-up, so both layouts have content.
 const char* kTodos = R"([
@@ -90,9 +85,9 @@ class TestPageLayout : public QObject {
   void initTestCase() {
     scoped_ = std::make_unique<ScopedClock>(clock_);
     engine_.addImportPath(QStringLiteral(LUNOBE_QML_IMPORT_DIR));
-    gPrevious = qInstallMessageHandler(collect);
+    WarningLog::install();
   }
-  void cleanupTestCase() { qInstallMessageHandler(gPrevious); }
+  void cleanupTestCase() { WarningLog::uninstall(); }
   void init() { gWarnings.clear(); }
 
   // The narrow layout follows the window's width, not the page's: in the

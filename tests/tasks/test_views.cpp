@@ -25,12 +25,7 @@ using namespace lunobe::tasks;
 using namespace lunobe::test;
 
 namespace {
-QStringList gWarnings;
-QtMessageHandler gPrevious = nullptr;
-void collect(QtMsgType type, const QMessageLogContext& ctx, const QString& msg) {
-  if (type == QtWarningMsg || type == QtCriticalMsg) gWarnings << msg;
-  if (gPrevious) gPrevious(type, ctx, msg);
-}
+QStringList& gWarnings = WarningLog::seen();
 
 const QColor kAmber(0xf1, 0xb6, 0x6f);
 // A focus phase under `transition` that is over at the fixture's clock.
@@ -86,9 +81,9 @@ class TestViews : public QObject {
     scoped_ = std::make_unique<ScopedClock>(clock_);
     engine_.addImportPath(QStringLiteral(LUNOBE_QML_IMPORT_DIR));
     window_.resize(1200, 800);
-    gPrevious = qInstallMessageHandler(collect);
+    WarningLog::install();
   }
-  void cleanupTestCase() { qInstallMessageHandler(gPrevious); }
+  void cleanupTestCase() { WarningLog::uninstall(); }
   void init() { gWarnings.clear(); }
 
   void todoPage() {
