@@ -8,7 +8,9 @@ started a moment later, then ends them all. The two programs take turns
 
 First frame: milliseconds from just before the harness starts the process to
 the program's own "frame <ms>" line, both on CLOCK_MONOTONIC. The peer also
-reports "load" (page loaded), a lower bound of its first frame.
+reports "load" (page loaded), a lower bound of its first frame. Lunobe draws
+its shell first and the page and effects right after; its "ready <ms>" line
+marks the first frame with all of them, and the harness waits for it.
 
 Memory: the sum of Rss and Pss (/proc/<pid>/smaps_rollup) over all
 descendants. The harness makes itself a child subreaper, so processes that
@@ -120,11 +122,17 @@ def reap():
 
 
 class Program:
-    def __init__(self, name, argv, env, fd_variable):
+    def __init__(self, name, argv, env, fd_variable, complete_event=None):
         self.name = name
         self.argv = argv
         self.env = env
         self.fd_variable = fd_variable
+        # The event after which the program has its whole first view, if it
+        # reports one after its first frame.
+        self.complete_event = complete_event
+
+    def done(self, events):
+        return "frame" in events and (self.complete_event is None or self.complete_event in events)
 
     def command(self, folder):
         return [a.replace("{folder}", folder) for a in self.argv]
@@ -147,7 +155,7 @@ def run_once(program, settle, timeout, keep_log):
         write_end = -1
         buffered = b""
         deadline = time.monotonic() + timeout
-        while "frame" not in events:
+        while not program.done(events):
             left = deadline - time.monotonic()
             if left <= 0 or proc.poll() is not None:
                 break
@@ -163,12 +171,13 @@ def run_once(program, settle, timeout, keep_log):
                 parts = line.decode(errors="replace").split()
                 if len(parts) == 2:
                     events.setdefault(parts[0], float(parts[1]) - start)
-        if "frame" not in events:
+        if not program.done(events):
             end_all(proc)
             log.flush()
             with open(os.path.join(folder, "output.log"), errors="replace") as f:
                 tail = f.read()[-2000:]
-            raise RuntimeError(f"{program.name}: no first frame within {timeout:.0f} s "
+            missing = "first frame" if "frame" not in events else f"'{program.complete_event}' line"
+            raise RuntimeError(f"{program.name}: no {missing} within {timeout:.0f} s "
                                f"(exit code {proc.poll()})\n{tail}")
         time.sleep(settle)
         rss, pss, names = memory_kib(descendants(os.getpid()))
@@ -176,8 +185,8 @@ def run_once(program, settle, timeout, keep_log):
         end_all(proc)
         if not alive:
             raise RuntimeError(f"{program.name}: ended before its memory was sampled (exit code {proc.returncode})")
-        return {"frame": events["frame"], "load": events.get("load"), "rss": rss / 1024.0, "pss": pss / 1024.0,
-                "processes": names}
+        return {"frame": events["frame"], "load": events.get("load"), "ready": events.get("ready"),
+                "rss": rss / 1024.0, "pss": pss / 1024.0, "processes": names}
     finally:
         log.close()
         if write_end >= 0:
@@ -202,7 +211,8 @@ def main():
     parser.add_argument("-n", "--runs", type=int, default=7, help="counted runs of each program (default 7)")
     parser.add_argument("--warmup", type=int, default=1, help="uncounted runs of each first (default 1)")
     parser.add_argument("--settle", type=float, default=1.0,
-                        help="seconds after the first frame at which memory is sampled (default 1.0)")
+                        help="seconds after the first frame (or the complete view) at which memory is sampled "
+                             "(default 1.0)")
     parser.add_argument("--timeout", type=float, default=30.0, help="seconds to wait for a first frame")
     parser.add_argument("--keep", action="store_true", help="keep each run's folder and output")
     parser.add_argument("-v", "--verbose", action="store_true", help="print every run")
@@ -216,7 +226,7 @@ def main():
     # The X display, not the offscreen platform the other benchmarks use.
     base_env.pop("QT_QPA_PLATFORM", None)
     programs = [Program("lunobe", [os.path.abspath(args.lunobe)],
-                        dict(base_env, LUNOBE_HOME="{folder}/home"), "LUNOBE_FIRST_FRAME_FD")]
+                        dict(base_env, LUNOBE_HOME="{folder}/home"), "LUNOBE_FIRST_FRAME_FD", "ready")]
     if args.peer:
         page = args.page or os.path.join(os.path.dirname(os.path.abspath(args.peer)), "startup", "page.html")
         programs.append(Program("peer", [os.path.abspath(args.peer), os.path.abspath(page), "{folder}"],
@@ -230,6 +240,7 @@ def main():
             if args.verbose:
                 label = f"run {i - args.warmup + 1}" if counted else "warm-up"
                 load = f"  load {r['load']:7.1f} ms" if r["load"] is not None else ""
+                load += f"  ready {r['ready']:7.1f} ms" if r["ready"] is not None else ""
                 print(f"{label:8} {program.name:7} frame {r['frame']:7.1f} ms{load}  rss {r['rss']:6.1f} MiB  "
                       f"pss {r['pss']:6.1f} MiB  {len(r['processes'])} processes: {' '.join(r['processes'])}",
                       flush=True)
@@ -252,6 +263,8 @@ def main():
             pairs = [a[key] / b[key] for a, b in zip(results["lunobe"], results["peer"])]
             line += "{:>8.2f} /{:>7.2f} /{:>7.2f}".format(*spread(pairs))
         print(line)
+    print(f"{'lunobe page complete ms':24}" + "{:>8.1f} /{:>7.1f} /{:>7.1f}".format(
+        *spread([r["ready"] for r in results["lunobe"]])))
     if "peer" in results:
         print(f"{'peer page loaded ms':24}" + f"{'':26}" + "{:>8.1f} /{:>7.1f} /{:>7.1f}".format(
             *spread([r["load"] for r in results["peer"]])))
