@@ -3,9 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QFontDatabase>
 #include <QIcon>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QSystemTrayIcon>
+#include <QThread>
 #include <QtPlugin>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -32,27 +37,82 @@ int fail() {
   return 1;
 }
 
+double monotonicMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void writeEvent(int fd, const char* name, double ms) {
+  QFile out;
+  if (out.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+    out.write(QByteArray(name) + ' ' + QByteArray::number(ms, 'f', 3) + '\n');
+}
+
 // For start-up timing: with LUNOBE_FIRST_FRAME_FD set, the first frame of
-// `window` on screen writes "frame <ms>\n" to that descriptor, ms on the
-// monotonic clock (the one the timing harness reads).
-void reportFirstFrame(QQuickWindow* window) {
+// `window` on screen writes "frame <ms>\n" to that descriptor, and the first
+// frame after its view reports `ready` (the page and the effects are in)
+// writes "ready <ms>\n"; ms on the monotonic clock the timing harness reads.
+void reportStartTimes(QQuickView* window) {
   bool ok = false;
   const int fd = qEnvironmentVariableIntValue("LUNOBE_FIRST_FRAME_FD", &ok);
   if (!ok || !window) return;
-  auto done = std::make_shared<std::atomic_bool>(false);
-  // Direct: frameSwapped comes from the render thread, right after the swap.
+  struct State {
+    std::atomic_bool frameSent{false};
+    std::atomic_bool readySeen{false};   // set on the GUI thread
+    std::atomic_bool readySynced{false}; // the frame being rendered carries it
+    std::atomic_bool readySent{false};
+  };
+  auto state = std::make_shared<State>();
+  // Direct: these come from the render thread; the GUI thread is blocked
+  // while the scene synchronizes, so a ready view is in the frame after it.
   QObject::connect(
-      window, &QQuickWindow::frameSwapped, window,
-      [fd, done] {
-        if (done->exchange(true)) return;
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-        QFile out;
-        if (out.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
-          out.write("frame " + QByteArray::number(ms, 'f', 3) + '\n');
+      window, &QQuickWindow::beforeSynchronizing, window,
+      [state] {
+        if (state->readySeen) state->readySynced = true;
       },
       Qt::DirectConnection);
+  QObject::connect(
+      window, &QQuickWindow::frameSwapped, window,
+      [fd, state] {
+        if (!state->frameSent.exchange(true)) writeEvent(fd, "frame", monotonicMs());
+        if (state->readySynced && !state->readySent.exchange(true)) writeEvent(fd, "ready", monotonicMs());
+      },
+      Qt::DirectConnection);
+
+  // On the GUI thread before each frame's polish and sync: the first frame
+  // that finds the view ready carries it.
+  QObject::connect(window, &QQuickWindow::afterAnimating, window, [state, window] {
+    if (state->readySeen) return;
+    QObject* view = window->rootObject();
+    const QVariant ready = view ? view->property("ready") : QVariant();
+    if (!ready.isValid() || ready.toBool()) state->readySeen = true;
+  });
 }
+
+// The first OpenGL context of the process loads and sets up the driver
+// (with a software rasterizer, its whole compiler). A throwaway context made
+// on a worker thread while the main scene is being built takes that cost off
+// the render thread's first frame. Returns the thread; it ends by itself.
+class DriverWarmUp {
+ public:
+  DriverWarmUp() {
+    if (QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL) return;
+    thread_.reset(QThread::create([] {
+      QOffscreenSurface surface;
+      surface.create();
+      QOpenGLContext context;
+      if (surface.isValid() && context.create() && context.makeCurrent(&surface)) context.doneCurrent();
+    }));
+    thread_->start(QThread::LowPriority);
+  }
+  ~DriverWarmUp() {
+    if (thread_) thread_->wait();
+  }
+  DriverWarmUp(const DriverWarmUp&) = delete;
+  DriverWarmUp& operator=(const DriverWarmUp&) = delete;
+
+ private:
+  std::unique_ptr<QThread> thread_;
+};
 
 }  // namespace
 
@@ -65,10 +125,17 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName(QString::fromLatin1(lunobe::kAppIdentifier));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/app-icon.png")));
 
+  // Only families this machine has: an absent one is looked up again for
+  // every script of every text.
+  QStringList families;
+  for (const char* f : {"Segoe UI", "Microsoft YaHei", "Noto Sans CJK SC", "Noto Sans"})
+    if (QFontDatabase::hasFamily(QString::fromLatin1(f))) families << QString::fromLatin1(f);
   QFont font = QApplication::font();
-  font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC"),
-                    QStringLiteral("Noto Sans")});
+  if (!families.isEmpty()) font.setFamilies(families);
   QApplication::setFont(font);
+  // The system's own glyphs: crisp at the small sizes the views use, and no
+  // distance fields to build for thousands of CJK glyphs at start.
+  QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
 
   // One workspace per data folder: a later start shows the running one.
   lunobe::SingleInstance instance(lunobe::localDataDir());
@@ -85,6 +152,7 @@ int main(int argc, char** argv) {
   else if (!movedAside.isEmpty())
     std::fprintf(stderr, "an unreadable store was kept as %s\n", qPrintable(movedAside));
 
+  DriverWarmUp warmUp;
   lunobe::defineCoreRoots();
   lunobe::tasks::defineTasks();
 
@@ -102,7 +170,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", qPrintable(error));
     return fail();
   }
-  reportFirstFrame(host.window(QStringLiteral("main")));
+  reportStartTimes(host.window(QStringLiteral("main")));
   // System notifications go through the tray (desktop notifications on Linux).
   lunobe::setNotifier([&host](const QString& title, const QString& body) {
     if (QSystemTrayIcon* tray = host.trayIcon()) tray->showMessage(title, body, QIcon(QStringLiteral(":/app-icon.png")));

@@ -15,6 +15,9 @@ Item {
     readonly property string themeStyle: root ? root.themeStyle : ""
     readonly property string textSize: root ? root.textSize : ""
     readonly property Item shellItem: shellLoader.item
+    // The whole first view is on screen: the shell with its page and effects.
+    readonly property bool ready: floating ? shellLoader.status === Loader.Ready
+                                           : (shellItem !== null && shellItem.ready === true)
 
     function applyTheme() {
         if (root)

@@ -9,11 +9,15 @@ Item {
     property ShellModel shell
     property Item blurSource
 
-    ShellBackdropBlur {
+    // Made only while the bar shows and has something to blur.
+    Loader {
+        objectName: "bottomBarBlur"
         anchors.fill: parent
-        source: bar.blurSource
-        region: Qt.rect(bar.x, bar.y, bar.width, bar.height)
-        visible: bar.blurSource !== null
+        active: bar.visible && bar.blurSource !== null
+        sourceComponent: ShellBackdropBlur {
+            source: bar.blurSource
+            region: Qt.rect(bar.x, bar.y, bar.width, bar.height)
+        }
     }
     Rectangle {
         anchors.fill: parent

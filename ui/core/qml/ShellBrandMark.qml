@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Lunobe.Core
 
 // The brand mark: a 34 px tile with 11 px corners holding two tilted,
@@ -31,20 +30,12 @@ Rectangle {
             border.color: mark.grey
             opacity: 0.7
         }
-        Shape {
+        ShellIconPainter {
             anchors.fill: parent
-            layer.enabled: true
-            layer.samples: 4
-            ShapePath {
-                strokeColor: Theme.accentBright
-                strokeWidth: 1.8
-                fillColor: "transparent"
-                capStyle: ShapePath.RoundCap
-                startX: 3.6; startY: 0.8
-                PathArc { x: 0.8; y: 3.6; radiusX: 2.8; radiusY: 2.8; direction: PathArc.Counterclockwise }
-                PathLine { x: 0.8; y: 11.9 }
-                PathArc { x: 3.6; y: 14.7; radiusX: 2.8; radiusY: 2.8; direction: PathArc.Counterclockwise }
-            }
+            canvas: Qt.size(width, height)
+            color: Theme.accentBright
+            strokeWidth: 1.8
+            path: "M3.6 0.8A2.8 2.8 0 0 0 0.8 3.6L0.8 11.9A2.8 2.8 0 0 0 3.6 14.7"
         }
     }
     // Front sheet, leaning right.

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Lunobe.Core
 
 // The content area: the current page's view with the root handed in, padded
@@ -11,6 +11,10 @@ Item {
     property ShellModel shell
     // Extra room kept free at the bottom (the narrow layout's bottom bar).
     property real bottomInset: 0
+    // False keeps the page out (the shell's first frame comes without it).
+    property bool active: true
+    readonly property bool ready: active && (view.toString() === "" || pageLoader.status === Loader.Ready
+                                            || pageLoader.status === Loader.Error)
 
     readonly property string pageId: root ? root.currentPage : ""
     readonly property url view: pageId !== "" ? PageRegistry.viewFor(pageId) : ""
@@ -24,8 +28,11 @@ Item {
     clip: true
 
     onViewChanged: load()
+    onActiveChanged: load()
     Component.onCompleted: load()
     function load() {
+        if (!active)
+            return
         if (view.toString() !== "")
             pageLoader.setSource(view, { root: content.root })
         else
@@ -40,12 +47,34 @@ Item {
         contentWidth: width
         contentHeight: content.scrolls ? Math.max(height, holder.height + content.padTop + content.padBottom) : height
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {
-            policy: content.scrolls && flick.contentHeight > flick.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
+        // A plain template bar: the styled controls are not loaded for it.
+        T.ScrollBar.vertical: T.ScrollBar {
+            id: bar
+            policy: content.scrolls && flick.contentHeight > flick.height ? T.ScrollBar.AsNeeded : T.ScrollBar.AlwaysOff
+            visible: policy !== T.ScrollBar.AlwaysOff
+            padding: 2
+            minimumSize: width / Math.max(height, 1)
+            implicitWidth: implicitContentWidth + leftPadding + rightPadding
+            implicitHeight: implicitContentHeight + topPadding + bottomPadding
             contentItem: Rectangle {
                 implicitWidth: 5
+                implicitHeight: 5
                 radius: 3
                 color: Theme.lineStrong
+                opacity: 0
+                // Shown while scrolling or hovered, faded out a moment after.
+                states: State {
+                    name: "active"
+                    when: bar.policy === T.ScrollBar.AlwaysOn || (bar.active && bar.size < 1.0)
+                    PropertyChanges { bar.contentItem.opacity: 0.75 }
+                }
+                transitions: Transition {
+                    from: "active"
+                    SequentialAnimation {
+                        PauseAnimation { duration: 450 }
+                        NumberAnimation { target: bar.contentItem; property: "opacity"; to: 0; duration: 200 }
+                    }
+                }
             }
         }
 
@@ -67,7 +96,7 @@ Item {
 
             Text {
                 objectName: "pageFallbackLabel"
-                visible: pageLoader.source.toString() === ""
+                visible: content.active && pageLoader.source.toString() === ""
                 anchors.centerIn: parent
                 text: content.shell ? content.shell.title : ""
                 color: Theme.faint

@@ -60,10 +60,11 @@ Item {
                 height: 26
                 radius: 9
                 color: widget.rgba(Theme.floatAccent, 0.18)
-                Icon {
+                ShellIconPainter {
                     anchors.centerIn: parent
                     name: "check"
-                    size: 15
+                    width: 15
+                    height: width
                     color: Theme.floatAccent
                 }
             }
@@ -91,10 +92,11 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: "关闭"
         Accessible.onPressAction: widget.closeRequested()
-        Icon {
+        ShellIconPainter {
             anchors.centerIn: parent
             name: "close"
-            size: 14
+            width: 14
+            height: width
             color: Theme.floatText
         }
         MouseArea {

@@ -62,10 +62,11 @@ Rectangle {
             Accessible.role: Accessible.Button
             Accessible.name: "关闭"
             Accessible.onPressAction: guide.root.closeGuide(false)
-            Icon {
+            ShellIconPainter {
                 anchors.centerIn: parent
                 name: "close"
-                size: 16
+                width: 16
+                height: width
                 color: Theme.muted
             }
             MouseArea {

@@ -23,10 +23,11 @@ T.AbstractButton {
         border.color: button.hovered || button.visualFocus ? Theme.lineStrong : Theme.line
     }
     contentItem: Item {
-        Icon {
+        ShellIconPainter {
             anchors.centerIn: parent
             name: button.iconName
-            size: button.iconSize
+            width: button.iconSize
+            height: width
             color: button.hovered ? Theme.text : Theme.muted
         }
     }

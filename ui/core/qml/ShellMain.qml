@@ -21,6 +21,16 @@ Item {
     readonly property bool immersive: musicPart !== null && musicPart.immersive === true
     readonly property bool narrow: model.narrow
 
+    // The first frame shows the frame of the shell only; the page and the
+    // effects come in right after it, in the places kept for them.
+    property bool started: false
+    readonly property bool ready: started && contentArea.ready
+    Connections {
+        target: shellView.Window.window
+        enabled: !shellView.started
+        function onFrameSwapped() { shellView.started = true }
+    }
+
     // The wide layout never gets narrower than its minimum; the window clips.
     clip: true
 
@@ -29,12 +39,17 @@ Item {
         width: model.layoutWidth
         height: parent.height
 
-        Rectangle {
+        // What lies behind the sidebar: only this changes its blur.
+        Item {
+            id: backdrop
             anchors.fill: parent
-            color: Theme.bg
-        }
-        ShellPattern {
-            anchors.fill: parent
+            Rectangle {
+                anchors.fill: parent
+                color: Theme.bg
+            }
+            ShellPattern {
+                anchors.fill: parent
+            }
         }
 
         Item {
@@ -61,6 +76,7 @@ Item {
                 width: parent.width
                 root: shellView.root
                 shell: model
+                active: shellView.started
                 bottomInset: shellView.narrow && !shellView.immersive && !miniPlayer.filled ? model.bottomBarHeight : 0
             }
             ShellSlot {
@@ -85,7 +101,7 @@ Item {
         height: parent.height
         root: shellView.root
         shell: model
-        blurSource: scene
+        blurSource: shellView.started ? backdrop : null
     }
     ShellBottomBar {
         id: bottomBar
@@ -96,7 +112,7 @@ Item {
         anchors.bottom: parent.bottom
         root: shellView.root
         shell: model
-        blurSource: scene
+        blurSource: shellView.started ? scene : null
     }
 
     // Overlays.
@@ -109,6 +125,8 @@ Item {
         anchors.rightMargin: 26
         slotId: "slot:focus-notice"
         root: shellView.root
+        // Nothing to announce yet at start.
+        active: shellView.started && view.toString() !== ""
     }
 
     Item {
@@ -153,7 +171,7 @@ Item {
         id: guide
         objectName: "guideOverlay"
         anchors.fill: parent
-        active: shellView.root ? shellView.root.guideShown : false
+        active: shellView.started && (shellView.root ? shellView.root.guideShown : false)
         // The guide's own view once it is defined, else the stand-in card.
         Component.onCompleted: {
             const view = PageRegistry.viewFor("slot:guide")

@@ -50,10 +50,11 @@ T.AbstractButton {
             anchors.leftMargin: 14
             anchors.verticalCenter: parent.verticalCenter
             spacing: 11
-            Icon {
+            ShellIconPainter {
                 anchors.verticalCenter: parent.verticalCenter
                 name: entry.iconName
-                size: 17
+                width: 17
+                height: width
                 color: entry.current ? Theme.accentBright : entry.tone
             }
             Text {
@@ -70,10 +71,11 @@ T.AbstractButton {
             visible: entry.compact
             anchors.centerIn: parent
             spacing: 4
-            Icon {
+            ShellIconPainter {
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: entry.iconName
-                size: 18
+                width: 18
+                height: width
                 color: entry.current ? Theme.accentBright : entry.tone
             }
             Text {

@@ -13,11 +13,15 @@ Rectangle {
 
     color: "transparent"
 
-    ShellBackdropBlur {
+    // Made only while the sidebar shows and has something to blur.
+    Loader {
+        objectName: "sidebarBlur"
         anchors.fill: parent
-        source: sidebar.blurSource
-        region: Qt.rect(sidebar.x, sidebar.y, sidebar.width, sidebar.height)
-        visible: sidebar.blurSource !== null
+        active: sidebar.visible && sidebar.blurSource !== null
+        sourceComponent: ShellBackdropBlur {
+            source: sidebar.blurSource
+            region: Qt.rect(sidebar.x, sidebar.y, sidebar.width, sidebar.height)
+        }
     }
     Rectangle {
         anchors.fill: parent

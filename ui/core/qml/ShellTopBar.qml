@@ -71,10 +71,11 @@ Item {
                     id: chipRow
                     anchors.centerIn: parent
                     spacing: 8
-                    Icon {
+                    ShellIconPainter {
                         anchors.verticalCenter: parent.verticalCenter
                         name: "weather"
-                        size: 17
+                        width: 17
+                        height: width
                         color: Theme.accentBright
                     }
                     Column {

@@ -114,11 +114,12 @@ Rectangle {
             border.color: Theme.accentBright
         }
         contentItem: Item {
-            Icon {
+            ShellIconPainter {
                 objectName: "focusStatusIcon"
                 anchors.centerIn: parent
                 name: button.iconName
-                size: 14
+                width: 14
+                height: width
                 color: button.down ? "#ffffff" : Theme.accentBright
             }
         }
