@@ -1,12 +1,24 @@
 #include "shell_pattern.h"
 
 #include <QPainter>
+#include <QQuickWindow>
+#include <QSGGeometryNode>
+#include <QSGTexture>
+#include <QSGTextureMaterial>
+
+#include <algorithm>
+#include <memory>
 
 namespace lunobe {
 
-ShellPatternItem::ShellPatternItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
-  setAntialiasing(true);
-  connect(this, &ShellPatternItem::changed, this, [this] { update(); });
+ShellPatternItem::ShellPatternItem(QQuickItem* parent) : QQuickItem(parent) {
+  setFlag(ItemHasContents);
+  connect(this, &ShellPatternItem::changed, this, [this] {
+    cellDirty_ = true;
+    update();
+  });
+  connect(this, &QQuickItem::widthChanged, this, &QQuickItem::update);
+  connect(this, &QQuickItem::heightChanged, this, &QQuickItem::update);
 }
 
 void ShellPatternItem::setKind(const QString& k) {
@@ -35,21 +47,69 @@ void ShellPatternItem::setLineWidth(int w) {
   emit changed();
 }
 
-void ShellPatternItem::paint(QPainter* painter) {
-  if (color_.alpha() == 0) return;
-  const int w = static_cast<int>(width()), h = static_cast<int>(height());
+QImage ShellPatternItem::cellImage(qreal scale) const {
+  const int side = std::max(1, qRound(cell_ * scale));
+  QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  if (color_.alpha() == 0) return image;
+  QPainter painter(&image);
+  painter.scale(scale, scale);
   if (kind_ == QLatin1String("grid")) {
-    for (int x = 0; x < w; x += cell_) painter->fillRect(x, 0, lineWidth_, h, color_);
-    for (int y = 0; y < h; y += cell_) painter->fillRect(0, y, w, lineWidth_, color_);
-    return;
+    // Where the lines cross they lie over each other, a little brighter.
+    painter.fillRect(QRectF(0, 0, lineWidth_, cell_), color_);
+    painter.fillRect(QRectF(0, 0, cell_, lineWidth_), color_);
+    return image;
   }
   // A dot of radius lineWidth centred one radius in from the cell's corner.
-  painter->setRenderHint(QPainter::Antialiasing);
-  painter->setPen(Qt::NoPen);
-  painter->setBrush(color_);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(color_);
   const qreal r = lineWidth_;
-  for (int y = 0; y < h; y += cell_)
-    for (int x = 0; x < w; x += cell_) painter->drawEllipse(QPointF(x + r, y + r), r, r);
+  painter.drawEllipse(QPointF(r, r), r, r);
+  return image;
+}
+
+namespace {
+
+// One quad sampling the repeated cell; it owns its cell's texture.
+struct PatternNode : QSGGeometryNode {
+  PatternNode() : geometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4) {
+    setGeometry(&geometry);
+    // The material's wrap mode, not the texture's, decides the sampling.
+    material.setHorizontalWrapMode(QSGTexture::Repeat);
+    material.setVerticalWrapMode(QSGTexture::Repeat);
+    material.setFiltering(QSGTexture::Nearest);
+    setMaterial(&material);
+  }
+  QSGGeometry geometry;
+  QSGTextureMaterial material;
+  std::unique_ptr<QSGTexture> texture;
+};
+
+}  // namespace
+
+QSGNode* ShellPatternItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+  auto* node = static_cast<PatternNode*>(old);
+  if (width() <= 0 || height() <= 0 || color_.alpha() == 0) {
+    delete node;
+    return nullptr;
+  }
+  if (!node) {
+    node = new PatternNode;
+    cellDirty_ = true;
+  }
+  if (cellDirty_) {
+    // Not in the atlas: a texture of its own can repeat.
+    node->texture.reset(window()->createTextureFromImage(cellImage(window()->effectiveDevicePixelRatio())));
+    node->material.setTexture(node->texture.get());
+    node->markDirty(QSGNode::DirtyMaterial);
+    cellDirty_ = false;
+  }
+  // Texture coordinates past 1 repeat the cell from the top left.
+  QSGGeometry::updateTexturedRectGeometry(&node->geometry, boundingRect(),
+                                          QRectF(0, 0, width() / cell_, height() / cell_));
+  node->markDirty(QSGNode::DirtyGeometry);
+  return node;
 }
 
 }  // namespace lunobe

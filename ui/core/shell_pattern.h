@@ -1,15 +1,17 @@
 #pragma once
 // The page pattern laid over the background: 1 px dots at the top left of
-// every cell, or 1 px grid lines along the top and left of every cell. Painted
-// once per size or colour change, not per frame.
+// every cell, or 1 px grid lines along the top and left of every cell. One
+// cell is painted (on a change of colour, kind or size) and repeated by the
+// texture, so a window-sized pattern costs a cell-sized image.
 #include <QColor>
-#include <QQuickPaintedItem>
+#include <QImage>
+#include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 namespace lunobe {
 
-class ShellPatternItem : public QQuickPaintedItem {
+class ShellPatternItem : public QQuickItem {
   Q_OBJECT
   QML_NAMED_ELEMENT(ShellPatternPainter)
   Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY changed)
@@ -19,7 +21,8 @@ class ShellPatternItem : public QQuickPaintedItem {
 
  public:
   explicit ShellPatternItem(QQuickItem* parent = nullptr);
-  void paint(QPainter* painter) override;
+  // The cell as drawn at `scale` device pixels per pixel.
+  QImage cellImage(qreal scale) const;
 
   QString kind() const { return kind_; }
   void setKind(const QString& k);
@@ -33,11 +36,15 @@ class ShellPatternItem : public QQuickPaintedItem {
  signals:
   void changed();
 
+ protected:
+  QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
+
  private:
   QString kind_ = QStringLiteral("dots");
   QColor color_ = Qt::transparent;
   int cell_ = 25;
   int lineWidth_ = 1;
+  bool cellDirty_ = true;
 };
 
 }  // namespace lunobe
