@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMetaObject>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QScreen>
@@ -144,6 +145,18 @@ bool Host::start(QString* error) {
   if (started_) return true;
   started_ = true;
   remembered_ = readWindowStates(windowStatePath());
+
+  // The views of the windows shown at start are compiled (their types and
+  // imports loaded) before any window exists: making the first window sets up
+  // the graphics driver, and by then it may be ready.
+  std::vector<std::unique_ptr<QQmlComponent>> compiled;
+  if (options_.buildScenes) {
+    for (const WindowDefinition& def : windowDefinitions()) {
+      if (!def.shownWhenCreated || !options_.windows.contains(def.label)) continue;
+      if (auto rd = RootRegistry::find(def.label); rd && !rd->view.isEmpty())
+        compiled.push_back(std::make_unique<QQmlComponent>(engine_, rd->view));
+    }
+  }
 
   for (const WindowDefinition& def : windowDefinitions())
     if (options_.windows.contains(def.label)) createWindow(def);

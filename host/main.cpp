@@ -90,8 +90,8 @@ void reportStartTimes(QQuickView* window) {
 
 // The first OpenGL context of the process loads and sets up the driver
 // (with a software rasterizer, its whole compiler). A throwaway context made
-// on a worker thread while the main scene is being built takes that cost off
-// the render thread's first frame. Returns the thread; it ends by itself.
+// on a worker thread while the main view is being compiled takes that cost
+// off the main window's creation and its first frame.
 class DriverWarmUp {
  public:
   DriverWarmUp() {
