@@ -1,5 +1,6 @@
 // The main window's shell on a host-less main root over an in-memory store:
 // the derivations of its model, and what its view shows and does.
+#include <QPainterPath>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -11,6 +12,8 @@
 
 #include "main_root.h"
 #include "records.h"
+#include "icons.h"
+#include "shell_icon.h"
 #include "shell_model.h"
 #include "store.h"
 #include "theme.h"
@@ -232,6 +235,68 @@ class TestShell : public QObject {
     QCOMPARE(c.shown, shown);
     QCOMPARE(c.temperature, temperature);
     QCOMPARE(c.tooltip, tooltip);
+  }
+
+  // Path data as the icon painter reads it: where each figure ends and how
+  // far it reaches, for the forms the icon set uses.
+  void svgPath_data() {
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QPointF>("end");
+    QTest::addColumn<QRectF>("bounds");
+    QTest::newRow("absolute lines") << "M4 5L10 5L10 9" << QPointF(10, 9) << QRectF(4, 5, 6, 4);
+    QTest::newRow("relative lines and implicit pairs") << "M4 5l6 0 0 4" << QPointF(10, 9) << QRectF(4, 5, 6, 4);
+    QTest::newRow("horizontal and vertical") << "M2 2H8V6h-3v2" << QPointF(5, 8) << QRectF(2, 2, 6, 6);
+    QTest::newRow("compact numbers") << "M.5.5l1-.5" << QPointF(1.5, 0) << QRectF(0.5, 0, 1, 0.5);
+    QTest::newRow("circle as two half arcs") << "M8 12a4 4 0 1 0 8 0a4 4 0 1 0-8 0" << QPointF(8, 12)
+                                             << QRectF(8, 8, 8, 8);
+    QTest::newRow("quarter arc, counter-clockwise") << "M3.6 0.8A2.8 2.8 0 0 0 0.8 3.6" << QPointF(0.8, 3.6)
+                                                    << QRectF(0.8, 0.8, 2.8, 2.8);
+    QTest::newRow("close returns to the start") << "M1 1L5 1L5 5z" << QPointF(1, 1) << QRectF(1, 1, 4, 4);
+    QTest::newRow("quadratic") << "M12 3Q13 11 21 12" << QPointF(21, 12) << QRectF(12, 3, 9, 9);
+    QTest::newRow("stops at a bad token") << "M1 1L5 1Lx 9" << QPointF(5, 1) << QRectF(1, 1, 4, 0);
+  }
+  void svgPath() {
+    QFETCH(QString, data);
+    QFETCH(QPointF, end);
+    QFETCH(QRectF, bounds);
+    const QPainterPath p = shellSvgPath(data);
+    QVERIFY(!p.isEmpty());
+    const QPointF last = p.currentPosition();
+    QVERIFY2(qAbs(last.x() - end.x()) < 1e-6 && qAbs(last.y() - end.y()) < 1e-6,
+             qPrintable(QStringLiteral("ends at %1,%2").arg(last.x()).arg(last.y())));
+    const QRectF b = p.boundingRect();
+    const qreal tolerance = 0.05;
+    QVERIFY2(qAbs(b.left() - bounds.left()) < tolerance && qAbs(b.top() - bounds.top()) < tolerance &&
+                 qAbs(b.right() - bounds.right()) < tolerance && qAbs(b.bottom() - bounds.bottom()) < tolerance,
+             qPrintable(QStringLiteral("bounds %1,%2 %3x%4").arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height())));
+  }
+  // An arc bends the way its sweep flag says: through the side away from its centre.
+  void svgArcDirection_data() {
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QPointF>("middle");
+    QTest::newRow("counter-clockwise around the lower right") << "M3.6 0.8A2.8 2.8 0 0 0 0.8 3.6"
+                                                              << QPointF(1.62, 1.62);
+    QTest::newRow("clockwise around the upper left") << "M3.6 0.8A2.8 2.8 0 0 1 0.8 3.6" << QPointF(2.78, 2.78);
+    QTest::newRow("large arc") << "M0 2A2 2 0 1 0 2 0" << QPointF(3.41, 3.41);
+  }
+  void svgArcDirection() {
+    QFETCH(QString, data);
+    QFETCH(QPointF, middle);
+    const QPointF m = shellSvgPath(data).pointAtPercent(0.5);
+    QVERIFY2(QLineF(m, middle).length() < 0.05, qPrintable(QStringLiteral("through %1,%2").arg(m.x()).arg(m.y())));
+  }
+  // Every figure of the set parses whole and stays on its 24-unit canvas.
+  void everyIconOnItsCanvas() {
+    const QRectF canvas(0, 0, 24, 24);
+    for (const QString& name : iconNames()) {
+      const IconFigure* f = iconFigure(name);
+      const QPainterPath p = shellSvgPath(QString::fromLatin1(f->strokes));
+      QVERIFY2(!p.isEmpty(), qPrintable(name));
+      const QRectF b = p.boundingRect();
+      QVERIFY2(b.left() >= canvas.left() && b.top() >= canvas.top() && b.right() <= canvas.right() &&
+                   b.bottom() <= canvas.bottom(),
+               qPrintable(name));
+    }
   }
 
   // ---- the view
