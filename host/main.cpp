@@ -19,6 +19,7 @@
 #include <memory>
 #include <cstdio>
 
+#include "desktop_notifier.h"
 #include "host.h"
 #include "paths.h"
 #include "root_registry.h"
@@ -171,10 +172,11 @@ int main(int argc, char** argv) {
     return fail();
   }
   reportStartTimes(host.window(QStringLiteral("main")));
-  // System notifications go through the tray (desktop notifications on Linux).
-  lunobe::setNotifier([&host](const QString& title, const QString& body) {
+  // System notifications: the desktop's notification service, else the tray's balloon.
+  lunobe::host::DesktopNotifier notifier([&host](const QString& title, const QString& body) {
     if (QSystemTrayIcon* tray = host.trayIcon()) tray->showMessage(title, body, QIcon(QStringLiteral(":/app-icon.png")));
   });
+  lunobe::setNotifier([&notifier](const QString& title, const QString& body) { notifier.show(title, body); });
 
   int code = app.exec();
   lunobe::setNotifier({});
