@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -12,6 +13,8 @@
 #include "durable_file.h"
 
 #ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -39,17 +42,37 @@ SingleInstance::SingleInstance(const QString& dataDir, QObject* parent)
 
 SingleInstance::~SingleInstance() {
   if (server_) server_->close();
+#ifndef Q_OS_WIN
+  if (lockFd_ >= 0) ::close(lockFd_);
+#endif
 }
 
 bool SingleInstance::claim() {
   if (server_) return true;
   if (makeDirectories(dir_).isEmpty()) {
-    lock_ = std::make_unique<QLockFile>(dir_ + QStringLiteral("/.instance.lock"));
+    const QString path = dir_ + QStringLiteral("/.instance.lock");
+#ifdef Q_OS_WIN
+    lock_ = std::make_unique<QLockFile>(path);
     lock_->setStaleLockTime(0);  // stale only when its process is gone
     if (!lock_->tryLock(0)) {
       lock_.reset();
       return false;
     }
+#else
+    // The kernel drops the lock with the process, so a lock left by a process
+    // that died never blocks; and nothing is synced to disk at start.
+    int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+      }
+      lockFd_ = fd;
+      // The pid is only for people looking at the folder.
+      const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+      if (::ftruncate(fd, 0) == 0) [[maybe_unused]] auto written = ::write(fd, pid.constData(), size_t(pid.size()));
+    }
+#endif
   }
   // Holding the lock, any socket of that name belongs to a process that died.
   QLocalServer::removeServer(name_);

@@ -33,7 +33,11 @@ class SingleInstance : public QObject {
  private:
   QString dir_;
   QString name_;
+#ifdef Q_OS_WIN
   std::unique_ptr<QLockFile> lock_;
+#else
+  int lockFd_ = -1;  // holds an flock for the life of the process
+#endif
   QLocalServer* server_ = nullptr;
 };
 
