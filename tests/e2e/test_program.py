@@ -102,8 +102,10 @@ class TestProgram(unittest.TestCase):
         p = self.start()
         main = p.main_window()
         self.assertTrue(main, "main window never showed")
-        # Only main is on screen, at its defined size.
-        self.assertEqual(list(visible_windows(p.proc.pid)), ["Lunobe"])
+        # Only main is on screen, at its defined size. A search can come back
+        # empty while a short-lived window (the graphics warm-up) goes away.
+        shown = wait_for(lambda: list(visible_windows(p.proc.pid)), 5)
+        self.assertEqual(shown, ["Lunobe"])
         self.assertEqual(geometry(main)[2:], (1380, 860))
 
         # A first snapshot, version 7 with the seeds, about half a second after start.
