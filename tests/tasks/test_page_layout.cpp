@@ -190,7 +190,7 @@ class TestPageLayout : public QObject {
     auto* ring = child(card.get(), "focusRing");
     QCOMPARE(ring->width(), 190.0);
     QCOMPARE(ring->height(), 190.0);
-    QCOMPARE(child(card.get(), "focusArc")->isVisible(), arcShown);
+    QCOMPARE(child<QObject>(card.get(), "focusRingFigure")->property("arcShown").toBool(), arcShown);
     auto* time = child<QObject>(card.get(), "focusTime");
     QCOMPARE(time->property("pixelSize").toReal(), 34.0);
     const QColor text = engine_.singletonInstance<Theme*>(qmlTypeId("Lunobe.Core", 1, 0, "Theme"))->text();

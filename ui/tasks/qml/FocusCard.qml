@@ -1,8 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects
 import Lunobe.Core
+import Lunobe.Tasks
 
 // The focus card and the focus figures of the to-do page. Texts and states
 // come from the focus timer (root.part("focus")).
@@ -80,63 +79,22 @@ ColumnLayout {
                 implicitWidth: 190
                 implicitHeight: 190
                 readonly property real stroke: 5
-                readonly property real arcRadius: (width - 2 * stroke) / 2
                 readonly property color arcColor: card.awaiting ? "#f1b66f" : Theme.accentBright
                 property real share: card.timer ? card.timer.ringShare : 1
                 Behavior on share { NumberAnimation { duration: 400; easing.type: Easing.Linear } }
 
-                Shape {
+                FocusRing {
+                    objectName: "focusRingFigure"
                     anchors.fill: parent
-                    layer.enabled: true
-                    layer.samples: 4
-                    ShapePath {
-                        strokeColor: Theme.line
-                        strokeWidth: ring.stroke
-                        fillColor: "transparent"
-                        PathAngleArc {
-                            centerX: 95; centerY: 95
-                            radiusX: ring.arcRadius; radiusY: ring.arcRadius
-                            startAngle: 0; sweepAngle: 360
-                        }
-                    }
-                }
-
-                // The arc with room around it for its glow.
-                Item {
-                    id: arcLayer
-                    anchors.fill: parent
+                    // Room around the circle for the glow.
                     anchors.margins: -18
-                    visible: false
-                    layer.enabled: true
-                    layer.samples: 4
-                    Shape {
-                        x: 18
-                        y: 18
-                        width: 190
-                        height: 190
-                        ShapePath {
-                            strokeColor: ring.arcColor
-                            strokeWidth: ring.stroke + 1
-                            capStyle: ShapePath.RoundCap
-                            fillColor: "transparent"
-                            PathAngleArc {
-                                centerX: 95; centerY: 95
-                                radiusX: ring.arcRadius; radiusY: ring.arcRadius
-                                startAngle: -90; sweepAngle: 360 * Math.max(0, Math.min(1, ring.share))
-                            }
-                        }
-                    }
-                }
-                Glow {
-                    objectName: "focusArc"
-                    anchors.fill: arcLayer
-                    source: arcLayer
-                    visible: ring.share > 0.0005
-                    radius: 10
-                    samples: 21
-                    spread: 0.2
-                    color: Qt.rgba(ring.arcColor.r, ring.arcColor.g, ring.arcColor.b, 0.55)
-                    transparentBorder: true
+                    diameter: 190
+                    stroke: ring.stroke
+                    trackColor: Theme.line
+                    arcColor: ring.arcColor
+                    glowRadius: 10
+                    glowOpacity: 0.55
+                    share: ring.share
                 }
 
                 Column {
