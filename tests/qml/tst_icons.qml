@@ -42,6 +42,29 @@ TestCase {
             verify(inkOf(name) > 4, name + " draws nothing")
     }
 
+    // The figure is drawn in the icon's colour, and a new colour repaints it.
+    function test_inkTakesTheColour_data() {
+        return [
+            { tag: "red", color: "#ff0000", channel: "red" },
+            { tag: "then blue", color: "#0000ff", channel: "blue" }
+        ]
+    }
+    function test_inkTakesTheColour(data) {
+        icon.name = "check"
+        icon.color = data.color
+        waitForRendering(canvas)
+        const image = grabImage(canvas)
+        let pure = 0
+        for (let y = 0; y < 48; ++y)
+            for (let x = 0; x < 48; ++x) {
+                const r = image.red(x, y), g = image.green(x, y), b = image.blue(x, y)
+                if (g < 40 && (data.channel === "red" ? r > 215 && b < 40 : b > 215 && r < 40))
+                    ++pure
+            }
+        icon.color = "black"
+        verify(pure > 10, data.tag + ": " + pure + " pixels in the colour")
+    }
+
     function test_unknownNameIsAnEmptySquare() {
         compare(inkOf("no-such-icon"), 0)
         compare(icon.implicitWidth, 48)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace lunobe::tasks {
@@ -15,22 +16,41 @@ namespace {
 // coverage up to this share of full counts as full.
 constexpr qreal kGlowFill = 0.804;
 
-// One direction of a Gaussian blur over a w × h plane of floats, with zeros
-// beyond the edges.
-void blurPass(const std::vector<float>& in, std::vector<float>& out, int w, int h, bool vertical,
+// The two directions of a Gaussian blur over a w × h plane of floats, with
+// zeros beyond the edges. Only the ring's band is lit, so both spread the
+// lit pixels (rows: each pixel; columns: each row's lit span) instead of
+// gathering every output pixel.
+void blurRows(const std::vector<float>& in, std::vector<float>& out, int w, int h,
               const std::vector<float>& kernel) {
   const int r = int(kernel.size()) / 2;
-  const int n = vertical ? h : w;
-  const int lines = vertical ? w : h;
-  for (int line = 0; line < lines; ++line) {
-    for (int i = 0; i < n; ++i) {
-      float sum = 0;
-      const int from = std::max(0, i - r), to = std::min(n - 1, i + r);
-      for (int j = from; j <= to; ++j) {
-        const int at = vertical ? j * w + line : line * w + j;
-        sum += in[at] * kernel[j - i + r];
-      }
-      out[vertical ? i * w + line : line * w + i] = sum;
+  std::fill(out.begin(), out.end(), 0.f);
+  for (int y = 0; y < h; ++y) {
+    const float* src = &in[size_t(y) * w];
+    float* dst = &out[size_t(y) * w];
+    for (int x = 0; x < w; ++x) {
+      const float v = src[x];
+      if (v == 0) continue;
+      const int from = std::max(0, x - r), to = std::min(w - 1, x + r);
+      for (int i = from; i <= to; ++i) dst[i] += v * kernel[i - x + r];
+    }
+  }
+}
+
+void blurColumns(const std::vector<float>& in, std::vector<float>& out, int w, int h,
+                 const std::vector<float>& kernel) {
+  const int r = int(kernel.size()) / 2;
+  std::fill(out.begin(), out.end(), 0.f);
+  for (int y = 0; y < h; ++y) {
+    const float* src = &in[size_t(y) * w];
+    int first = 0, last = w - 1;
+    while (first < w && src[first] == 0) ++first;
+    while (last > first && src[last] == 0) --last;
+    if (first == w) continue;
+    const int from = std::max(0, y - r), to = std::min(h - 1, y + r);
+    for (int row = from; row <= to; ++row) {
+      const float k = kernel[row - y + r];
+      float* dst = &out[size_t(row) * w];
+      for (int x = first; x <= last; ++x) dst[x] += src[x] * k;
     }
   }
 }
@@ -39,14 +59,18 @@ void blurPass(const std::vector<float>& in, std::vector<float>& out, int w, int 
 
 FocusRing::FocusRing(QQuickItem* parent) : QQuickPaintedItem(parent) {
   setAntialiasing(true);
-  connect(this, &FocusRing::shareChanged, this, [this] { update(); });
   connect(this, &FocusRing::looksChanged, this, [this] { update(); });
 }
 
 void FocusRing::setShare(qreal s) {
   s = std::clamp<qreal>(std::isnan(s) ? 0 : s, 0, 1);
   if (s == share_) return;
+  const bool wasShown = arcShown();
   share_ = s;
+  // A running timer eases its share along a fraction of a pixel each second;
+  // repaint (and blur again) only once the arc's end has visibly moved.
+  const qreal moved = std::abs(share_ - paintedShare_) * std::numbers::pi * diameter_;
+  if (moved >= 0.125 || arcShown() != wasShown || s == 0 || s == 1) update();
   emit shareChanged();
 }
 
@@ -124,9 +148,9 @@ QImage FocusRing::glowImage(QSizeF size, qreal dpr) const {
   auto strengthen = [](std::vector<float>& v) {
     for (auto& x : v) x = std::min(1.f, float(x / kGlowFill));
   };
-  blurPass(a, b, w, h, false, kernel);
+  blurRows(a, b, w, h, kernel);
   strengthen(b);
-  blurPass(b, a, w, h, true, kernel);
+  blurColumns(b, a, w, h, kernel);
   strengthen(a);
 
   QImage glow(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -145,6 +169,7 @@ QImage FocusRing::glowImage(QSizeF size, qreal dpr) const {
 }
 
 void FocusRing::paint(QPainter* painter) {
+  paintedShare_ = share_;
   painter->setRenderHint(QPainter::Antialiasing);
   const qreal radius = (diameter_ - 2 * stroke_) / 2;
   const QPointF centre(width() / 2, height() / 2);

@@ -55,6 +55,7 @@ class FocusRing : public QQuickPaintedItem {
 
  private:
   qreal share_ = 1;
+  qreal paintedShare_ = -1;
   QColor trackColor_ = Qt::gray;
   QColor arcColor_ = Qt::white;
   qreal stroke_ = 5;
