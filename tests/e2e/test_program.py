@@ -119,6 +119,12 @@ class TestProgram(unittest.TestCase):
         self.assertEqual(snap["boards"][0]["id"], "board-default")
         self.assertFalse(os.path.exists(state + ".tmp"))
 
+        # Every view of the first screen loaded: a QML error leaves its place empty.
+        time.sleep(0.5)
+        with open(os.path.join(self.home, "program.log"), encoding="utf-8", errors="replace") as f:
+            qml_errors = [line for line in f if "qrc:/" in line or ".qml:" in line]
+        self.assertEqual(qml_errors, [])
+
         # Closing main hides it; the process keeps running.
         sh("xdotool", "windowactivate", main)
         subprocess.run([sys.executable, "-c", CLOSE_SNIPPET, main], check=True)
