@@ -2,6 +2,7 @@
 
 #ifdef LUNOBE_HAS_DBUS
 #include <QDBusConnection>
+#include <QGuiApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -27,7 +28,7 @@ void DesktopNotifier::show(const QString& title, const QString& body) {
                                                      QStringLiteral("Notify"));
   // app name, replaces id, icon, summary, body, actions, hints, timeout (-1: the service's default)
   QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue<uchar>(1)},
-                    {QStringLiteral("desktop-entry"), QStringLiteral("lunobe")}};
+                    {QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName()}};
   call << QStringLiteral("Lunobe") << 0u << QString() << title << body << QStringList() << hints << -1;
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 3000));
   Fallback fallback = fallback_;
