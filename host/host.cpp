@@ -6,11 +6,13 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMetaObject>
+#include <QPixmap>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QScreen>
 #include <QSurfaceFormat>
+#include <QTimer>
 #include <QtDebug>
 
 #include "durable_file.h"
@@ -20,6 +22,14 @@
 #include "snapshot_store.h"
 
 namespace lunobe {
+
+QIcon appIcon() {
+  // The format is named so the image reader does not try every plugin on it.
+  // Kept for the whole run: a pixmap must not outlive the application object.
+  static const QIcon* icon = new QIcon(QPixmap(QStringLiteral(":/app-icon.png"), "PNG"));
+  return *icon;
+}
+
 namespace {
 
 const QString kMain = QStringLiteral("main");
@@ -187,7 +197,7 @@ void Host::createWindow(const WindowDefinition& def) {
   w->view = view;
   view->setObjectName(def.label);
   view->setTitle(def.title);
-  view->setIcon(QIcon(QStringLiteral(":/app-icon.png")));
+  view->setIcon(appIcon());
   view->setResizeMode(QQuickView::SizeRootObjectToView);
 
   Qt::WindowFlags flags = def.taskbarButton ? Qt::Window : Qt::Tool;
@@ -269,7 +279,7 @@ void Host::buildScene(Window& w) {
 }
 
 bool Host::buildTray(QString* error) {
-  QIcon icon(QStringLiteral(":/app-icon.png"));
+  const QIcon icon = appIcon();
   if (icon.isNull() || icon.availableSizes().isEmpty()) {
     *error = QStringLiteral("the tray icon could not be built: no application icon");
     return false;
@@ -291,8 +301,31 @@ bool Host::buildTray(QString* error) {
   tray_->setToolTip(QStringLiteral("Lunobe"));
   tray_->setContextMenu(menu_);
   connect(tray_, &QSystemTrayIcon::activated, this, &Host::trayActivated);
-  if (options_.showTray) tray_->show();
+  if (options_.showTray) showTrayAfterFirstFrame();
   return true;
+}
+
+// The tray icon is a window of its own on X11 (a Qt Widgets window docked by
+// the tray host): putting it on screen waits until main has drawn its first
+// frame, so main comes first. A main that is not drawn soon does not keep it.
+void Host::showTrayAfterFirstFrame() {
+  QQuickView* main = window(kMain);
+  if (!main || !main->isVisible()) {
+    tray_->show();
+    return;
+  }
+  auto shown = std::make_shared<QMetaObject::Connection>();
+  *shown = connect(
+      main, &QQuickWindow::frameSwapped, tray_,
+      [this, shown] {
+        disconnect(*shown);
+        tray_->show();
+      },
+      Qt::QueuedConnection);
+  QTimer::singleShot(1000, tray_, [this, shown] {
+    disconnect(*shown);
+    tray_->show();
+  });
 }
 
 // ---------------------------------------------------------------- operations

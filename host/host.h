@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QIcon>
 #include <QSystemTrayIcon>
 #include <QThreadPool>
 #include <QTimer>
@@ -32,6 +33,9 @@ class QQmlEngine;
 class QQuickView;
 
 namespace lunobe {
+
+// The application icon (windows, tray, notifications), decoded once.
+QIcon appIcon();
 
 class HostBridge;
 class SnapshotStore;
@@ -126,6 +130,7 @@ class Host : public QObject, public HostApi {
   void toggleCommand(const QString& label, const Json& args, const QString& command, HostCallback done);
   void setDisplayName(const QString& name);
   bool buildTray(QString* error);
+  void showTrayAfterFirstFrame();
   void quit();
   void noteWindowChange(Window& w);
   void saveWindowStateLater();

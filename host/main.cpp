@@ -91,8 +91,9 @@ void reportStartTimes(QQuickView* window) {
 
 // The first OpenGL context of the process loads and sets up the driver
 // (with a software rasterizer, its whole compiler). A throwaway context made
-// on a worker thread while the main view is being compiled takes that cost
-// off the main window's creation and its first frame.
+// on a worker thread from the start takes that cost off the main window's
+// creation and its first frame. It is on the way to the first frame, so it
+// runs at normal priority.
 class DriverWarmUp {
  public:
   DriverWarmUp() {
@@ -103,7 +104,7 @@ class DriverWarmUp {
       QOpenGLContext context;
       if (surface.isValid() && context.create() && context.makeCurrent(&surface)) context.doneCurrent();
     }));
-    thread_->start(QThread::LowPriority);
+    thread_->start();
   }
   ~DriverWarmUp() {
     if (thread_) thread_->wait();
@@ -120,11 +121,23 @@ class DriverWarmUp {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Lunobe"));
-  QApplication::setApplicationVersion(QStringLiteral(LUNOBE_VERSION));
   QApplication::setOrganizationName(QStringLiteral("quillbay"));
   QApplication::setOrganizationDomain(QStringLiteral("quillbay.com"));
+
+  // One workspace per data folder: a later start shows the running one.
+  lunobe::SingleInstance instance(lunobe::localDataDir());
+  if (!instance.claim()) {
+    if (instance.notifyRunning()) return 0;
+    std::fprintf(stderr, "Lunobe is already running but did not answer\n");
+    return 1;
+  }
+
+  // The graphics driver loads while everything below runs.
+  DriverWarmUp warmUp;
+
+  QApplication::setApplicationVersion(QStringLiteral(LUNOBE_VERSION));
   QApplication::setDesktopFileName(QString::fromLatin1(lunobe::kAppIdentifier));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/app-icon.png")));
+  QApplication::setWindowIcon(lunobe::appIcon());
 
   // Only families this machine has: an absent one is looked up again for
   // every script of every text.
@@ -138,14 +151,6 @@ int main(int argc, char** argv) {
   // distance fields to build for thousands of CJK glyphs at start.
   QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
 
-  // One workspace per data folder: a later start shows the running one.
-  lunobe::SingleInstance instance(lunobe::localDataDir());
-  if (!instance.claim()) {
-    if (instance.notifyRunning()) return 0;
-    std::fprintf(stderr, "Lunobe is already running but did not answer\n");
-    return 1;
-  }
-
   // The store opens before any root reads from it.
   QString movedAside, storeError;
   if (!lunobe::Store::shared().open(lunobe::storeDatabasePath(), &movedAside, &storeError))
@@ -153,7 +158,6 @@ int main(int argc, char** argv) {
   else if (!movedAside.isEmpty())
     std::fprintf(stderr, "an unreadable store was kept as %s\n", qPrintable(movedAside));
 
-  DriverWarmUp warmUp;
   lunobe::defineCoreRoots();
   lunobe::tasks::defineTasks();
 
@@ -174,7 +178,7 @@ int main(int argc, char** argv) {
   reportStartTimes(host.window(QStringLiteral("main")));
   // System notifications: the desktop's notification service, else the tray's balloon.
   lunobe::host::DesktopNotifier notifier([&host](const QString& title, const QString& body) {
-    if (QSystemTrayIcon* tray = host.trayIcon()) tray->showMessage(title, body, QIcon(QStringLiteral(":/app-icon.png")));
+    if (QSystemTrayIcon* tray = host.trayIcon()) tray->showMessage(title, body, lunobe::appIcon());
   });
   lunobe::setNotifier([&notifier](const QString& title, const QString& body) { notifier.show(title, body); });
 

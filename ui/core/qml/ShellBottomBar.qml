@@ -9,14 +9,25 @@ Item {
     property ShellModel shell
     property Item blurSource
 
-    // Made only while the bar shows and has something to blur.
+    // Made only while the bar shows and has something to blur. Named by
+    // file, so the effects module loads with it and not with the shell.
     Loader {
+        id: blur
         objectName: "bottomBarBlur"
         anchors.fill: parent
         active: bar.visible && bar.blurSource !== null
-        sourceComponent: ShellBackdropBlur {
-            source: bar.blurSource
-            region: Qt.rect(bar.x, bar.y, bar.width, bar.height)
+        source: "ShellBackdropBlur.qml"
+        Binding {
+            target: blur.item
+            when: blur.item !== null
+            property: "source"
+            value: bar.blurSource
+        }
+        Binding {
+            target: blur.item
+            when: blur.item !== null
+            property: "region"
+            value: Qt.rect(bar.x, bar.y, bar.width, bar.height)
         }
     }
     Rectangle {

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Lunobe.Core
 
 // The main window's shell: background and pattern, sidebar (or bottom bar in
@@ -140,14 +139,8 @@ Item {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: (shellView.narrow ? model.bottomBarHeight : 0) + 24
         layer.enabled: visible
-        layer.effect: DropShadow {
-            horizontalOffset: Theme.shadow.x
-            verticalOffset: Theme.shadow.y
-            radius: Math.min(Theme.shadow.blur / 2, 32)
-            samples: 2 * radius + 1
-            color: Theme.shadow.color
-            transparentBorder: true
-        }
+        // The effects module loads when the card is first shown.
+        layer.effect: visible ? Qt.createComponent("ShellFloatingShadow.qml") : null
 
         ShellSlot {
             id: fallbackView

@@ -13,14 +13,25 @@ Rectangle {
 
     color: "transparent"
 
-    // Made only while the sidebar shows and has something to blur.
+    // Made only while the sidebar shows and has something to blur. Named by
+    // file, so the effects module loads with it and not with the shell.
     Loader {
+        id: blur
         objectName: "sidebarBlur"
         anchors.fill: parent
         active: sidebar.visible && sidebar.blurSource !== null
-        sourceComponent: ShellBackdropBlur {
-            source: sidebar.blurSource
-            region: Qt.rect(sidebar.x, sidebar.y, sidebar.width, sidebar.height)
+        source: "ShellBackdropBlur.qml"
+        Binding {
+            target: blur.item
+            when: blur.item !== null
+            property: "source"
+            value: sidebar.blurSource
+        }
+        Binding {
+            target: blur.item
+            when: blur.item !== null
+            property: "region"
+            value: Qt.rect(sidebar.x, sidebar.y, sidebar.width, sidebar.height)
         }
     }
     Rectangle {
