@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QScreen>
 #include <QSurfaceFormat>
@@ -104,6 +105,8 @@ Host::~Host() {
   // Scenes first (they use roots and bridges), then roots, then bridges.
   for (auto& w : windows_) {
     if (w->view) w->view->removeEventFilter(this);
+    delete w->scene;  // built but never shown
+    delete w->component;
     delete w->view;
     w->view = nullptr;
   }
@@ -151,25 +154,35 @@ bool Host::sceneBuilt(const QString& label) const {
 
 // ---------------------------------------------------------------- start
 
+void Host::preloadModules(const QStringList& modules) {
+  if (!options_.buildScenes || modules.isEmpty()) return;
+  QByteArray text;
+  for (const QString& m : modules) text += "import " + m.toUtf8() + '\n';
+  text += "QtObject {}\n";
+  QQmlComponent imports(engine_);
+  imports.setData(text, QUrl());
+  if (imports.isError()) qWarning().noquote() << "preloading QML modules:" << imports.errorString();
+}
+
 bool Host::start(QString* error) {
   if (started_) return true;
   started_ = true;
   remembered_ = readWindowStates(windowStatePath());
 
-  // The views of the windows shown at start are compiled (their types and
-  // imports loaded) before any window exists: making the first window sets up
-  // the graphics driver, and by then it may be ready.
-  std::vector<std::unique_ptr<QQmlComponent>> compiled;
+  std::vector<Window*> made;
+  for (const WindowDefinition& def : windowDefinitions())
+    if (options_.windows.contains(def.label)) made.push_back(&defineWindow(def));
+
+  // The scenes of the windows shown at start are compiled and built before
+  // any window exists: making the first window waits for the graphics
+  // driver, which loads meanwhile.
   if (options_.buildScenes) {
-    for (const WindowDefinition& def : windowDefinitions()) {
-      if (!def.shownWhenCreated || !options_.windows.contains(def.label)) continue;
-      if (auto rd = RootRegistry::find(def.label); rd && !rd->view.isEmpty())
-        compiled.push_back(std::make_unique<QQmlComponent>(engine_, rd->view));
-    }
+    for (Window* w : made)
+      if (w->def->shownWhenCreated && !w->source.isEmpty())
+        prepareScene(*w, std::make_unique<QQmlComponent>(engine_, w->source));
   }
 
-  for (const WindowDefinition& def : windowDefinitions())
-    if (options_.windows.contains(def.label)) createWindow(def);
+  for (Window* w : made) createView(*w);
 
   // Setup step: only main stays on screen, whatever was remembered.
   for (const QString& label : {kFloating, kReminder, kCompanion})
@@ -182,7 +195,7 @@ bool Host::start(QString* error) {
   return true;
 }
 
-void Host::createWindow(const WindowDefinition& def) {
+Host::Window& Host::defineWindow(const WindowDefinition& def) {
   auto w = std::make_unique<Window>();
   w->def = &def;
   w->bridge = new HostBridge(def.label, this, this);
@@ -192,9 +205,27 @@ void Host::createWindow(const WindowDefinition& def) {
   } else {
     qWarning().noquote() << "no root is defined for window" << def.label;
   }
+  windows_.push_back(std::move(w));
+  return *windows_.back();
+}
 
+void Host::prepareScene(Window& w, std::unique_ptr<QQmlComponent> component) {
+  // A view that does not compile or build is left to the window's own
+  // loading, which reports why.
+  if (!component->isReady()) return;
+  QObject* scene = component->createWithInitialProperties(sceneProperties(w));
+  if (!qobject_cast<QQuickItem*>(scene)) {
+    delete scene;
+    return;
+  }
+  w.component = component.release();
+  w.scene = scene;
+}
+
+void Host::createView(Window& w) {
+  const WindowDefinition& def = *w.def;
   auto* view = new QQuickView(engine_, nullptr);
-  w->view = view;
+  w.view = view;
   view->setObjectName(def.label);
   view->setTitle(def.title);
   view->setIcon(appIcon());
@@ -216,15 +247,13 @@ void Host::createWindow(const WindowDefinition& def) {
   view->setMinimumSize(def.minimum);
   if (def.maximum) view->setMaximumSize(*def.maximum);
 
-  Window& ref = *w;
-  windows_.push_back(std::move(w));
-  applyRememberedState(ref);
+  applyRememberedState(w);
   view->installEventFilter(this);
 
   if (def.shownWhenCreated) {
-    buildScene(ref);
+    buildScene(w);
     view->show();
-    applyPendingStates(ref);
+    applyPendingStates(w);
     view->requestActivate();
   }
 }
@@ -272,10 +301,21 @@ void Host::applyRememberedState(Window& w) {
 void Host::buildScene(Window& w) {
   if (w.sceneBuilt || !options_.buildScenes || w.source.isEmpty()) return;
   w.sceneBuilt = true;
-  w.view->setInitialProperties({{QStringLiteral("root"), QVariant::fromValue(w.root)},
-                                {QStringLiteral("bridge"), QVariant::fromValue<QObject*>(w.bridge)},
-                                {QStringLiteral("windowLabel"), w.def->label}});
+  if (w.scene) {
+    w.component->setParent(w.view);
+    w.view->setContent(w.source, w.component, w.scene);
+    w.component = nullptr;
+    w.scene = nullptr;
+    return;
+  }
+  w.view->setInitialProperties(sceneProperties(w));
   w.view->setSource(w.source);  // errors are logged by the view itself
+}
+
+QVariantMap Host::sceneProperties(const Window& w) const {
+  return {{QStringLiteral("root"), QVariant::fromValue(w.root)},
+          {QStringLiteral("bridge"), QVariant::fromValue<QObject*>(w.bridge)},
+          {QStringLiteral("windowLabel"), w.def->label}};
 }
 
 bool Host::buildTray(QString* error) {

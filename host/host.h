@@ -16,6 +16,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "window_state.h"
 
 class QMenu;
+class QQmlComponent;
 class QQmlEngine;
 class QQuickView;
 
@@ -65,6 +67,10 @@ class Host : public QObject, public HostApi {
   // without one until first shown) and runs the setup step: hides the three
   // small windows and builds the tray. False with `error` when setup fails.
   bool start(QString* error = nullptr);
+
+  // Loads these QML modules (their plugins) into the engine now, so that
+  // compiling the views later finds them loaded.
+  void preloadModules(const QStringList& modules);
 
   // HostApi
   void invoke(const QString& command, Json args, HostCallback done) override;
@@ -116,15 +122,20 @@ class Host : public QObject, public HostApi {
     QObject* root = nullptr;
     QUrl source;
     bool sceneBuilt = false;
+    QQmlComponent* component = nullptr;  // with `scene`: made before the view
+    QObject* scene = nullptr;
     std::optional<QRect> normalGeometry;
     std::optional<Qt::WindowStates> pendingStates;  // remembered, for the first show
   };
 
   Window* find(const QString& label) const;
   Window* findByView(QObject* view) const;
-  void createWindow(const WindowDefinition& def);
+  Window& defineWindow(const WindowDefinition& def);
+  void prepareScene(Window& w, std::unique_ptr<QQmlComponent> component);
+  void createView(Window& w);
   void applyRememberedState(Window& w);
   void buildScene(Window& w);
+  QVariantMap sceneProperties(const Window& w) const;
   void applyPendingStates(Window& w);
   void post(std::function<void()> fn);
   void toggleCommand(const QString& label, const Json& args, const QString& command, HostCallback done);

@@ -91,8 +91,8 @@ void reportStartTimes(QQuickView* window) {
 
 // The first OpenGL context of the process loads and sets up the driver
 // (with a software rasterizer, its whole compiler). A throwaway context made
-// on a worker thread from the start takes that cost off the main window's
-// creation and its first frame. It is on the way to the first frame, so it
+// on a worker thread takes that cost off the main window's creation and its
+// first frame. It is on the way to the first frame, so it
 // runs at normal priority.
 class DriverWarmUp {
  public:
@@ -132,25 +132,6 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // The graphics driver loads while everything below runs.
-  DriverWarmUp warmUp;
-
-  QApplication::setApplicationVersion(QStringLiteral(LUNOBE_VERSION));
-  QApplication::setDesktopFileName(QString::fromLatin1(lunobe::kAppIdentifier));
-  QApplication::setWindowIcon(lunobe::appIcon());
-
-  // Only families this machine has: an absent one is looked up again for
-  // every script of every text.
-  QStringList families;
-  for (const char* f : {"Segoe UI", "Microsoft YaHei", "Noto Sans CJK SC", "Noto Sans"})
-    if (QFontDatabase::hasFamily(QString::fromLatin1(f))) families << QString::fromLatin1(f);
-  QFont font = QApplication::font();
-  if (!families.isEmpty()) font.setFamilies(families);
-  QApplication::setFont(font);
-  // The system's own glyphs: crisp at the small sizes the views use, and no
-  // distance fields to build for thousands of CJK glyphs at start.
-  QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
-
   // The store opens before any root reads from it.
   QString movedAside, storeError;
   if (!lunobe::Store::shared().open(lunobe::storeDatabasePath(), &movedAside, &storeError))
@@ -169,6 +150,29 @@ int main(int argc, char** argv) {
 
   // Everything written so far reaches the disk before the process ends.
   QObject::connect(&host, &lunobe::Host::aboutToQuit, [] { lunobe::Store::shared().flush(); });
+
+  // Loading the driver holds the process's library lock for tens of
+  // milliseconds, and a plugin load or a new thread waits for it. So the
+  // threads (store, engine) and the shell's QML plugins come first; the views
+  // then compile and build while the driver loads.
+  host.preloadModules({QStringLiteral("QtQuick"), QStringLiteral("QtQuick.Templates")});
+  DriverWarmUp warmUp;
+
+  QApplication::setApplicationVersion(QStringLiteral(LUNOBE_VERSION));
+  QApplication::setDesktopFileName(QString::fromLatin1(lunobe::kAppIdentifier));
+  QApplication::setWindowIcon(lunobe::appIcon());
+
+  // Only families this machine has: an absent one is looked up again for
+  // every script of every text.
+  QStringList families;
+  for (const char* f : {"Segoe UI", "Microsoft YaHei", "Noto Sans CJK SC", "Noto Sans"})
+    if (QFontDatabase::hasFamily(QString::fromLatin1(f))) families << QString::fromLatin1(f);
+  QFont font = QApplication::font();
+  if (!families.isEmpty()) font.setFamilies(families);
+  QApplication::setFont(font);
+  // The system's own glyphs: crisp at the small sizes the views use, and no
+  // distance fields to build for thousands of CJK glyphs at start.
+  QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
 
   QString error;
   if (!host.start(&error)) {
