@@ -1,4 +1,5 @@
 // Lunobe: one process, four windows, a tray icon.
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -153,9 +154,12 @@ int main(int argc, char** argv) {
 
   // Loading the driver holds the process's library lock for tens of
   // milliseconds, and a plugin load or a new thread waits for it. So the
-  // threads (store, engine) and the shell's QML plugins come first; the views
-  // then compile and build while the driver loads.
+  // threads (store, engine, session bus) and the shell's QML plugins come
+  // first; the views then compile and build while the driver loads.
   host.preloadModules({QStringLiteral("QtQuick"), QStringLiteral("QtQuick.Templates")});
+  // The first view item with accessibility properties starts the platform's
+  // accessibility bridge, and with it the session bus thread.
+  QAccessible::isActive();
   DriverWarmUp warmUp;
 
   QApplication::setApplicationVersion(QStringLiteral(LUNOBE_VERSION));
