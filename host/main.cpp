@@ -16,6 +16,9 @@
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <atomic>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <chrono>
 #include <memory>
 #include <cstdio>
@@ -120,6 +123,13 @@ class DriverWarmUp {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Start-up allocates in many small steps while the graphics driver maps
+  // itself in on another thread, and every growth of the heap takes the
+  // address-space lock that both need. The heap grows in large steps
+  // instead; untouched, the extra room costs no memory.
+  mallopt(M_TOP_PAD, 64 << 20);
+#endif
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Lunobe"));
   QApplication::setOrganizationName(QStringLiteral("quillbay"));
