@@ -1,13 +1,8 @@
 #include "chime.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDebug>
-#include <QMediaDevices>
-#include <QTimer>
+#include <QLibrary>
 
 #include <cmath>
 #include <cstring>
@@ -26,37 +21,21 @@ std::function<void()>& hook() {
   return h;
 }
 
-QByteArray encode(const std::vector<float>& mono, const QAudioFormat& format) {
-  const int channels = std::max(1, format.channelCount());
-  const int bytes = format.bytesPerSample();
-  QByteArray out(static_cast<qsizetype>(mono.size()) * channels * bytes, Qt::Uninitialized);
-  char* p = out.data();
-  for (float s : mono) {
-    for (int c = 0; c < channels; ++c) {
-      switch (format.sampleFormat()) {
-        case QAudioFormat::UInt8: {
-          auto v = static_cast<quint8>(std::lround(127.5 + s * 127.5));
-          std::memcpy(p, &v, 1);
-          break;
-        }
-        case QAudioFormat::Int16: {
-          auto v = static_cast<qint16>(std::lround(s * 32767.0));
-          std::memcpy(p, &v, 2);
-          break;
-        }
-        case QAudioFormat::Int32: {
-          auto v = static_cast<qint32>(std::llround(s * 2147483647.0));
-          std::memcpy(p, &v, 4);
-          break;
-        }
-        default:
-          std::memcpy(p, &s, 4);
-          break;
-      }
-      p += bytes;
-    }
-  }
-  return out;
+void fillChime(int rate, float* out, int count) {
+  const std::vector<float> samples = chimeSamples(rate);
+  for (int i = 0; i < count; ++i) out[i] = i < static_cast<int>(samples.size()) ? samples[i] : 0.0f;
+}
+
+// The sound output module beside the executable, loaded once, on first use.
+using PlayFn = bool (*)(void (*)(int, float*, int), double);
+PlayFn chimeOutput() {
+  static PlayFn play = [] {
+    QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/lunobe_chime"));
+    auto fn = reinterpret_cast<PlayFn>(module.resolve("lunobe_chime_play"));
+    if (!fn) qInfo().noquote() << "reminder chime: no sound output module:" << module.errorString();
+    return fn;
+  }();
+  return play;
 }
 
 }  // namespace
@@ -91,33 +70,7 @@ void playReminderChime() {
     return;
   }
   if (!QCoreApplication::instance()) return;
-  const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-  if (device.isNull()) {
-    qInfo() << "reminder chime: no audio output";
-    return;
-  }
-  QAudioFormat format = device.preferredFormat();
-  if (format.sampleRate() <= 0 || format.sampleFormat() == QAudioFormat::Unknown) {
-    format.setSampleRate(48000);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-  }
-  auto* buffer = new QBuffer;
-  buffer->setData(encode(chimeSamples(format.sampleRate()), format));
-  buffer->open(QIODevice::ReadOnly);
-  auto* sink = new QAudioSink(device, format);
-  buffer->setParent(sink);
-  sink->start(buffer);
-  if (sink->error() != QAudio::NoError) {
-    qInfo() << "reminder chime: audio output failed" << sink->error();
-    delete sink;
-    return;
-  }
-  // The output is released a while after the chime has been handed over.
-  QTimer::singleShot(1100, sink, [sink] {
-    sink->stop();
-    sink->deleteLater();
-  });
+  if (PlayFn play = chimeOutput()) play(&fillChime, kChimeSeconds);
 }
 
 }  // namespace lunobe::tasks
