@@ -213,6 +213,9 @@ def main():
     parser.add_argument("--settle", type=float, default=1.0,
                         help="seconds after the first frame (or the complete view) at which memory is sampled "
                              "(default 1.0)")
+    parser.add_argument("--rest", type=float, default=0.5,
+                        help="seconds of rest before each run, so the last run's exit (freeing its memory) is "
+                             "over before the next starts (default 0.5)")
     parser.add_argument("--timeout", type=float, default=30.0, help="seconds to wait for a first frame")
     parser.add_argument("--keep", action="store_true", help="keep each run's folder and output")
     parser.add_argument("-v", "--verbose", action="store_true", help="print every run")
@@ -236,6 +239,7 @@ def main():
     for i in range(args.warmup + args.runs):
         counted = i >= args.warmup
         for program in programs:
+            time.sleep(args.rest)
             r = run_once(program, args.settle, args.timeout, args.keep)
             if args.verbose:
                 label = f"run {i - args.warmup + 1}" if counted else "warm-up"
