@@ -19,6 +19,15 @@ def sh(*args):
     return subprocess.run(args, capture_output=True, text=True).stdout.strip()
 
 
+def mapped_files(pid):
+    """The files mapped into a process, as one text."""
+    try:
+        with open(f"/proc/{pid}/maps", encoding="utf-8", errors="replace") as f:
+            return f.read()
+    except OSError:
+        return ""
+
+
 def wait_for(pred, timeout=10.0, step=0.05):
     end = time.time() + timeout
     while time.time() < end:
@@ -107,6 +116,8 @@ class TestProgram(unittest.TestCase):
         shown = wait_for(lambda: list(visible_windows(p.proc.pid)), 5)
         self.assertEqual(shown, ["Lunobe"])
         self.assertEqual(geometry(main)[2:], (1380, 860))
+        # The audio libraries wait for the first chime.
+        self.assertNotIn("libQt6Multimedia", mapped_files(p.proc.pid))
 
         # A first snapshot, version 7 with the seeds, about half a second after start.
         state = os.path.join(self.data, "state.json")

@@ -16,7 +16,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from test_program import APP, Program, geometry, sh, wait_for  # noqa: E402
+from test_program import APP, Program, geometry, mapped_files, sh, wait_for  # noqa: E402
 
 WORK = os.environ.get("LUNOBE_E2E_WORK", "")
 REMINDER_TITLE = "Lunobe · 提醒"
@@ -237,6 +237,9 @@ class TestReminder(unittest.TestCase):
         self.start_with(seed_todos(self.today) + [due])
         win = self.reminder_shows()
         self.check_reminder_window(win)
+        # It rang: the sound output module was loaded for the chime.
+        self.assertTrue(wait_for(lambda: "lunobe_chime.so" in mapped_files(self.program.proc.pid), 5),
+                        "the chime's sound output never loaded")
 
         # Main raised it: the record names the to-do, and the to-do is marked as sent.
         record = self.stored("lunobe-active-reminder")

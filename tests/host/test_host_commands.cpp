@@ -55,6 +55,7 @@ class HostCommandsTest : public QObject {
   void trayClickShowsMain_data();
   void trayClickShowsMain();
   void trayQuit();
+  void trayComesAfterMainsFirstFrame();
   void closingMainHidesIt();
   void closingSmallWindowHidesIt();
   void bridgeReachesHost();
@@ -360,6 +361,17 @@ void HostCommandsTest::trayClickShowsMain() {
     QVERIFY(!(main->windowStates() & Qt::WindowMinimized));
     QCOMPARE(QGuiApplication::focusWindow(), static_cast<QWindow*>(main));
   }
+}
+
+void HostCommandsTest::trayComesAfterMainsFirstFrame() {
+  HostFixture f;
+  HostOptions o = f.options();
+  o.showTray = true;
+  Host& host = f.start(o);
+  QVERIFY(host.trayIcon());
+  QVERIFY(!host.trayIcon()->isVisible());
+  QVERIFY(QTest::qWaitForWindowExposed(host.window("main")));
+  QTRY_VERIFY(host.trayIcon()->isVisible());
 }
 
 void HostCommandsTest::trayQuit() {

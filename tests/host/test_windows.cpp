@@ -112,6 +112,8 @@ void WindowsTest::onlyMainAtStart() {
   QVERIFY(host.window("main")->rootObject());
   QCOMPARE(host.window("main")->rootObject()->property("windowLabel").toString(), QStringLiteral("main"));
   QCOMPARE(host.window("main")->rootObject()->property("root").value<QObject*>(), host.root("main"));
+  // Built before its window, the scene still takes the window's size.
+  QCOMPARE(host.window("main")->rootObject()->size(), QSizeF(host.window("main")->size()));
   QCOMPARE(QGuiApplication::focusWindow(), static_cast<QWindow*>(host.window("main")));
   for (const char* label : {"floating", "reminder", "companion"}) {
     QVERIFY2(!host.window(label)->isVisible(), label);
