@@ -14,6 +14,7 @@
 #include "records.h"
 #include "icons.h"
 #include "shell_icon.h"
+#include "shell_label.h"
 #include "shell_model.h"
 #include "store.h"
 #include "theme.h"
@@ -300,6 +301,61 @@ class TestShell : public QObject {
   }
 
   // ---- the view
+
+  // The shell's labels are painted on the GUI thread; they must size and
+  // elide like the Text they stand for, and paint in their colour.
+  void labelLikeText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("font");
+    QTest::newRow("CJK, medium") << QString::fromUtf8("待办") << "pixelSize: 12; weight: Font.Medium";
+    QTest::newRow("Latin, letter-spaced") << "Lunobe" << "pixelSize: 18; weight: Font.DemiBold; letterSpacing: 1.6";
+    QTest::newRow("upper case, small") << "personal space"
+                                      << "pixelSize: 8; weight: Font.DemiBold; letterSpacing: 1.8; "
+                                         "capitalization: Font.AllUppercase";
+    QTest::newRow("mixed, bold") << QString::fromUtf8("专注计时 25:00") << "pixelSize: 13; weight: Font.Bold";
+  }
+  void labelLikeText() {
+    QFETCH(QString, text);
+    QFETCH(QString, font);
+    const QString qml = QStringLiteral(
+        "import QtQuick\nimport Lunobe.Core\nItem {\n"
+        "  property alias label: label\n  property alias reference: reference\n"
+        "  ShellLabel { id: label; text: \"%1\"; color: \"#ff0000\"; leftPadding: 3; font { %2 } }\n"
+        "  Text { id: reference; text: \"%1\"; leftPadding: 3; font { %2 } }\n}\n").arg(text, font);
+    QQmlComponent c(engine_.get());
+    c.setData(qml.toUtf8(), QUrl());
+    std::unique_ptr<QObject> top(c.create());
+    QVERIFY2(top, qPrintable(c.errorString()));
+    auto* label = qobject_cast<ShellLabel*>(top->property("label").value<QObject*>());
+    auto* reference = top->property("reference").value<QQuickItem*>();
+    QVERIFY(label && reference);
+    QVERIFY2(qAbs(label->implicitWidth() - reference->implicitWidth()) <= 1.0,
+             qPrintable(QString("%1 vs %2").arg(label->implicitWidth()).arg(reference->implicitWidth())));
+    QCOMPARE(label->implicitHeight(), reference->implicitHeight());
+    QVERIFY(qAbs(label->baselineOffset() - reference->baselineOffset()) <= 1.0);
+    QVERIFY(!label->truncated());
+
+    // Painted already (no window yet), in its colour.
+    auto inked = [](const QImage& image, QRgb colour) {
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          const QRgb p = image.pixel(x, y);
+          if (qAlpha(p) > 160 && (qUnpremultiply(p) & 0xffffff) == (colour & 0xffffff)) return true;
+        }
+      return false;
+    };
+    QVERIFY(inked(label->image(), qRgb(255, 0, 0)));
+    label->setColor(QColor("#00ff00"));
+    QVERIFY(inked(label->image(), qRgb(0, 255, 0)));
+
+    // Narrower than its text: elided, like Text with ElideRight.
+    label->setProperty("elide", int(Qt::ElideRight));
+    label->setWidth(label->implicitWidth() * 0.6);
+    QVERIFY(label->truncated());
+    QVERIFY(label->shownText().endsWith(QChar(0x2026)));
+    label->setWidth(label->implicitWidth() + 10);
+    QVERIFY(!label->truncated());
+  }
 
   void badgeCountsOpenTodosWhateverTheirDate() {
     MainRoot* root = freshRoot();

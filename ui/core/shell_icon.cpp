@@ -197,9 +197,8 @@ QPainterPath shellSvgPath(QStringView data) {
   return path;
 }
 
-ShellIconPainter::ShellIconPainter(QQuickItem* parent) : QQuickPaintedItem(parent) {
-  setAntialiasing(true);
-  connect(this, &ShellIconPainter::changed, this, [this] { update(); });
+ShellIconPainter::ShellIconPainter(QQuickItem* parent) : GuiPaintedItem(parent) {
+  connect(this, &ShellIconPainter::changed, this, [this] { repaint(); });
 }
 
 void ShellIconPainter::setName(const QString& n) {

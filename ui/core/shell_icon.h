@@ -5,10 +5,11 @@
 #include <QColor>
 #include <QPainterPath>
 #include <QSizeF>
-#include <QQuickPaintedItem>
 #include <QString>
 #include <QStringView>
 #include <QtQml/qqmlregistration.h>
+
+#include "gui_painted_item.h"
 
 namespace lunobe {
 
@@ -17,7 +18,7 @@ namespace lunobe {
 // unrotated (the icon set has none). Parsing stops at the first bad token.
 QPainterPath shellSvgPath(QStringView data);
 
-class ShellIconPainter : public QQuickPaintedItem {
+class ShellIconPainter : public GuiPaintedItem {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
@@ -30,7 +31,6 @@ class ShellIconPainter : public QQuickPaintedItem {
 
  public:
   explicit ShellIconPainter(QQuickItem* parent = nullptr);
-  void paint(QPainter* painter) override;
 
   QString name() const { return name_; }
   void setName(const QString& n);
@@ -45,6 +45,9 @@ class ShellIconPainter : public QQuickPaintedItem {
 
  signals:
   void changed();
+
+ protected:
+  void paint(QPainter* painter) override;
 
  private:
   QString name_;

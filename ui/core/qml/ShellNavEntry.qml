@@ -57,7 +57,7 @@ T.AbstractButton {
                 height: width
                 color: entry.current ? Theme.accentBright : entry.tone
             }
-            Text {
+            ShellText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: entry.label
                 color: entry.tone
@@ -78,7 +78,7 @@ T.AbstractButton {
                 height: width
                 color: entry.current ? Theme.accentBright : entry.tone
             }
-            Text {
+            ShellText {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: entry.label
                 color: entry.tone
@@ -102,7 +102,7 @@ T.AbstractButton {
             anchors.right: parent.right
             anchors.rightMargin: entry.compact ? 6 : 12
             y: entry.compact ? 4 : 0
-            Text {
+            ShellText {
                 id: badgeText
                 anchors.centerIn: parent
                 text: badgeBox.text

@@ -75,7 +75,7 @@ Rectangle {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 3
-                    Text {
+                    ShellText {
                         objectName: "sidebarName"
                         width: parent.width
                         text: sidebar.root ? sidebar.root.displayName : ""
@@ -86,7 +86,7 @@ Rectangle {
                         font.weight: Font.DemiBold
                         font.letterSpacing: 1.6
                     }
-                    Text {
+                    ShellText {
                         text: "PERSONAL SPACE"
                         color: Theme.faint
                         font.family: Theme.fontFamily
@@ -108,7 +108,7 @@ Rectangle {
             Accessible.role: Accessible.List
             Accessible.name: "主导航"
 
-            Text {
+            ShellText {
                 text: "工作空间"
                 color: Theme.faint
                 leftPadding: 12
@@ -175,7 +175,7 @@ Rectangle {
                         GradientStop { position: 0; color: Theme.accent }
                         GradientStop { position: 1; color: "#403573" }
                     }
-                    Text {
+                    ShellText {
                         objectName: "avatarLetter"
                         anchors.centerIn: parent
                         text: sidebar.shell ? sidebar.shell.avatarLetter : ""
@@ -188,14 +188,14 @@ Rectangle {
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
-                    Text {
+                    ShellText {
                         text: "我的空间"
                         color: Theme.text
                         font.family: Theme.fontFamily
                         font.pixelSize: 11
                         font.weight: Font.DemiBold
                     }
-                    Text {
+                    ShellText {
                         text: "本地自动保存"
                         color: Theme.faint
                         font.family: Theme.fontFamily
@@ -203,7 +203,7 @@ Rectangle {
                     }
                 }
             }
-            Text {
+            ShellText {
                 objectName: "makerCredit"
                 width: parent.width
                 leftPadding: 6

@@ -17,7 +17,7 @@ Item {
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         spacing: top.narrow ? 2 : 4
-        Text {
+        ShellText {
             objectName: "topCaption"
             width: parent.width
             text: top.shell ? top.shell.caption : ""
@@ -29,7 +29,7 @@ Item {
             font.letterSpacing: 1.6
             font.capitalization: Font.AllUppercase
         }
-        Text {
+        ShellText {
             objectName: "topTitle"
             width: parent.width
             text: top.shell ? top.shell.title : ""
@@ -83,7 +83,7 @@ Item {
                         spacing: 1
                         Row {
                             spacing: 5
-                            Text {
+                            ShellText {
                                 objectName: "weatherCondition"
                                 text: top.shell ? top.shell.weatherCondition : ""
                                 color: Theme.text
@@ -91,7 +91,7 @@ Item {
                                 font.pixelSize: 11
                                 font.weight: Font.DemiBold
                             }
-                            Text {
+                            ShellText {
                                 objectName: "weatherTemperature"
                                 text: top.shell ? top.shell.weatherTemperature : ""
                                 color: Theme.text
@@ -100,7 +100,7 @@ Item {
                                 font.weight: Font.DemiBold
                             }
                         }
-                        Text {
+                        ShellText {
                             objectName: "weatherPlace"
                             text: top.shell ? top.shell.weatherPlace : ""
                             color: Theme.faint
@@ -130,7 +130,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 color: Theme.mint
             }
-            Text {
+            ShellText {
                 objectName: "saveMarkText"
                 visible: !top.narrow
                 anchors.verticalCenter: parent.verticalCenter

@@ -1,0 +1,94 @@
+#include "shell_label.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace lunobe {
+
+ShellLabel::ShellLabel(QQuickItem* parent) : GuiPaintedItem(parent), font_(QGuiApplication::font()) {
+  // In pixels, as the views give theirs: a font with both sizes set is
+  // answered with a warning when a view sets one.
+  if (font_.pixelSize() <= 0) font_.setPixelSize(QFontInfo(font_).pixelSize());
+  relayout();
+}
+
+void ShellLabel::setText(const QString& t) {
+  if (t == text_) return;
+  text_ = t;
+  relayout();
+  emit textChanged();
+}
+
+void ShellLabel::setColor(const QColor& c) {
+  if (c == color_) return;
+  color_ = c;
+  repaint();
+  emit colorChanged();
+}
+
+void ShellLabel::setFont(const QFont& f) {
+  if (f == font_) return;
+  font_ = f;
+  relayout();
+  emit fontChanged();
+}
+
+void ShellLabel::setElide(Qt::TextElideMode e) {
+  if (e == elide_) return;
+  elide_ = e;
+  updateShown();
+  emit layoutChanged();
+}
+
+void ShellLabel::setPadding(int side, qreal p) {
+  if (p == padding_[side]) return;
+  padding_[side] = p;
+  relayout();
+  emit layoutChanged();
+}
+
+// Like Text: one line laid out with the font's fallbacks, its natural
+// advance, and its height rounded up to whole pixels.
+void ShellLabel::relayout() {
+  QTextLayout layout(text_, font_);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (line.isValid()) line.setLineWidth(1e6);
+  layout.endLayout();
+  advance_ = line.isValid() ? line.naturalTextWidth() : 0;
+  ascent_ = line.isValid() ? line.ascent() : QFontMetricsF(font_).ascent();
+  const qreal height = line.isValid() ? line.height() : QFontMetricsF(font_).height();
+  setImplicitSize(padding_[0] + padding_[1] + advance_, padding_[2] + padding_[3] + std::ceil(height));
+  setBaselineOffset(padding_[2] + ascent_);
+  updateShown();
+  repaint();
+}
+
+void ShellLabel::updateShown() {
+  const qreal room = width() - padding_[0] - padding_[1];
+  QString shown = text_;
+  if (elide_ != Qt::ElideNone && advance_ > room + 0.01) shown = QFontMetricsF(font_).elidedText(text_, elide_, room);
+  if (shown == shown_) return;
+  shown_ = shown;
+  repaint();
+  emit shownTextChanged();
+}
+
+void ShellLabel::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+  GuiPaintedItem::geometryChange(newGeometry, oldGeometry);
+  if (newGeometry.width() != oldGeometry.width()) updateShown();
+}
+
+void ShellLabel::paint(QPainter* painter) {
+  if (shown_.isEmpty()) return;
+  painter->setFont(font_);
+  painter->setPen(color_);
+  painter->drawText(QPointF(padding_[0], padding_[2] + ascent_), shown_);
+}
+
+}  // namespace lunobe
