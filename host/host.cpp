@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMetaObject>
+#include <QImageReader>
 #include <QPixmap>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -25,9 +26,14 @@
 namespace lunobe {
 
 QIcon appIcon() {
-  // The format is named so the image reader does not try every plugin on it.
   // Kept for the whole run: a pixmap must not outlive the application object.
-  static const QIcon* icon = new QIcon(QPixmap(QStringLiteral(":/app-icon.png"), "PNG"));
+  static const QIcon* icon = [] {
+    // Read as PNG only: a reader that may detect the format loads every image
+    // plugin to ask it first.
+    QImageReader reader(QStringLiteral(":/app-icon.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return new QIcon(QPixmap::fromImage(reader.read()));
+  }();
   return *icon;
 }
 
