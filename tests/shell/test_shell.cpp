@@ -355,6 +355,13 @@ class TestShell : public QObject {
     QVERIFY(label->shownText().endsWith(QChar(0x2026)));
     label->setWidth(label->implicitWidth() + 10);
     QVERIFY(!label->truncated());
+
+    // Hidden, it waits; shown, it paints what it holds then.
+    label->setVisible(false);
+    label->setColor(QColor("#0000ff"));
+    QVERIFY(!inked(label->image(), qRgb(0, 0, 255)));
+    label->setVisible(true);
+    QVERIFY(inked(label->image(), qRgb(0, 0, 255)));
   }
 
   void badgeCountsOpenTodosWhateverTheirDate() {

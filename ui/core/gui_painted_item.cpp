@@ -40,7 +40,7 @@ void GuiPaintedItem::geometryChange(const QRectF& newGeometry, const QRectF& old
 
 void GuiPaintedItem::itemChange(ItemChange change, const ItemChangeData& value) {
   QQuickItem::itemChange(change, value);
-  if (change == ItemDevicePixelRatioHasChanged) {
+  if (change == ItemDevicePixelRatioHasChanged || (change == ItemVisibleHasChanged && value.boolValue && stale_)) {
     repaint();
   } else if (change == ItemSceneChange && value.window) {
     if (!qFuzzyCompare(image_.devicePixelRatio(), value.window->effectiveDevicePixelRatio())) repaint();
@@ -51,6 +51,12 @@ void GuiPaintedItem::itemChange(ItemChange change, const ItemChangeData& value) 
 void GuiPaintedItem::updatePolish() { paintNow(); }
 
 void GuiPaintedItem::paintNow() {
+  // A hidden item (the other layout's form, say) is painted when it shows.
+  if (!isVisible()) {
+    stale_ = true;
+    return;
+  }
+  stale_ = false;
   const qreal dpr = pixelRatio();
   const QSize size(static_cast<int>(std::ceil(width() * dpr)), static_cast<int>(std::ceil(height() * dpr)));
   if (size.isEmpty()) {

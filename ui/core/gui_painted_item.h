@@ -36,6 +36,7 @@ class GuiPaintedItem : public QQuickItem {
 
   QImage image_;
   bool imageChanged_ = false;
+  bool stale_ = false;  // not painted while hidden
 };
 
 }  // namespace lunobe
