@@ -16,12 +16,12 @@
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#include <chrono>
-#include <memory>
-#include <cstdio>
 
 #include "desktop_notifier.h"
 #include "host.h"
@@ -96,8 +96,7 @@ void reportStartTimes(QQuickView* window) {
 // The first OpenGL context of the process loads and sets up the driver
 // (with a software rasterizer, its whole compiler). A throwaway context made
 // on a worker thread takes that cost off the main window's creation and its
-// first frame. It is on the way to the first frame, so it
-// runs at normal priority.
+// first frame. It is on the way to that frame, so it runs at normal priority.
 class DriverWarmUp {
  public:
   DriverWarmUp() {

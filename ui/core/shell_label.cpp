@@ -14,7 +14,19 @@ ShellLabel::ShellLabel(QQuickItem* parent) : GuiPaintedItem(parent), font_(QGuiA
   // In pixels, as the views give theirs: a font with both sizes set is
   // answered with a warning when a view sets one.
   if (font_.pixelSize() <= 0) font_.setPixelSize(QFontInfo(font_).pixelSize());
-  relayout();
+}
+
+// A view sets text, font and padding one by one: the line is laid out once,
+// when they are all in, and again only for later changes.
+void ShellLabel::componentComplete() {
+  layOut();
+  GuiPaintedItem::componentComplete();
+}
+
+void ShellLabel::relayout() {
+  if (!isComponentComplete()) return;
+  layOut();
+  repaint();
 }
 
 void ShellLabel::setText(const QString& t) {
@@ -54,7 +66,7 @@ void ShellLabel::setPadding(int side, qreal p) {
 
 // Like Text: one line laid out with the font's fallbacks, its natural
 // advance, and its height rounded up to whole pixels.
-void ShellLabel::relayout() {
+void ShellLabel::layOut() {
   QTextLayout layout(text_, font_);
   layout.beginLayout();
   QTextLine line = layout.createLine();
@@ -66,7 +78,6 @@ void ShellLabel::relayout() {
   setImplicitSize(padding_[0] + padding_[1] + advance_, padding_[2] + padding_[3] + std::ceil(height));
   setBaselineOffset(padding_[2] + ascent_);
   updateShown();
-  repaint();
 }
 
 void ShellLabel::updateShown() {

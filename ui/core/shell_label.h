@@ -59,10 +59,12 @@ class ShellLabel : public GuiPaintedItem {
  protected:
   void paint(QPainter* painter) override;
   void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+  void componentComplete() override;
 
  private:
   void setPadding(int side, qreal p);
   void relayout();
+  void layOut();
   void updateShown();
 
   QString text_;

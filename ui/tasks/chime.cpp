@@ -5,7 +5,6 @@
 #include <QLibrary>
 
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
 namespace lunobe::tasks {
