@@ -162,7 +162,8 @@ void MainRoot::saveSnapshotNow() {
   std::string updatedAt = nowIso();
   QPointer<MainRoot> self(this);
   QPointer<HostBridge> bridge(bridge_);
-  QtConcurrent::run(&snapshotPool_, [values, updatedAt, self, bridge]() mutable {
+  // The pool is waited on at quit and in the destructor; no future is kept.
+  (void)QtConcurrent::run(&snapshotPool_, [values, updatedAt, self, bridge]() mutable {
     auto text = std::make_shared<std::string>(buildSnapshotText(values, updatedAt));
     if (!bridge) return;
     QMetaObject::invokeMethod(bridge, [text, self, bridge] {
