@@ -114,7 +114,7 @@ class MainRoot : public QObject {
   void snapshotSaved();
 
  private:
-  PersistedValue* make(const std::string& key, PersistedValue::Default def, PersistedValue::Repair repair = {});
+  PersistedValue* hold(const StoredArea& area);
   void start();
   void onAreaChanged();
   void onSettingsChanged();
