@@ -199,12 +199,12 @@ import QtQuick
 import Lunobe.Core
 import Lunobe.Tasks
 Rectangle {
-    property var root
-    property var bridge
-    property string windowLabel
+    id: scene
+    required property MainRoot root
+    required property FocusTimer timer
     color: Theme.bg
     Component.onCompleted: { Theme.apply(root.themeMode, root.themeStyle); Theme.applyTextSize(root.textSize) }
-    FocusCard { x: 24; y: 24; width: parent.width - 48; timer: root.part("focus") }
+    FocusCard { x: 24; y: 24; width: parent.width - 48; timer: scene.timer }
 }
 )";
 
@@ -254,7 +254,10 @@ bool render(QQmlEngine& engine, const Scene& s, const QString& mode, const QStri
   if (!inlineQml.isEmpty()) {
     QQmlComponent c(&engine);
     c.setData(inlineQml, QUrl(QStringLiteral("file:focus-scene.qml")));
-    QObject* o = c.createWithInitialProperties({{QStringLiteral("root"), QVariant::fromValue(root.get())}});
+    auto* mainRoot = static_cast<MainRoot*>(root.get());
+    QObject* o = c.createWithInitialProperties({{QStringLiteral("root"), QVariant::fromValue(mainRoot)},
+                                                {QStringLiteral("timer"),
+                                                 QVariant::fromValue(tasks::TasksRoot::of(*mainRoot)->focus())}});
     if (!o) {
       for (const auto& e : c.errors()) std::fprintf(stderr, "%s\n", qPrintable(e.toString()));
       return false;
@@ -276,7 +279,7 @@ bool render(QQmlEngine& engine, const Scene& s, const QString& mode, const QStri
   settle(150);
 
   if (s.kind == Kind::Page) {
-    auto* page = qobject_cast<tasks::TodoPage*>(static_cast<MainRoot*>(root.get())->part(QStringLiteral("todoPage")));
+    auto* page = tasks::TasksRoot::of(*static_cast<MainRoot*>(root.get()))->todoPage();
     if (!page) {
       std::fprintf(stderr, "no to-do page model\n");
       return false;

@@ -64,9 +64,10 @@ MainRoot::MainRoot(Store& store, HostBridge* bridge, bool floatingMode, QObject*
 
 MainRoot::~MainRoot() { waitForSnapshotWork(); }
 
-void MainRoot::addPart(const QString& name, QObject* part) {
-  if (part && !part->parent()) part->setParent(this);
-  parts_.insert(name, part);
+void MainRoot::setImmersive(bool on) {
+  if (on == immersive_) return;
+  immersive_ = on;
+  emit immersiveChanged();
 }
 
 PersistedValue* MainRoot::hold(const StoredArea& area) {

@@ -3,29 +3,45 @@
 #include <QHash>
 #include <QMutex>
 
-#include <vector>
+#include "main_root.h"
 
 namespace lunobe {
 namespace {
+
+struct ViewDefinition {
+  QUrl view;
+  ViewProperties properties;
+};
+
 QMutex gMutex;
-QHash<QString, QUrl>& pages() {
-  static QHash<QString, QUrl> p;
-  return p;
+QHash<QString, ViewDefinition>& views() {
+  static QHash<QString, ViewDefinition> v;
+  return v;
 }
 std::vector<MainRootExtension>& extensions() {
   static std::vector<MainRootExtension> e;
   return e;
 }
+
 }  // namespace
 
-void PageRegistry::define(const QString& pageId, const QUrl& view) {
+void PageRegistry::define(const QString& id, const QUrl& view, ViewProperties properties) {
   QMutexLocker lock(&gMutex);
-  pages().insert(pageId, view);
+  views().insert(id, {view, std::move(properties)});
 }
 
-QUrl PageRegistry::viewFor(const QString& pageId) const {
+QUrl PageRegistry::viewFor(const QString& id) const {
   QMutexLocker lock(&gMutex);
-  return pages().value(pageId);
+  return views().value(id).view;
+}
+
+QVariantMap PageRegistry::propertiesFor(const QString& id, MainRoot* root) const {
+  ViewProperties properties;
+  {
+    QMutexLocker lock(&gMutex);
+    properties = views().value(id).properties;
+  }
+  return properties && root ? properties(*root) : QVariantMap();
 }
 
 void addMainRootExtension(MainRootExtension ext) {

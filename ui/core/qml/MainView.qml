@@ -6,26 +6,24 @@ import Lunobe.Core
 // the root's theme and text size, at start and on every change.
 Item {
     id: view
-    property var root
-    property var bridge
-    property string windowLabel: "main"
+    required property MainRoot root
+    required property HostBridge bridge
+    required property string windowLabel
 
-    readonly property bool floating: root ? root.floatingMode : windowLabel === "floating"
-    readonly property string themeMode: root ? root.themeMode : ""
-    readonly property string themeStyle: root ? root.themeStyle : ""
-    readonly property string textSize: root ? root.textSize : ""
+    readonly property bool floating: root.floatingMode
+    readonly property string themeMode: root.themeMode
+    readonly property string themeStyle: root.themeStyle
+    readonly property string textSize: root.textSize
     readonly property Item shellItem: shellLoader.item
     // The whole first view is on screen: the shell with its page and effects.
     readonly property bool ready: floating ? shellLoader.status === Loader.Ready
                                            : (shellItem !== null && shellItem.ready === true)
 
     function applyTheme() {
-        if (root)
-            Theme.apply(themeMode, themeStyle)
+        Theme.apply(themeMode, themeStyle)
     }
     function applyTextSize() {
-        if (root)
-            Theme.applyTextSize(textSize)
+        Theme.applyTextSize(textSize)
     }
     onThemeModeChanged: applyTheme()
     onThemeStyleChanged: applyTheme()

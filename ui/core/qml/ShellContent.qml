@@ -7,8 +7,8 @@ import Lunobe.Core
 // without a view shows its label.
 Item {
     id: content
-    property var root
-    property ShellModel shell
+    required property MainRoot root
+    required property ShellModel shell
     // Extra room kept free at the bottom (the narrow layout's bottom bar).
     property real bottomInset: 0
     // False keeps the page out (the shell's first frame comes without it).
@@ -16,9 +16,9 @@ Item {
     readonly property bool ready: active && (view.toString() === "" || pageLoader.status === Loader.Ready
                                             || pageLoader.status === Loader.Error)
 
-    readonly property string pageId: root ? root.currentPage : ""
+    readonly property string pageId: root.currentPage
     readonly property url view: pageId !== "" ? PageRegistry.viewFor(pageId) : ""
-    readonly property bool scrolls: shell ? shell.pageScrolls : true
+    readonly property bool scrolls: shell.pageScrolls
     readonly property Item page: pageLoader.item
 
     readonly property real padTop: 22
@@ -34,7 +34,7 @@ Item {
         if (!active)
             return
         if (view.toString() !== "")
-            pageLoader.setSource(view, { root: content.root })
+            pageLoader.setSource(view, PageRegistry.propertiesFor(pageId, content.root))
         else
             pageLoader.source = ""
     }
@@ -98,7 +98,7 @@ Item {
                 objectName: "pageFallbackLabel"
                 visible: content.active && pageLoader.source.toString() === ""
                 anchors.centerIn: parent
-                text: content.shell ? content.shell.title : ""
+                text: content.shell.title
                 color: Theme.faint
                 font.family: Theme.headingFontFamily
                 font.pixelSize: 20

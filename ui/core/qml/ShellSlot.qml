@@ -2,12 +2,12 @@ import QtQuick
 import Lunobe.Core
 
 // A place in the shell that a feature fills with a view it defines under a
-// slot id in the page registry; empty until then. The view gets `root`
-// and the `extra` properties.
+// slot id in the page registry; empty until then. The view gets what the
+// feature gives it for this root, and the `extra` properties.
 Loader {
     id: slot
     property string slotId
-    property var root
+    required property MainRoot root
     // Further initial properties for the view.
     property var extra: ({})
     readonly property url view: slotId !== "" ? PageRegistry.viewFor(slotId) : ""
@@ -18,7 +18,7 @@ Loader {
     Component.onCompleted: load()
     function load() {
         if (view.toString() !== "")
-            setSource(view, Object.assign({ root: slot.root }, slot.extra))
+            setSource(view, Object.assign(PageRegistry.propertiesFor(slotId, slot.root), slot.extra))
         else
             source = ""
     }
