@@ -8,26 +8,13 @@
 #include <cmath>
 
 #include "clock.h"
+#include "page_registry.h"
 #include "platform.h"
 #include "qml_json.h"
 #include "records.h"
 #include "stored_value.h"
 
 namespace lunobe {
-namespace {
-
-const std::array<std::pair<const char*, const char*>, 8> kPages{{
-    {"todos", "待办"},
-    {"diary", "日记"},
-    {"notes", "笔记"},
-    {"whiteboard", "白板"},
-    {"workflow", "工作流"},
-    {"music", "音乐"},
-    {"assistant", "智能助手"},
-    {"settings", "设置"},
-}};
-
-}  // namespace
 
 QString displayNameOf(const Json& settings) {
   const Json* n = field(settings, "displayName");
@@ -202,9 +189,9 @@ void MainRoot::setCurrentPage(const QString& p) {
 }
 
 QString MainRoot::pageLabel() const {
-  for (auto [id, label] : kPages)
-    if (page_ == QLatin1String(id)) return QString::fromUtf8(label);
-  return QString::fromUtf8(kPages[0].second);
+  for (const ShellPage& p : shellPages())
+    if (page_ == QLatin1String(p.id)) return QString::fromUtf8(p.label);
+  return QString::fromUtf8(shellPages().front().label);
 }
 
 int MainRoot::openTodoCount() const {

@@ -25,6 +25,15 @@ std::vector<MainRootExtension>& extensions() {
 
 }  // namespace
 
+const std::vector<ShellPage>& shellPages() {
+  static const std::vector<ShellPage> pages{
+      {"todos", "待办", "check"},       {"diary", "日记", "calendar"},  {"notes", "笔记", "note"},
+      {"whiteboard", "白板", "pen"},    {"workflow", "工作流", "flow"}, {"music", "音乐", "music"},
+      {"assistant", "智能助手", "spark"}, {"settings", "设置", "settings"},
+  };
+  return pages;
+}
+
 void PageRegistry::define(const QString& id, const QUrl& view, ViewProperties properties) {
   QMutexLocker lock(&gMutex);
   views().insert(id, {view, std::move(properties)});

@@ -1,6 +1,6 @@
 #pragma once
-// What features add to the main window's shell: the view of each page and of
-// each slot (a place in the shell such as the sidebar's
+// The pages of the main window, and what features add to its shell: the view
+// of each page and of each slot (a place in the shell such as the sidebar's
 // focus status), with the objects each view takes.
 #include <QObject>
 #include <QString>
@@ -9,10 +9,20 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <vector>
 
 namespace lunobe {
 
 class MainRoot;
+
+struct ShellPage {
+  const char* id;
+  const char* label;
+  const char* icon;
+};
+
+// The pages in navigation order; `settings` last (its own entry).
+const std::vector<ShellPage>& shellPages();
 
 // The initial properties of a view for one main root: its feature's objects,
 // found on the root by type. A view states each with a required property of

@@ -12,7 +12,7 @@ Item {
 
     // The window's width decides the narrow layout, not the page's own.
     readonly property real windowWidth: Window.width > 0 ? Window.width : width + 52
-    readonly property bool narrow: windowWidth <= 900
+    readonly property bool narrow: windowWidth <= WindowLayout.narrowWidth
     readonly property bool touch: narrow
     readonly property real gap: 20
     readonly property real rightWidth: narrow ? width : Math.max(290, Math.round((width - gap) * 0.66 / 2.16))
