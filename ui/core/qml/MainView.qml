@@ -5,7 +5,7 @@ import Lunobe.Core
 // only the floating widget, over a transparent window. Either way it applies
 // the root's theme and text size, at start and on every change.
 Item {
-    id: view
+    id: mainView
     required property MainRoot root
     required property HostBridge bridge
     required property string windowLabel
@@ -14,10 +14,10 @@ Item {
     readonly property string themeMode: root.themeMode
     readonly property string themeStyle: root.themeStyle
     readonly property string textSize: root.textSize
-    readonly property Item shellItem: shellLoader.item
+    readonly property ShellMain shellItem: shellLoader.item as ShellMain
     // The whole first view is on screen: the shell with its page and effects.
     readonly property bool ready: floating ? shellLoader.status === Loader.Ready
-                                           : (shellItem !== null && shellItem.ready === true)
+                                           : (shellItem !== null && shellItem.ready)
 
     function applyTheme() {
         Theme.apply(themeMode, themeStyle)
@@ -33,36 +33,12 @@ Item {
         applyTextSize()
     }
 
+    // Built with the view, so it is there for the window's first frame.
     Loader {
         id: shellLoader
         objectName: "shellLoader"
         anchors.fill: parent
-        sourceComponent: view.floating ? floatingComponent : mainComponent
-    }
-
-    Component {
-        id: mainComponent
-        ShellMain {
-            root: view.root
-        }
-    }
-    Component {
-        id: floatingComponent
-        Item {
-            objectName: "floatingRoot"
-            ShellSlot {
-                id: widgetView
-                anchors.fill: parent
-                slotId: "slot:floating-widget"
-                root: view.root
-                extra: ({ inPage: false })
-            }
-            ShellFloatingPlaceholder {
-                visible: !widgetView.filled
-                anchors.fill: parent
-                anchors.margins: 6
-                root: view.root
-            }
-        }
+        Component.onCompleted: setSource(mainView.floating ? "FloatingRootView.qml" : "ShellMain.qml",
+                                         { root: mainView.root })
     }
 }

@@ -13,13 +13,14 @@ Item {
     property real bottomInset: 0
     // False keeps the page out (the shell's first frame comes without it).
     property bool active: true
-    readonly property bool ready: active && (view.toString() === "" || pageLoader.status === Loader.Ready
+    readonly property bool ready: active && (!hasView || pageLoader.status === Loader.Ready
                                             || pageLoader.status === Loader.Error)
 
     readonly property string pageId: root.currentPage
     readonly property url view: pageId !== "" ? PageRegistry.viewFor(pageId) : ""
+    readonly property bool hasView: String(view) !== ""
     readonly property bool scrolls: shell.pageScrolls
-    readonly property Item page: pageLoader.item
+    readonly property Item page: pageLoader.item as Item
 
     readonly property real padTop: 22
     readonly property real padSide: 26
@@ -33,7 +34,7 @@ Item {
     function load() {
         if (!active)
             return
-        if (view.toString() !== "")
+        if (hasView)
             pageLoader.setSource(view, PageRegistry.propertiesFor(pageId, content.root))
         else
             pageLoader.source = ""
@@ -84,7 +85,7 @@ Item {
             y: content.padTop
             width: flick.width - 2 * content.padSide
             height: content.scrolls
-                    ? Math.max(pageLoader.item ? pageLoader.item.implicitHeight : 0,
+                    ? Math.max(content.page ? content.page.implicitHeight : 0,
                                flick.height - content.padTop - content.padBottom)
                     : flick.height - content.padTop - content.padBottom
 
@@ -96,7 +97,7 @@ Item {
 
             Text {
                 objectName: "pageFallbackLabel"
-                visible: content.active && pageLoader.source.toString() === ""
+                visible: content.active && String(pageLoader.source) === ""
                 anchors.centerIn: parent
                 text: content.shell.title
                 color: Theme.faint

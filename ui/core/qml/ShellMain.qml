@@ -124,7 +124,7 @@ Item {
         slotId: "slot:focus-notice"
         root: shellView.root
         // Nothing to announce yet at start.
-        active: shellView.started && view.toString() !== ""
+        active: shellView.started && defined
     }
 
     Item {
@@ -144,7 +144,7 @@ Item {
         ShellSlot {
             id: fallbackView
             anchors.fill: parent
-            active: fallback.visible && view.toString() !== ""
+            active: fallback.visible && defined
             slotId: "slot:floating-widget"
             root: shellView.root
             extra: ({ inPage: true })
@@ -167,17 +167,10 @@ Item {
         // The guide's own view once it is defined, else the stand-in card.
         Component.onCompleted: {
             const view = PageRegistry.viewFor("slot:guide")
-            if (view.toString() !== "")
+            if (String(view) !== "")
                 setSource(view, PageRegistry.propertiesFor("slot:guide", shellView.root))
             else
-                sourceComponent = guidePlaceholder
-        }
-    }
-    Component {
-        id: guidePlaceholder
-        ShellGuidePlaceholder {
-            root: shellView.root
-            credit: model.makerCredit
+                setSource("ShellGuidePlaceholder.qml", { root: shellView.root, credit: model.makerCredit })
         }
     }
 }

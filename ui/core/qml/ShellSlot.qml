@@ -11,13 +11,15 @@ Loader {
     // Further initial properties for the view.
     property var extra: ({})
     readonly property url view: slotId !== "" ? PageRegistry.viewFor(slotId) : ""
+    // A feature has defined a view for this place.
+    readonly property bool defined: String(view) !== ""
     readonly property bool filled: status === Loader.Ready && item !== null
 
-    active: view.toString() !== ""
+    active: defined
     onViewChanged: load()
     Component.onCompleted: load()
     function load() {
-        if (view.toString() !== "")
+        if (defined)
             setSource(view, Object.assign(PageRegistry.propertiesFor(slotId, slot.root), slot.extra))
         else
             source = ""

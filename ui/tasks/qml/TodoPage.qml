@@ -7,7 +7,7 @@ import Lunobe.Tasks
 // filters and groups come from the page model.
 Item {
     id: page
-    required property TodoPage model
+    required property TodoPageModel model
     required property FocusTimer timer
 
     // The window's width decides the narrow layout, not the page's own.
