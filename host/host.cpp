@@ -233,7 +233,7 @@ void Host::createView(Window& w) {
   auto* view = new QQuickView(engine_, nullptr);
   w.view = view;
   view->setObjectName(def.label);
-  view->setTitle(def.title);
+  view->setTitle(windowTitle(def, QString::fromLatin1(kProductName)));
   view->setIcon(appIcon());
   view->setResizeMode(QQuickView::SizeRootObjectToView);
 

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "platform.h"
+
 #ifdef Q_OS_WIN
 #include <shlobj.h>
 #include <windows.h>
@@ -30,9 +32,8 @@ QString systemRoot(Root which) {
 }
 
 QString rootOf(Root which) {
-  QString home = qEnvironmentVariable("LUNOBE_HOME");
-  if (!home.isEmpty()) return QDir::cleanPath(QDir(home).absolutePath());
-  return systemRoot(which);
+  const QString home = lunobeHome();
+  return home.isEmpty() ? systemRoot(which) : home;
 }
 
 QString underRoot(Root which) {

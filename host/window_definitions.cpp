@@ -4,14 +4,18 @@ namespace lunobe {
 
 const std::vector<WindowDefinition>& windowDefinitions() {
   static const std::vector<WindowDefinition> defs = {
-      {QStringLiteral("main"), QStringLiteral("Lunobe"), {1380, 860}, {1120, 720}, std::nullopt,
-       true, true, false, true, true, false, true, true},
-      {QStringLiteral("floating"), QStringLiteral("Lunobe · 悬浮待办"), {340, 500}, {320, 86}, std::nullopt,
-       true, true, true, false, false, true, false, false},
-      {QStringLiteral("reminder"), QStringLiteral("Lunobe · 提醒"), {440, 318}, {400, 290}, QSize(520, 380),
-       true, false, true, false, false, true, false, false},
-      {QStringLiteral("companion"), QStringLiteral("Lunobe · 桌面伙伴"), {190, 250}, {170, 220}, QSize(440, 540),
-       false, true, true, false, false, true, false, false},
+      {.label = QStringLiteral("main"), .titleSuffix = QString(), .size = {1380, 860}, .minimum = {1120, 720},
+       .maximum = std::nullopt, .centred = true, .resizable = true, .transparent = false, .shownWhenCreated = true,
+       .decorated = true, .alwaysOnTop = false, .taskbarButton = true, .shadow = true},
+      {.label = QStringLiteral("floating"), .titleSuffix = QStringLiteral(" · 悬浮待办"), .size = {340, 500},
+       .minimum = {320, 86}, .maximum = std::nullopt, .centred = true, .resizable = true, .transparent = true,
+       .shownWhenCreated = false, .decorated = false, .alwaysOnTop = true, .taskbarButton = false, .shadow = false},
+      {.label = QStringLiteral("reminder"), .titleSuffix = QStringLiteral(" · 提醒"), .size = {440, 318},
+       .minimum = {400, 290}, .maximum = QSize(520, 380), .centred = true, .resizable = false, .transparent = true,
+       .shownWhenCreated = false, .decorated = false, .alwaysOnTop = true, .taskbarButton = false, .shadow = false},
+      {.label = QStringLiteral("companion"), .titleSuffix = QStringLiteral(" · 桌面伙伴"), .size = {190, 250},
+       .minimum = {170, 220}, .maximum = QSize(440, 540), .centred = false, .resizable = true, .transparent = true,
+       .shownWhenCreated = false, .decorated = false, .alwaysOnTop = true, .taskbarButton = false, .shadow = false},
   };
   return defs;
 }
@@ -39,15 +43,15 @@ QString normaliseDisplayName(const QString& name) {
   while (begin < end && isWhiteSpace(cps[begin])) ++begin;
   while (end > begin && isWhiteSpace(cps[end - 1])) --end;
   qsizetype n = qMin<qsizetype>(end - begin, 16);
-  if (n == 0) return QStringLiteral("Lunobe");
+  if (n == 0) return QString::fromLatin1(kProductName);
   return QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData() + begin), n);
 }
 
+QString windowTitle(const WindowDefinition& def, const QString& n) { return n + def.titleSuffix; }
+
 QString windowTitle(const QString& label, const QString& n) {
-  if (label == QLatin1String("floating")) return n + QStringLiteral(" · 悬浮待办");
-  if (label == QLatin1String("reminder")) return n + QStringLiteral(" · 提醒");
-  if (label == QLatin1String("companion")) return n + QStringLiteral(" · 桌面伙伴");
-  return n;
+  const WindowDefinition* def = findWindowDefinition(label);
+  return def ? windowTitle(*def, n) : n;
 }
 
 }  // namespace lunobe

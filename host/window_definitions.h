@@ -9,9 +9,12 @@
 
 namespace lunobe {
 
+// The product name: the default display name, so the start titles.
+inline constexpr const char* kProductName = "Lunobe";
+
 struct WindowDefinition {
   QString label;
-  QString title;
+  QString titleSuffix;  // after the display name in the title
   QSize size;
   QSize minimum;
   std::optional<QSize> maximum;
@@ -33,6 +36,7 @@ const WindowDefinition* findWindowDefinition(const QString& label);
 // ends, the first 16 code points kept, "Lunobe" when nothing is left.
 QString normaliseDisplayName(const QString& name);
 // A window's title for a normalised display name.
+QString windowTitle(const WindowDefinition& def, const QString& displayName);
 QString windowTitle(const QString& label, const QString& displayName);
 
 }  // namespace lunobe

@@ -467,15 +467,20 @@ class TestRecords : public QObject {
 
   void areaTable() {
     QStringList fields, keys;
-    for (const AreaInfo& a : areas()) {
+    for (const StoredArea& a : areas()) {
       fields << a.field;
+      keys << a.key;
+    }
+    for (const StoredArea& a : otherStoredKeys()) {
+      QVERIFY2(!a.field, a.key);  // only the areas are in the snapshot
       keys << a.key;
     }
     QCOMPARE(fields.join(','), QString("themeMode,themeStyle,todos,diaries,notes,boards,workflows,tracks,"
                                        "musicPlaylists,activePlaylistId,musicPlayMode,focus,settings"));
     QCOMPARE(keys[7], QString("lunobe-tracks-v2"));
     QCOMPARE(keys[8], QString("lunobe-music-playlists-v1"));
-    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 13);
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+    QCOMPARE(keys.size(), 28);
   }
 };
 

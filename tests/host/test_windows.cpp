@@ -9,6 +9,7 @@
 
 #include "host_fixture.h"
 #include "paths.h"
+#include "platform.h"
 #include "single_instance.h"
 
 using namespace lunobe;
@@ -246,6 +247,7 @@ void WindowsTest::foldersFollowHome() {
   QCOMPARE(snapshotDir(), expected);
   QCOMPARE(localDataDir(), expected);
   QCOMPARE(storeDatabasePath(), expected + "/store.sqlite3");
+  QCOMPARE(downloadsDir(), QDir::cleanPath(tmp.path() + "/home/Downloads"));
   if (old.isNull()) qunsetenv("LUNOBE_HOME");
   else qputenv("LUNOBE_HOME", old);
 }

@@ -12,8 +12,10 @@
 #include "fake_host.h"
 #include "host_bridge.h"
 #include "main_root.h"
+#include "page_registry.h"
 #include "platform.h"
 #include "records.h"
+#include "reminders.h"
 #include "store.h"
 #include "tasks.h"
 #include "test_support.h"
@@ -75,7 +77,16 @@ struct MainFixture {
   explicit MainFixture(bool floating = false, bool withHost = true)
       : bridge(floating ? "floating" : "main", withHost ? &host : nullptr) {
     root = std::make_unique<MainRoot>(store, &bridge, floating);
-    tasks::attachTasks(root.get(), store);
+    tasks = tasks::attachTasks(root.get(), store);
+  }
+  tasks::TasksRoot* tasks = nullptr;
+  tasks::FocusTimer* timer() const { return tasks->focus(); }
+  tasks::TodoPage* page() const { return tasks->todoPage(); }
+  tasks::ReminderScheduler* scheduler() const { return tasks->reminders(); }
+  // What the shell gives the tasks' view of a page or slot for this root.
+  QVariantMap viewProperties(const char* id) const {
+    tasks::defineTasks();
+    return PageRegistry().propertiesFor(QString::fromLatin1(id), root.get());
   }
   PersistedValue* todos() const { return root->area(Todos); }
   PersistedValue* focus() const { return root->area(Focus); }

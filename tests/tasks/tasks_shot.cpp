@@ -194,17 +194,15 @@ void presetStore(Store& store, const Scene& s, const QString& mode, const QStrin
   if (s.record) store.write("lunobe-active-reminder", parse(s.record), nullptr);
 }
 
+// The focus card on the page's background; the card itself is made from its
+// own file with the timer handed in, as the to-do page hands it.
 const char* kFocusScene = R"(
 import QtQuick
 import Lunobe.Core
-import Lunobe.Tasks
 Rectangle {
-    property var root
-    property var bridge
-    property string windowLabel
+    required property MainRoot root
     color: Theme.bg
     Component.onCompleted: { Theme.apply(root.themeMode, root.themeStyle); Theme.applyTextSize(root.textSize) }
-    FocusCard { x: 24; y: 24; width: parent.width - 48; timer: root.part("focus") }
 }
 )";
 
@@ -251,17 +249,29 @@ bool render(QQmlEngine& engine, const Scene& s, const QString& mode, const QStri
                              {QStringLiteral("windowLabel"),
                               s.kind == Kind::Reminder ? QStringLiteral("reminder") : QStringLiteral("main")}});
   view.resize(s.width, s.height);
+  std::unique_ptr<QObject> scene;  // goes before the root it shows
   if (!inlineQml.isEmpty()) {
     QQmlComponent c(&engine);
     c.setData(inlineQml, QUrl(QStringLiteral("file:focus-scene.qml")));
-    QObject* o = c.createWithInitialProperties({{QStringLiteral("root"), QVariant::fromValue(root.get())}});
-    if (!o) {
-      for (const auto& e : c.errors()) std::fprintf(stderr, "%s\n", qPrintable(e.toString()));
+    auto* mainRoot = static_cast<MainRoot*>(root.get());
+    QObject* o = c.createWithInitialProperties({{QStringLiteral("root"), QVariant::fromValue(mainRoot)}});
+    QQmlComponent cardComponent(&engine, QUrl(QStringLiteral("qrc:/Lunobe/Tasks/qml/FocusCard.qml")));
+    QObject* card = o ? cardComponent.createWithInitialProperties(
+                            {{QStringLiteral("timer"), QVariant::fromValue(tasks::TasksRoot::of(*mainRoot)->focus())}})
+                      : nullptr;
+    if (!card) {
+      for (const auto& e : c.errors() + cardComponent.errors()) std::fprintf(stderr, "%s\n", qPrintable(e.toString()));
       return false;
     }
+    scene.reset(o);
     auto* item = qobject_cast<QQuickItem*>(o);
     item->setParentItem(view.contentItem());
     item->setSize(QSizeF(s.width, s.height));
+    auto* cardItem = qobject_cast<QQuickItem*>(card);
+    cardItem->setParent(item);
+    cardItem->setParentItem(item);
+    cardItem->setPosition(QPointF(24, 24));
+    cardItem->setWidth(s.width - 48);
   } else {
     view.setSource(source);
     if (view.status() != QQuickView::Ready) {
@@ -276,7 +286,7 @@ bool render(QQmlEngine& engine, const Scene& s, const QString& mode, const QStri
   settle(150);
 
   if (s.kind == Kind::Page) {
-    auto* page = qobject_cast<tasks::TodoPage*>(static_cast<MainRoot*>(root.get())->part(QStringLiteral("todoPage")));
+    auto* page = tasks::TasksRoot::of(*static_cast<MainRoot*>(root.get()))->todoPage();
     if (!page) {
       std::fprintf(stderr, "no to-do page model\n");
       return false;

@@ -128,7 +128,7 @@ class TestFocus : public QObject {
   void manualEndInMainRoot() {
     Sounds sounds;
     MainFixture f;
-    auto* timer = qobject_cast<FocusTimer*>(f.root->part("focus"));
+    auto* timer = f.timer();
     QVERIFY(timer);
     QCOMPARE(timer->buttonLabel(), QStringLiteral("开始专注"));
     QCOMPARE(timer->timeText(), QStringLiteral("25:00"));
@@ -186,7 +186,7 @@ class TestFocus : public QObject {
   void automaticEndRunsBreakAndNoticeHides() {
     Sounds sounds;
     MainFixture f;
-    auto* timer = qobject_cast<FocusTimer*>(f.root->part("focus"));
+    auto* timer = f.timer();
     timer->onTransitionMode("auto");
     QCOMPARE(timer->transitionHint(), QStringLiteral("到时提醒，并自动开始下一阶段"));
     timer->onToggleFocus();
@@ -222,7 +222,7 @@ class TestFocus : public QObject {
     f.setSetting("notifications", false);
     f.focus()->set(repairFocus(
         focusState(R"({"transitionMode":"auto","running":true,"endAt":1747008000000,"remaining":1500})")));
-    auto* timer = qobject_cast<FocusTimer*>(f.root->part("focus"));
+    auto* timer = f.timer();
     QVERIFY(timer->tickTimer().isActive());
     timer->tick();
     QCOMPARE(timer->completedSessions(), 1.0);
@@ -236,7 +236,7 @@ class TestFocus : public QObject {
     Sounds sounds;
     MainFixture f;
     f.setSetting("notifications", false);
-    auto* timer = qobject_cast<FocusTimer*>(f.root->part("focus"));
+    auto* timer = f.timer();
     timer->onToggleFocus();
     clock_.advance(1500000);
     timer->tick();
@@ -253,7 +253,7 @@ class TestFocus : public QObject {
     Sounds sounds;
     MainFixture f;
     f.setSetting("reminderSound", false);
-    auto* timer = qobject_cast<FocusTimer*>(f.root->part("focus"));
+    auto* timer = f.timer();
     timer->onToggleFocus();
     clock_.advance(1500000);
     timer->tick();
@@ -270,11 +270,11 @@ class TestFocus : public QObject {
     Store& store = main.store;
     HostBridge floatingBridge("floating", nullptr);
     MainRoot floating(store, &floatingBridge, true);
-    attachTasks(&floating, store);
-    QVERIFY(!floating.part("reminders"));
-    QVERIFY(!floating.part("todoPage"));
-    auto* remote = qobject_cast<FocusTimer*>(floating.part("focus"));
-    auto* timer = qobject_cast<FocusTimer*>(main.root->part("focus"));
+    TasksRoot* floatingTasks = attachTasks(&floating, store);
+    QVERIFY(!floatingTasks->reminders());
+    QVERIFY(!floatingTasks->todoPage());
+    auto* remote = floatingTasks->focus();
+    auto* timer = main.timer();
     remote->onToggleFocus();
     settle();
     QVERIFY(timer->running());
@@ -294,7 +294,7 @@ class TestFocus : public QObject {
 
   void statusTexts() {
     MainFixture f;
-    auto* timer = qobject_cast<FocusTimer*>(f.root->part("focus"));
+    auto* timer = f.timer();
     QCOMPARE(timer->statusKind(), QStringLiteral("idle"));
     QCOMPARE(timer->sidebarLabel(), QStringLiteral("专注计时"));
     QCOMPARE(timer->sidebarIcon(), QStringLiteral("play"));

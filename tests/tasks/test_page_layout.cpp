@@ -111,10 +111,10 @@ class TestPageLayout : public QObject {
     MainFixture f;
     f.todos()->set(repairTodos(J(kTodos)));
     resizeWindow(windowWidth, 800);
-    auto page = load("qrc:/Lunobe/Tasks/qml/TodoPage.qml", {{"root", QVariant::fromValue<QObject*>(f.root.get())}},
+    auto page = load("qrc:/Lunobe/Tasks/qml/TodoPage.qml", f.viewProperties("todos"),
                      pageWidth);
     QVERIFY(page);
-    auto* model = qobject_cast<TodoPage*>(f.root->part("todoPage"));
+    auto* model = f.page();
     polish(page.get());
 
     auto* list = child(page.get(), "todoListColumn");
@@ -184,7 +184,7 @@ class TestPageLayout : public QObject {
     f.focus()->set(repairFocus(s));
     resizeWindow(1380, 860);
     auto card = load("qrc:/Lunobe/Tasks/qml/FocusCard.qml",
-                     {{"timer", QVariant::fromValue<QObject*>(f.root->part("focus"))}}, 329);
+                     {{"timer", QVariant::fromValue(f.timer())}}, 329);
     QVERIFY(card);
     polish(card.get());
     auto* ring = child(card.get(), "focusRing");

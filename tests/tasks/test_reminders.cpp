@@ -86,7 +86,7 @@ class TestReminders : public QObject {
     f.todos()->set(Json::array({todo(R"({"id":7,"title":"交稿","reminder":"2025-05-12T09:00"})")}));
     settle();
     QCOMPARE(sounds.chimes, 0);
-    auto* scheduler = qobject_cast<ReminderScheduler*>(f.root->part("reminders"));
+    auto* scheduler = f.scheduler();
     QVERIFY(scheduler->intervalTimer().isActive());
     QCOMPARE(scheduler->intervalTimer().interval(), 5000);
     clock_.setMs(kNine + 3000);
@@ -102,7 +102,7 @@ class TestReminders : public QObject {
     QCOMPARE(f.host.count("toggle_reminder_window"), 1);
     QVERIFY(!scheduler->scan());
     // Only the title changes: still sent.
-    auto* page = qobject_cast<TodoPage*>(f.root->part("todoPage"));
+    auto* page = f.page();
     page->openEdit(7);
     QVERIFY(page->submit({{"title", "交稿（终版）"}, {"status", "action"}, {"priority", "medium"},
                           {"planDate", "2025-05-12"}, {"time", "18:00"}, {"reminder", "2025-05-12T09:00"}}));
@@ -127,7 +127,7 @@ class TestReminders : public QObject {
   void threeDueAtOnce() {
     Sounds sounds;
     MainFixture f;
-    QSignalSpy raised(qobject_cast<ReminderScheduler*>(f.root->part("reminders")), &ReminderScheduler::raised);
+    QSignalSpy raised(f.scheduler(), &ReminderScheduler::raised);
     f.todos()->set(Json::array({
         todo(R"({"id":1,"title":"一","reminder":"2025-05-12T08:30"})"),
         todo(R"({"id":2,"title":"完成了","reminder":"2025-05-12T08:00","completed":true})"),
@@ -158,7 +158,7 @@ class TestReminders : public QObject {
     Sounds sounds;
     MainFixture f;
     f.setSetting("notifications", false);
-    auto* scheduler = qobject_cast<ReminderScheduler*>(f.root->part("reminders"));
+    auto* scheduler = f.scheduler();
     QVERIFY(!scheduler->intervalTimer().isActive());
     f.todos()->set(Json::array({todo(R"({"reminder":"2025-05-12T08:30"})")}));
     settle();
@@ -224,7 +224,7 @@ class TestReminders : public QObject {
     settle();
     JCOMPARE(f.todos()->value()[0]["completed"], true);
     JCOMPARE(f.todos()->value()[0]["completedAt"], "2025-05-12T01:02:05.000Z");
-    QCOMPARE(qobject_cast<TodoPage*>(f.root->part("todoPage"))->progress(), 100);
+    QCOMPARE(f.page()->progress(), 100);
     QCOMPARE(reminderHost.count("toggle_reminder_window"), 1);
     JCOMPARE(reminderHost.calls.back().second["visible"], false);
     QCOMPARE(reminder.actionLabel(), QStringLiteral("恢复待办"));
@@ -233,7 +233,7 @@ class TestReminders : public QObject {
     QCOMPARE(reminderHost.calls[reminderHost.calls.size() - 2].first, QStringLiteral("show_main_window"));
     QCOMPARE(reminderHost.calls.back().first, QStringLiteral("toggle_reminder_window"));
     // Deleted afterwards: the record's text stays, no to-do line, "知道了".
-    qobject_cast<TodoPage*>(f.root->part("todoPage"))->remove(9);
+    f.page()->remove(9);
     settle();
     QVERIFY(!reminder.hasTodo());
     QCOMPARE(reminder.caption(), QStringLiteral("待办时间到了"));
@@ -276,7 +276,7 @@ class TestReminders : public QObject {
     MainFixture f;
     HostBridge reminderBridge("reminder", nullptr);
     ReminderRoot reminder(f.store, &reminderBridge);
-    auto* timer = qobject_cast<FocusTimer*>(f.root->part("focus"));
+    auto* timer = f.timer();
     timer->onToggleFocus();
     clock_.advance(1500000);
     timer->tick();

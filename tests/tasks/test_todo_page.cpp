@@ -57,7 +57,7 @@ class TestTodoPage : public QObject {
     explicit Page(const Json& list) {
       f.setSetting("notifications", false);  // no reminders in these tests
       f.todos()->set(list);
-      page = qobject_cast<TodoPage*>(f.root->part("todoPage"));
+      page = f.page();
       page->open();
     }
   };

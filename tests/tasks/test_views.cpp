@@ -90,9 +90,9 @@ class TestViews : public QObject {
     Sounds sounds;
     MainFixture f;
     f.todos()->set(repairTodos(J(R"([{"id":1,"title":"a","status":"waiting"},{"id":2,"title":"b","completed":true},{"id":3,"title":"c","planDate":"2025-05-01"}])")));
-    std::unique_ptr<QQuickItem> page(load("qrc:/Lunobe/Tasks/qml/TodoPage.qml", {{"root", QVariant::fromValue<QObject*>(f.root.get())}}));
+    std::unique_ptr<QQuickItem> page(load("qrc:/Lunobe/Tasks/qml/TodoPage.qml", f.viewProperties("todos")));
     QVERIFY(page);
-    auto* model = qobject_cast<TodoPage*>(f.root->part("todoPage"));
+    auto* model = f.page();
     QVERIFY(model->clockTimer().isActive());
     auto* progress = page->findChild<QObject*>("progressText");
     QVERIFY(progress);
@@ -101,7 +101,7 @@ class TestViews : public QObject {
     model->setFilter("done");
     model->openNew();
     QCoreApplication::processEvents();
-    qobject_cast<FocusTimer*>(f.root->part("focus"))->onToggleFocus();
+    f.timer()->onToggleFocus();
     QCoreApplication::processEvents();
     model->cancelDialog();
     page.reset();
@@ -115,6 +115,7 @@ class TestViews : public QObject {
     ReminderRoot root(store, &bridge);
     std::unique_ptr<QQuickItem> view(load("qrc:/Lunobe/Tasks/qml/ReminderView.qml",
                                           {{"root", QVariant::fromValue<QObject*>(&root)},
+                                           {"bridge", QVariant::fromValue(&bridge)},
                                            {"windowLabel", "reminder"}}));
     QVERIFY(view);
     auto* title = view->findChild<QObject*>("reminderTitle");
@@ -158,8 +159,8 @@ class TestViews : public QObject {
     Sounds sounds;
     MainFixture f;
     f.focus()->set(overdueFocus(manual ? "manual" : "auto", clock_.nowMs()));
-    auto* timer = qobject_cast<FocusTimer*>(f.root->part("focus"));
-    std::unique_ptr<QQuickItem> view(load("qrc:/Lunobe/Tasks/qml/FocusNotice.qml", {{"root", QVariant::fromValue<QObject*>(f.root.get())}}));
+    auto* timer = f.timer();
+    std::unique_ptr<QQuickItem> view(load("qrc:/Lunobe/Tasks/qml/FocusNotice.qml", f.viewProperties("slot:focus-notice")));
     QVERIFY(view);
     QVERIFY(!popupShown(view.get()));
 
@@ -231,9 +232,9 @@ class TestViews : public QObject {
     };
     resize(windowWidth);
     const auto restore = qScopeGuard([&] { resize(1200); });
-    std::unique_ptr<QQuickItem> view(load("qrc:/Lunobe/Tasks/qml/FocusNotice.qml", {{"root", QVariant::fromValue<QObject*>(f.root.get())}}));
+    std::unique_ptr<QQuickItem> view(load("qrc:/Lunobe/Tasks/qml/FocusNotice.qml", f.viewProperties("slot:focus-notice")));
     QVERIFY(view);
-    qobject_cast<FocusTimer*>(f.root->part("focus"))->tick();
+    f.timer()->tick();
     settle();
     QObject* popup = view->property("popup").value<QObject*>();
     const QRectF got(popup->property("x").toReal(), popup->property("y").toReal(), popup->property("width").toReal(), 0);
@@ -268,7 +269,7 @@ class TestViews : public QObject {
     QFETCH(QString, afterPress);
     MainFixture f;
     f.focus()->set(repairFocus(focusState(state.toUtf8().constData(), clock_.nowMs())));
-    std::unique_ptr<QQuickItem> view(load("qrc:/Lunobe/Tasks/qml/FocusStatus.qml", {{"root", QVariant::fromValue<QObject*>(f.root.get())}}));
+    std::unique_ptr<QQuickItem> view(load("qrc:/Lunobe/Tasks/qml/FocusStatus.qml", f.viewProperties("slot:focus-status")));
     QVERIFY(view);
     QCOMPARE(child(view.get(), "focusStatusLabel")->property("text").toString(), label);
     QCOMPARE(child(view.get(), "focusStatusIcon")->property("name").toString(), icon);

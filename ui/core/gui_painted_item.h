@@ -6,11 +6,13 @@
 // the first paint happens while the view is built, not in its first frame.
 #include <QImage>
 #include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
 
 namespace lunobe {
 
 class GuiPaintedItem : public QQuickItem {
   Q_OBJECT
+  QML_ANONYMOUS
 
  public:
   explicit GuiPaintedItem(QQuickItem* parent = nullptr);

@@ -8,33 +8,13 @@
 #include <cmath>
 
 #include "clock.h"
+#include "page_registry.h"
 #include "platform.h"
 #include "qml_json.h"
 #include "records.h"
+#include "stored_value.h"
 
 namespace lunobe {
-namespace {
-
-const std::array<std::pair<const char*, const char*>, 8> kPages{{
-    {"todos", "待办"},
-    {"diary", "日记"},
-    {"notes", "笔记"},
-    {"whiteboard", "白板"},
-    {"workflow", "工作流"},
-    {"music", "音乐"},
-    {"assistant", "智能助手"},
-    {"settings", "设置"},
-}};
-
-Json firstId(const Json& list, Json fallback) {
-  if (list.is_array() && !list.empty() && list[0].is_object()) {
-    auto it = list[0].find("id");
-    if (it != list[0].end() && !it->is_null()) return *it;
-  }
-  return fallback;
-}
-
-}  // namespace
 
 QString displayNameOf(const Json& settings) {
   const Json* n = field(settings, "displayName");
@@ -49,39 +29,11 @@ MainRoot::MainRoot(Store& store, HostBridge* bridge, bool floatingMode, QObject*
   saveTimer_.setInterval(500);
   connect(&saveTimer_, &QTimer::timeout, this, &MainRoot::saveSnapshotNow);
 
-  Store& s = store_;
-  auto legacy = [&s](const char* key, Json fallback) { return readStored(s, key, fallback); };
-
-  areas_[ThemeMode] = make("lunobe-theme-mode", [legacy] { return legacy("quillo-theme", "dark"); });
-  areas_[ThemeStyle] = make("lunobe-theme-style", [] { return Json("tech"); });
-  areas_[Todos] = make("lunobe-todos-v2", [legacy] { return legacy("quillo-todos", seedTodos()); }, repairTodos);
-  areas_[Diaries] = make("lunobe-diaries-v2", [legacy] { return repairDiaries(legacy("quillo-diaries", Json::object())); });
-  areas_[Notes] = make("lunobe-notes-v2", [legacy] { return legacy("quillo-notes", seedNotes()); });
-  areas_[Boards] = make("lunobe-boards-v2", [] { return seedBoards(); });
-  areas_[Workflows] = make("lunobe-workflows-v2", [legacy] { return repairWorkflows(legacy("quillo-workflow", nullptr)); });
-  areas_[Tracks] = make("lunobe-tracks-v2", [] { return Json::array(); }, repairTracks);
-  areas_[Playlists] = make("lunobe-music-playlists-v1", [] { return Json::array(); });
-  areas_[ActivePlaylist] = make("lunobe-active-playlist", [] { return Json("all"); });
-  areas_[PlayMode] = make("lunobe-music-play-mode", [] { return Json("loop"); });
-  areas_[Focus] = make("lunobe-focus-v2", [legacy] {
-    return seedFocus(legacy("quillo-focus-sessions", nullptr), legacy("quillo-focus-minutes", nullptr));
-  }, repairFocus);
-  areas_[Settings] = make("lunobe-settings-v2", [] { return settingsDefaults(); }, repairSettings);
-
-  const Json notes = areas_[Notes]->value();
-  const Json boards = areas_[Boards]->value();
-  const Json workflows = areas_[Workflows]->value();
-  const Json tracks = areas_[Tracks]->value();
-  make("lunobe-selected-note", [notes] { return firstId(notes, 1); });
-  make("lunobe-selected-board", [boards] { return firstId(boards, "board-default"); });
-  make("lunobe-selected-workflow", [workflows] { return firstId(workflows, "workflow-default"); });
-  make("lunobe-current-track", [tracks] { return firstId(tracks, nullptr); });
-  make("lunobe-focus-music", [] { return Json(true); });
-  make("lunobe-music-playing", [] { return Json(false); });
-  make("lunobe-music-progress", [] { return Json(0); });
-  make("lunobe-music-duration", [] { return Json(0); });
-  make("lunobe-volume", [] { return Json(0.68); });
-  weather_ = make("lunobe-weather-cache-v1", [] { return Json(nullptr); });
+  // The areas first: the defaults of the selected ids read them.
+  for (int a = 0; a < AreaCount; ++a) areas_[a] = hold(lunobe::areas()[a]);
+  for (const StoredArea& key : otherStoredKeys())
+    if (key.inMainRoot) hold(key);
+  weather_ = persisted("lunobe-weather-cache-v1");
 
   for (int a = 0; a < AreaCount; ++a) connect(areas_[a], &PersistedValue::changed, this, &MainRoot::onAreaChanged);
   connect(areas_[ThemeMode], &PersistedValue::changed, this, &MainRoot::themeChanged);
@@ -99,13 +51,14 @@ MainRoot::MainRoot(Store& store, HostBridge* bridge, bool floatingMode, QObject*
 
 MainRoot::~MainRoot() { waitForSnapshotWork(); }
 
-void MainRoot::addPart(const QString& name, QObject* part) {
-  if (part && !part->parent()) part->setParent(this);
-  parts_.insert(name, part);
+void MainRoot::setImmersive(bool on) {
+  if (on == immersive_) return;
+  immersive_ = on;
+  emit immersiveChanged();
 }
 
-PersistedValue* MainRoot::make(const std::string& key, PersistedValue::Default def, PersistedValue::Repair repair) {
-  values_.push_back(std::make_unique<PersistedValue>(store_, this, key, std::move(def), std::move(repair)));
+PersistedValue* MainRoot::hold(const StoredArea& area) {
+  values_.push_back(persistArea(store_, this, area));
   return values_.back().get();
 }
 
@@ -236,9 +189,9 @@ void MainRoot::setCurrentPage(const QString& p) {
 }
 
 QString MainRoot::pageLabel() const {
-  for (auto [id, label] : kPages)
-    if (page_ == QLatin1String(id)) return QString::fromUtf8(label);
-  return QString::fromUtf8(kPages[0].second);
+  for (const ShellPage& p : shellPages())
+    if (page_ == QLatin1String(p.id)) return QString::fromUtf8(p.label);
+  return QString::fromUtf8(shellPages().front().label);
 }
 
 int MainRoot::openTodoCount() const {

@@ -2,7 +2,6 @@
 // The root of the main window (and, in floating mode, of the floating window):
 // it holds the workspace areas and preferences in persisted values and runs
 // the standing duties (theme, display name, companion, snapshot, guide).
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -13,6 +12,9 @@
 
 #include <array>
 #include <memory>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 
 #include "host_bridge.h"
 #include "persisted_value.h"
@@ -41,6 +43,7 @@ class MainRoot : public QObject {
   Q_PROPERTY(bool guideShown READ guideShown NOTIFY guideShownChanged)
   Q_PROPERTY(bool floatingFallbackShown READ floatingFallbackShown NOTIFY floatingFallbackShownChanged)
   Q_PROPERTY(HostBridge* bridge READ bridge CONSTANT)
+  Q_PROPERTY(bool immersive READ immersive NOTIFY immersiveChanged)
 
  public:
   MainRoot(Store& store, HostBridge* bridge, bool floatingMode, QObject* parent = nullptr);
@@ -73,9 +76,25 @@ class MainRoot : public QObject {
   PersistedValue* area(Area a) const { return areas_[a]; }
   AreaValues areaValues() const;
 
-  // A feature's object attached to this root (see extendMainRoot).
-  void addPart(const QString& name, QObject* part);
-  Q_INVOKABLE QObject* part(const QString& name) const { return parts_.value(name); }
+  // A feature's object, one per type, owned by this root (see extendMainRoot).
+  template <class T>
+  T* attach(T* part) {
+    static_assert(std::is_base_of_v<QObject, T>);
+    part->setParent(this);
+    attachments_[std::type_index(typeid(T))] = part;
+    return part;
+  }
+  // The object of that type attached to this root, or nullptr.
+  template <class T>
+  T* attachment() const {
+    auto it = attachments_.find(std::type_index(typeid(T)));
+    return it == attachments_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // A page that takes the whole window (the music page's immersive view):
+  // the shell hides its sidebar, top bar and mini player meanwhile.
+  bool immersive() const { return immersive_; }
+  void setImmersive(bool on);
 
   Q_INVOKABLE void toggleThemeMode();
   Q_INVOKABLE void updateSettings(const QVariantMap& patch);
@@ -107,6 +126,7 @@ class MainRoot : public QObject {
   void snapshotLoadedChanged();
   void guideShownChanged();
   void floatingFallbackShownChanged();
+  void immersiveChanged();
   // A blocking alert for the view to show.
   void alert(const QString& text);
   void backupSaved(const QString& path);
@@ -114,7 +134,7 @@ class MainRoot : public QObject {
   void snapshotSaved();
 
  private:
-  PersistedValue* make(const std::string& key, PersistedValue::Default def, PersistedValue::Repair repair = {});
+  PersistedValue* hold(const StoredArea& area);
   void start();
   void onAreaChanged();
   void onSettingsChanged();
@@ -133,7 +153,8 @@ class MainRoot : public QObject {
   bool fallbackShown_ = false;
   QString lastName_;
   Json lastCompanion_;
-  QHash<QString, QObject*> parts_;
+  std::unordered_map<std::type_index, QObject*> attachments_;
+  bool immersive_ = false;
   QTimer saveTimer_;
   QThreadPool snapshotPool_;
 };

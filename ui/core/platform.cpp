@@ -17,9 +17,14 @@ Notifier& notifier() {
 }
 }  // namespace
 
+QString lunobeHome() {
+  const QString home = qEnvironmentVariable("LUNOBE_HOME");
+  return home.isEmpty() ? QString() : QDir::cleanPath(QDir(home).absolutePath());
+}
+
 QString downloadsDir() {
-  QByteArray home = qgetenv("LUNOBE_HOME");
-  if (!home.isEmpty()) return QDir(QString::fromLocal8Bit(home)).filePath(QStringLiteral("Downloads"));
+  const QString home = lunobeHome();
+  if (!home.isEmpty()) return QDir(home).filePath(QStringLiteral("Downloads"));
   QString d = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
   return d.isEmpty() ? QDir::homePath() : d;
 }

@@ -8,6 +8,10 @@
 
 namespace lunobe {
 
+// The folder that LUNOBE_HOME names (absolute, cleaned), which then holds
+// all of Lunobe's files; empty when it is not set (tests, portable use).
+QString lunobeHome();
+
 // Where files "downloaded" by a view go: $LUNOBE_HOME/Downloads when that is
 // set (tests, portable use), otherwise the user's Downloads folder.
 QString downloadsDir();

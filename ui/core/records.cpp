@@ -213,23 +213,77 @@ void appendJsString(std::string& out, const Json& v) {
 
 }  // namespace
 
-const std::array<AreaInfo, 13>& areas() {
-  static const std::array<AreaInfo, 13> kAreas{{
-      {"themeMode", "lunobe-theme-mode"},
-      {"themeStyle", "lunobe-theme-style"},
-      {"todos", "lunobe-todos-v2"},
-      {"diaries", "lunobe-diaries-v2"},
-      {"notes", "lunobe-notes-v2"},
-      {"boards", "lunobe-boards-v2"},
-      {"workflows", "lunobe-workflows-v2"},
-      {"tracks", "lunobe-tracks-v2"},
-      {"musicPlaylists", "lunobe-music-playlists-v1"},
-      {"activePlaylistId", "lunobe-active-playlist"},
-      {"musicPlayMode", "lunobe-music-play-mode"},
-      {"focus", "lunobe-focus-v2"},
-      {"settings", "lunobe-settings-v2"},
+namespace {
+
+// The id of a list's first record, or the fallback.
+Json firstId(const Json& list, Json fallback) {
+  if (list.is_array() && !list.empty() && list[0].is_object()) {
+    auto it = list[0].find("id");
+    if (it != list[0].end() && !it->is_null()) return *it;
+  }
+  return fallback;
+}
+
+}  // namespace
+
+const std::array<StoredArea, AreaCount>& areas() {
+  using R = const ReadStored&;
+  static const std::array<StoredArea, AreaCount> kAreas{{
+      {"lunobe-theme-mode", "themeMode", [](R read) { return read("quillo-theme", "dark"); }, nullptr},
+      {"lunobe-theme-style", "themeStyle", [](R) { return Json("tech"); }, nullptr},
+      {"lunobe-todos-v2", "todos", [](R read) { return read("quillo-todos", seedTodos()); }, repairTodos},
+      {"lunobe-diaries-v2", "diaries", [](R read) { return repairDiaries(read("quillo-diaries", Json::object())); },
+       nullptr},
+      {"lunobe-notes-v2", "notes", [](R read) { return read("quillo-notes", seedNotes()); }, nullptr},
+      {"lunobe-boards-v2", "boards", [](R) { return seedBoards(); }, nullptr},
+      {"lunobe-workflows-v2", "workflows", [](R read) { return repairWorkflows(read("quillo-workflow", nullptr)); },
+       nullptr},
+      {"lunobe-tracks-v2", "tracks", [](R) { return Json::array(); }, repairTracks},
+      {"lunobe-music-playlists-v1", "musicPlaylists", [](R) { return Json::array(); }, nullptr},
+      {"lunobe-active-playlist", "activePlaylistId", [](R) { return Json("all"); }, nullptr},
+      {"lunobe-music-play-mode", "musicPlayMode", [](R) { return Json("loop"); }, nullptr},
+      {"lunobe-focus-v2", "focus",
+       [](R read) { return seedFocus(read("quillo-focus-sessions", nullptr), read("quillo-focus-minutes", nullptr)); },
+       repairFocus},
+      {"lunobe-settings-v2", "settings", [](R) { return settingsDefaults(); }, repairSettings},
   }};
   return kAreas;
+}
+
+const std::vector<StoredArea>& otherStoredKeys() {
+  using R = const ReadStored&;
+  // A selected id defaults to the first record of its area as stored; a root
+  // makes the area's value first, so it is there to read.
+  static const std::vector<StoredArea> kKeys{
+      {"lunobe-selected-note", nullptr, [](R read) { return firstId(read(areas()[Notes].key, nullptr), 1); }, nullptr},
+      {"lunobe-selected-board", nullptr,
+       [](R read) { return firstId(read(areas()[Boards].key, nullptr), "board-default"); }, nullptr},
+      {"lunobe-selected-workflow", nullptr,
+       [](R read) { return firstId(read(areas()[Workflows].key, nullptr), "workflow-default"); }, nullptr},
+      {"lunobe-current-track", nullptr, [](R read) { return firstId(read(areas()[Tracks].key, nullptr), nullptr); },
+       nullptr},
+      {"lunobe-focus-music", nullptr, [](R) { return Json(true); }, nullptr},
+      {"lunobe-music-playing", nullptr, [](R) { return Json(false); }, nullptr},
+      {"lunobe-music-progress", nullptr, [](R) { return Json(0); }, nullptr},
+      {"lunobe-music-duration", nullptr, [](R) { return Json(0); }, nullptr},
+      {"lunobe-volume", nullptr, [](R) { return Json(0.68); }, nullptr},
+      {"lunobe-weather-cache-v1", nullptr, [](R) { return Json(nullptr); }, nullptr},
+      {"lunobe-floating-size-v1", nullptr, [](R) { return Json("standard"); }, nullptr, false},
+      {"lunobe-floating-opacity-v2", nullptr, [](R) { return Json(74); }, nullptr, false},
+      {"lunobe-music-immersive-mode", nullptr, [](R) { return Json("sculpture"); }, nullptr, false},
+      {"lunobe-music-ambient-tone", nullptr, [](R) { return Json("aurora"); }, nullptr, false},
+      // Written directly when a reminder is raised, not through a persisted value.
+      {"lunobe-active-reminder", nullptr, [](R) { return Json(nullptr); }, nullptr, false},
+  };
+  return kKeys;
+}
+
+const StoredArea* findStoredArea(std::string_view key) {
+  for (const StoredArea& a : areas())
+    if (key == a.key) return &a;
+  for (const StoredArea& a : otherStoredKeys())
+    if (key == a.key) return &a;
+  return nullptr;
 }
 
 std::string makeId(std::string_view prefix) {

@@ -12,18 +12,46 @@
 #include <QDateTime>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lunobe {
 
-// The thirteen areas carried by the snapshot: snapshot field and storage key,
-// in snapshot order.
-struct AreaInfo {
-  const char* field;
-  const char* key;
+// The thirteen areas carried by the snapshot, in snapshot field order.
+enum Area : int {
+  ThemeMode, ThemeStyle, Todos, Diaries, Notes, Boards, Workflows, Tracks, Playlists,
+  ActivePlaylist, PlayMode, Focus, Settings, AreaCount
 };
-const std::array<AreaInfo, 13>& areas();
+
+// Reads a key of the store: its parsed value, or the fallback when the key
+// is absent, empty or not JSON (readStored).
+using ReadStored = std::function<Json(const char* key, const Json& fallback)>;
+
+// Everything a window needs to hold one stored key: the key, its snapshot
+// field (areas only), its default and its repair. Every root that reads a key
+// takes it from here, so the same store gives the same value in every window,
+// whichever window starts first.
+struct StoredArea {
+  const char* key;
+  const char* field;  // snapshot field; nullptr outside the snapshot
+  // The value when the key holds nothing usable. Computed at every start,
+  // key or not, so older keys (read only here, never written) are read each time.
+  Json (*makeDefault)(const ReadStored& read);
+  // Applied to every value read, stored or notified; nullptr keeps it as stored.
+  Json (*repair)(const Json& stored);
+  // Held by the main root (else by a single view, or written directly).
+  bool inMainRoot = true;
+};
+
+// The thirteen areas, indexed by Area.
+const std::array<StoredArea, AreaCount>& areas();
+// The other keys: selected records, player state, weather cache and the
+// preferences of single views. Not in the snapshot or in backups.
+const std::vector<StoredArea>& otherStoredKeys();
+// The description of a key (area or other), or nullptr.
+const StoredArea* findStoredArea(std::string_view key);
 
 inline constexpr int kFocusPhaseSeconds = 1500;
 inline constexpr int kBreakPhaseSeconds = 300;

@@ -18,7 +18,7 @@ namespace lunobe {
 // unrotated (the icon set has none). Parsing stops at the first bad token.
 QPainterPath shellSvgPath(QStringView data);
 
-class ShellIconPainter : public GuiPaintedItem {
+class ShellIconPainter : public lunobe::GuiPaintedItem {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)

@@ -12,7 +12,7 @@
 
 namespace lunobe {
 
-class ShellLabel : public GuiPaintedItem {
+class ShellLabel : public lunobe::GuiPaintedItem {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)

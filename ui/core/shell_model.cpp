@@ -22,15 +22,6 @@ double numberOr(const Json& map, const char* key, double fallback) {
 
 }  // namespace
 
-const std::vector<ShellPage>& shellPages() {
-  static const std::vector<ShellPage> pages{
-      {"todos", "待办", "check"},       {"diary", "日记", "calendar"},  {"notes", "笔记", "note"},
-      {"whiteboard", "白板", "pen"},    {"workflow", "工作流", "flow"}, {"music", "音乐", "music"},
-      {"assistant", "智能助手", "spark"}, {"settings", "设置", "settings"},
-  };
-  return pages;
-}
-
 bool shellNarrow(qreal windowWidth, bool coarsePointer) { return coarsePointer || windowWidth <= kNarrowWidth; }
 
 int shellSidebarWidth(qreal windowWidth) { return windowWidth <= kSlimSidebarWidth ? 205 : 230; }

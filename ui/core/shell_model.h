@@ -10,17 +10,9 @@
 
 #include "json.h"
 #include "main_root.h"
+#include "page_registry.h"
 
 namespace lunobe {
-
-struct ShellPage {
-  const char* id;
-  const char* label;
-  const char* icon;
-};
-
-// The pages of the navigation in order; `settings` last (its own entry).
-const std::vector<ShellPage>& shellPages();
 
 // Window width at which (and below which) the sidebar becomes a bottom bar.
 constexpr int kNarrowWidth = 900;
@@ -38,6 +30,17 @@ bool shellPageScrolls(const QString& pageId);
 QString shellCaption(const QString& displayName, const QString& pageLabel);
 // The first character (a whole code point) of a name.
 QString shellAvatarLetter(const QString& displayName);
+
+// The window widths at which layouts change, for views that have no ShellModel.
+class WindowLayout : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  Q_PROPERTY(int narrowWidth READ narrowWidth CONSTANT)
+ public:
+  using QObject::QObject;
+  static int narrowWidth() { return kNarrowWidth; }
+};
 
 struct WeatherChip {
   bool shown = false;

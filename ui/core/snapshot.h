@@ -8,15 +8,11 @@
 #include <vector>
 
 #include "json.h"
+#include "records.h"
 #include "store.h"
 
 namespace lunobe {
 
-// Area indices, in snapshot field order.
-enum Area : int {
-  ThemeMode, ThemeStyle, Todos, Diaries, Notes, Boards, Workflows, Tracks, Playlists,
-  ActivePlaylist, PlayMode, Focus, Settings, AreaCount
-};
 using AreaValues = std::array<SharedJson, AreaCount>;
 using AreaReplacements = std::vector<std::pair<Area, Json>>;
 

@@ -1,13 +1,14 @@
 #include "theme_root.h"
 
 #include "host_bridge.h"
+#include "stored_value.h"
 
 namespace lunobe {
 
 ThemeRoot::ThemeRoot(Store& store, HostBridge* bridge, QObject* parent)
     : QObject(parent), store_(store), bridge_(bridge) {
-  mode_ = std::make_unique<PersistedValue>(store_, this, "lunobe-theme-mode", Json("dark"));
-  style_ = std::make_unique<PersistedValue>(store_, this, "lunobe-theme-style", Json("tech"));
+  mode_ = persistArea(store_, this, areas()[ThemeMode]);
+  style_ = persistArea(store_, this, areas()[ThemeStyle]);
   connect(mode_.get(), &PersistedValue::changed, this, &ThemeRoot::themeChanged);
   connect(style_.get(), &PersistedValue::changed, this, &ThemeRoot::themeChanged);
 }

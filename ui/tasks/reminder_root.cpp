@@ -5,6 +5,7 @@
 #include "records.h"
 #include "reminders.h"
 #include "store.h"
+#include "stored_value.h"
 #include "todo_rules.h"
 
 namespace lunobe::tasks {
@@ -16,8 +17,8 @@ QString textOf(const Json& map, const char* key) {
 }  // namespace
 
 ReminderRoot::ReminderRoot(Store& store, HostBridge* bridge, QObject* parent) : ThemeRoot(store, bridge, parent) {
-  todos_ = std::make_unique<PersistedValue>(store_, this, "lunobe-todos-v2", [] { return seedTodos(); }, repairTodos);
-  focus_ = std::make_unique<PersistedValue>(store_, this, "lunobe-focus-v2", [] { return focusDefaults(); }, repairFocus);
+  todos_ = persistArea(store_, this, areas()[Todos]);
+  focus_ = persistArea(store_, this, areas()[Focus]);
   connect(todos_.get(), &PersistedValue::changed, this, &ReminderRoot::contentChanged);
   connect(focus_.get(), &PersistedValue::changed, this, &ReminderRoot::contentChanged);
   // The record is only read here: the main window writes it directly.

@@ -12,7 +12,7 @@
 
 namespace lunobe::tasks {
 
-class ReminderRoot : public ThemeRoot {
+class ReminderRoot : public lunobe::ThemeRoot {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Made by the host for its window.")

@@ -3,45 +3,75 @@
 #include <QFile>
 #include <QUrl>
 
-#include <utility>
+#include <mutex>
 
-#include "focus_timer.h"
 #include "main_root.h"
 #include "page_registry.h"
 #include "reminder_root.h"
 #include "reminders.h"
 #include "root_registry.h"
 #include "store.h"
-#include "todo_page.h"
 
 namespace lunobe::tasks {
 
-void attachTasks(MainRoot* root, Store& store) {
-  root->addPart(QStringLiteral("focus"), new FocusTimer(root, store));
+TasksRoot::TasksRoot(MainRoot* root, Store& store) {
+  focus_ = new FocusTimer(root, store);
   if (root->floatingMode()) return;
-  root->addPart(QStringLiteral("reminders"), new ReminderScheduler(root, store));
-  root->addPart(QStringLiteral("todoPage"), new TodoPage(root));
+  reminders_ = new ReminderScheduler(root, store);
+  todoPage_ = new TodoPage(root);
 }
 
-void defineTasks() {
+ReminderScheduler* TasksRoot::reminders() const { return reminders_; }
+
+TasksRoot* TasksRoot::of(const MainRoot& root) { return root.attachment<TasksRoot>(); }
+
+TasksRoot* attachTasks(MainRoot* root, Store& store) { return root->attach(new TasksRoot(root, store)); }
+
+namespace {
+
+// A view of this module, when it is built in.
+QUrl viewOf(const char* file) {
+  const QString path = QStringLiteral(":/Lunobe/Tasks/qml/") + QLatin1String(file);
+  return QFile::exists(path) ? QUrl(QStringLiteral("qrc") + path) : QUrl();
+}
+
+void defineView(const QString& id, const char* file, ViewProperties properties) {
+  const QUrl view = viewOf(file);
+  if (!view.isEmpty()) PageRegistry::define(id, view, std::move(properties));
+}
+
+// The focus timer alone, as the sidebar's status and the notice take it.
+QVariantMap timerOnly(MainRoot& root) {
+  TasksRoot* tasks = TasksRoot::of(root);
+  if (!tasks) return {};
+  return {{QStringLiteral("timer"), QVariant::fromValue(tasks->focus())}};
+}
+
+void defineOnce() {
   // The app makes its main roots on the shared store.
   addMainRootExtension([](MainRoot* root) { attachTasks(root, root->store()); });
-  const QString reminderView = QStringLiteral(":/Lunobe/Tasks/qml/ReminderView.qml");
-  const QString todoView = QStringLiteral(":/Lunobe/Tasks/qml/TodoPage.qml");
+  const QUrl reminderView = viewOf("ReminderView.qml");
   RootRegistry::define(QStringLiteral("reminder"),
                        {[](HostBridge* bridge, QObject* parent) -> QObject* {
                           return new ReminderRoot(Store::shared(), bridge, parent);
                         },
-                        QFile::exists(reminderView) ? QUrl(QStringLiteral("qrc") + reminderView)
-                                                    : QUrl(QStringLiteral("qrc:/Lunobe/Core/qml/PlainRootView.qml"))});
-  if (QFile::exists(todoView)) PageRegistry::define(QStringLiteral("todos"), QUrl(QStringLiteral("qrc") + todoView));
-  // The sidebar's focus status and the main window's focus notice.
-  const std::pair<const char*, QString> views[] = {
-      {"slot:focus-status", QStringLiteral(":/Lunobe/Tasks/qml/FocusStatus.qml")},
-      {"slot:focus-notice", QStringLiteral(":/Lunobe/Tasks/qml/FocusNotice.qml")},
-  };
-  for (const auto& [slot, view] : views)
-    if (QFile::exists(view)) PageRegistry::define(QString::fromLatin1(slot), QUrl(QStringLiteral("qrc") + view));
+                        reminderView.isEmpty() ? QUrl(QStringLiteral("qrc:/Lunobe/Core/qml/PlainRootView.qml"))
+                                               : reminderView});
+  defineView(QStringLiteral("todos"), "TodoPage.qml", [](MainRoot& root) -> QVariantMap {
+    TasksRoot* tasks = TasksRoot::of(root);
+    if (!tasks) return {};
+    return {{QStringLiteral("model"), QVariant::fromValue(tasks->todoPage())},
+            {QStringLiteral("timer"), QVariant::fromValue(tasks->focus())}};
+  });
+  defineView(QStringLiteral("slot:focus-status"), "FocusStatus.qml", timerOnly);
+  defineView(QStringLiteral("slot:focus-notice"), "FocusNotice.qml", timerOnly);
+}
+
+}  // namespace
+
+void defineTasks() {
+  static std::once_flag once;
+  std::call_once(once, defineOnce);
 }
 
 }  // namespace lunobe::tasks

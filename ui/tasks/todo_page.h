@@ -23,7 +23,7 @@ namespace lunobe::tasks {
 
 class TodoPage : public QObject {
   Q_OBJECT
-  QML_ELEMENT
+  QML_NAMED_ELEMENT(TodoPageModel)  // TodoPage is the page's view
   QML_UNCREATABLE("Attached to the main root.")
   Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY viewChanged)
   Q_PROPERTY(QString layout READ layout WRITE setLayout NOTIFY viewChanged)

@@ -22,8 +22,8 @@ Item {
     property string confirmLabel: "保存"
     property bool danger: false
     default property alias extraContent: extraColumn.data
-    // Window width at most 900 px (callers may add the coarse-pointer case).
-    property bool narrow: popup.parent ? popup.parent.width <= 900 : false
+    // Window width at most the narrow width (callers may add the coarse-pointer case).
+    property bool narrow: popup.parent ? popup.parent.width <= WindowLayout.narrowWidth : false
     // What the backdrop blurs; by default the window's content.
     property Item blurSource: dialog.Window.contentItem
     property bool blurBehind: true

@@ -5,27 +5,25 @@ import Lunobe.Core
 // only the floating widget, over a transparent window. Either way it applies
 // the root's theme and text size, at start and on every change.
 Item {
-    id: view
-    property var root
-    property var bridge
-    property string windowLabel: "main"
+    id: mainView
+    required property MainRoot root
+    required property HostBridge bridge
+    required property string windowLabel
 
-    readonly property bool floating: root ? root.floatingMode : windowLabel === "floating"
-    readonly property string themeMode: root ? root.themeMode : ""
-    readonly property string themeStyle: root ? root.themeStyle : ""
-    readonly property string textSize: root ? root.textSize : ""
-    readonly property Item shellItem: shellLoader.item
+    readonly property bool floating: root.floatingMode
+    readonly property string themeMode: root.themeMode
+    readonly property string themeStyle: root.themeStyle
+    readonly property string textSize: root.textSize
+    readonly property ShellMain shellItem: shellLoader.item as ShellMain
     // The whole first view is on screen: the shell with its page and effects.
     readonly property bool ready: floating ? shellLoader.status === Loader.Ready
-                                           : (shellItem !== null && shellItem.ready === true)
+                                           : (shellItem !== null && shellItem.ready)
 
     function applyTheme() {
-        if (root)
-            Theme.apply(themeMode, themeStyle)
+        Theme.apply(themeMode, themeStyle)
     }
     function applyTextSize() {
-        if (root)
-            Theme.applyTextSize(textSize)
+        Theme.applyTextSize(textSize)
     }
     onThemeModeChanged: applyTheme()
     onThemeStyleChanged: applyTheme()
@@ -35,36 +33,12 @@ Item {
         applyTextSize()
     }
 
+    // Built with the view, so it is there for the window's first frame.
     Loader {
         id: shellLoader
         objectName: "shellLoader"
         anchors.fill: parent
-        sourceComponent: view.floating ? floatingComponent : mainComponent
-    }
-
-    Component {
-        id: mainComponent
-        ShellMain {
-            root: view.root
-        }
-    }
-    Component {
-        id: floatingComponent
-        Item {
-            objectName: "floatingRoot"
-            ShellSlot {
-                id: widgetView
-                anchors.fill: parent
-                slotId: "slot:floating-widget"
-                root: view.root
-                extra: ({ inPage: false })
-            }
-            ShellFloatingPlaceholder {
-                visible: !widgetView.filled
-                anchors.fill: parent
-                anchors.margins: 6
-                root: view.root
-            }
-        }
+        Component.onCompleted: setSource(mainView.floating ? "FloatingRootView.qml" : "ShellMain.qml",
+                                         { root: mainView.root })
     }
 }

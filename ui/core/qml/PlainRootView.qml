@@ -5,15 +5,14 @@ import Lunobe.Core
 // themed panel over a transparent window that follows the stored theme.
 Item {
     id: view
-    property var root
-    property var bridge
-    property string windowLabel
+    required property ThemeRoot root
+    required property HostBridge bridge
+    required property string windowLabel
 
-    readonly property string themeMode: root ? root.themeMode : ""
-    readonly property string themeStyle: root ? root.themeStyle : ""
+    readonly property string themeMode: root.themeMode
+    readonly property string themeStyle: root.themeStyle
     function applyTheme() {
-        if (root)
-            Theme.apply(themeMode, themeStyle)
+        Theme.apply(themeMode, themeStyle)
     }
     onThemeModeChanged: applyTheme()
     onThemeStyleChanged: applyTheme()

@@ -5,8 +5,8 @@ import Lunobe.Core
 // side by side, settings included.
 Item {
     id: bar
-    property var root
-    property ShellModel shell
+    required property MainRoot root
+    required property ShellModel shell
     property Item blurSource
 
     // Made only while the bar shows and has something to blur. Named by

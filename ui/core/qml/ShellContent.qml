@@ -7,19 +7,20 @@ import Lunobe.Core
 // without a view shows its label.
 Item {
     id: content
-    property var root
-    property ShellModel shell
+    required property MainRoot root
+    required property ShellModel shell
     // Extra room kept free at the bottom (the narrow layout's bottom bar).
     property real bottomInset: 0
     // False keeps the page out (the shell's first frame comes without it).
     property bool active: true
-    readonly property bool ready: active && (view.toString() === "" || pageLoader.status === Loader.Ready
+    readonly property bool ready: active && (!hasView || pageLoader.status === Loader.Ready
                                             || pageLoader.status === Loader.Error)
 
-    readonly property string pageId: root ? root.currentPage : ""
+    readonly property string pageId: root.currentPage
     readonly property url view: pageId !== "" ? PageRegistry.viewFor(pageId) : ""
-    readonly property bool scrolls: shell ? shell.pageScrolls : true
-    readonly property Item page: pageLoader.item
+    readonly property bool hasView: String(view) !== ""
+    readonly property bool scrolls: shell.pageScrolls
+    readonly property Item page: pageLoader.item as Item
 
     readonly property real padTop: 22
     readonly property real padSide: 26
@@ -33,8 +34,8 @@ Item {
     function load() {
         if (!active)
             return
-        if (view.toString() !== "")
-            pageLoader.setSource(view, { root: content.root })
+        if (hasView)
+            pageLoader.setSource(view, PageRegistry.propertiesFor(pageId, content.root))
         else
             pageLoader.source = ""
     }
@@ -84,7 +85,7 @@ Item {
             y: content.padTop
             width: flick.width - 2 * content.padSide
             height: content.scrolls
-                    ? Math.max(pageLoader.item ? pageLoader.item.implicitHeight : 0,
+                    ? Math.max(content.page ? content.page.implicitHeight : 0,
                                flick.height - content.padTop - content.padBottom)
                     : flick.height - content.padTop - content.padBottom
 
@@ -96,9 +97,9 @@ Item {
 
             Text {
                 objectName: "pageFallbackLabel"
-                visible: content.active && pageLoader.source.toString() === ""
+                visible: content.active && String(pageLoader.source) === ""
                 anchors.centerIn: parent
-                text: content.shell ? content.shell.title : ""
+                text: content.shell.title
                 color: Theme.faint
                 font.family: Theme.headingFontFamily
                 font.pixelSize: 20

@@ -6,7 +6,7 @@ import Lunobe.Core
 // number of open to-dos. `closable` adds a close button (the in-page widget).
 Item {
     id: widget
-    property var root
+    required property MainRoot root
     property bool closable: false
     signal closeRequested()
 

@@ -5,7 +5,7 @@ import Lunobe.Core
 // window with a close button.
 Rectangle {
     id: guide
-    property var root
+    required property MainRoot root
     property string credit
     color: Qt.rgba(0.012, 0.02, 0.04, 0.58)
 

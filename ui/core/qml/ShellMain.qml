@@ -5,7 +5,7 @@ import Lunobe.Core
 // the narrow layout), top bar, content area, mini player and the overlays.
 Item {
     id: shellView
-    property var root
+    required property MainRoot root
     readonly property alias shell: model
     readonly property Item content: contentArea
 
@@ -16,8 +16,7 @@ Item {
     }
 
     // The music page can take the whole window.
-    readonly property var musicPart: root ? root.part("music") : null
-    readonly property bool immersive: musicPart !== null && musicPart.immersive === true
+    readonly property bool immersive: root.immersive
     readonly property bool narrow: model.narrow
 
     // The first frame shows the frame of the shell only; the page and the
@@ -125,13 +124,13 @@ Item {
         slotId: "slot:focus-notice"
         root: shellView.root
         // Nothing to announce yet at start.
-        active: shellView.started && view.toString() !== ""
+        active: shellView.started && defined
     }
 
     Item {
         id: fallback
         objectName: "floatingFallback"
-        visible: shellView.root ? shellView.root.floatingFallbackShown : false
+        visible: shellView.root.floatingFallbackShown
         width: 340
         height: fallbackView.filled ? fallbackView.implicitHeight : placeholder.implicitHeight
         anchors.right: parent.right
@@ -145,7 +144,7 @@ Item {
         ShellSlot {
             id: fallbackView
             anchors.fill: parent
-            active: fallback.visible && view.toString() !== ""
+            active: fallback.visible && defined
             slotId: "slot:floating-widget"
             root: shellView.root
             extra: ({ inPage: true })
@@ -164,21 +163,14 @@ Item {
         id: guide
         objectName: "guideOverlay"
         anchors.fill: parent
-        active: shellView.started && (shellView.root ? shellView.root.guideShown : false)
+        active: shellView.started && shellView.root.guideShown
         // The guide's own view once it is defined, else the stand-in card.
         Component.onCompleted: {
             const view = PageRegistry.viewFor("slot:guide")
-            if (view.toString() !== "")
-                setSource(view, { root: shellView.root })
+            if (String(view) !== "")
+                setSource(view, PageRegistry.propertiesFor("slot:guide", shellView.root))
             else
-                sourceComponent = guidePlaceholder
-        }
-    }
-    Component {
-        id: guidePlaceholder
-        ShellGuidePlaceholder {
-            root: shellView.root
-            credit: model.makerCredit
+                setSource("ShellGuidePlaceholder.qml", { root: shellView.root, credit: model.makerCredit })
         }
     }
 }

@@ -6,8 +6,8 @@ import Lunobe.Core
 // focus status, the settings entry, the profile row and the maker's credit.
 Rectangle {
     id: sidebar
-    property var root
-    property ShellModel shell
+    required property MainRoot root
+    required property ShellModel shell
     // The scene behind the sidebar, for its backdrop blur.
     property Item blurSource
 

@@ -2,23 +2,25 @@ import QtQuick
 import Lunobe.Core
 
 // A place in the shell that a feature fills with a view it defines under a
-// slot id in the page registry; empty until then. The view gets `root`
-// and the `extra` properties.
+// slot id in the page registry; empty until then. The view gets what the
+// feature gives it for this root, and the `extra` properties.
 Loader {
     id: slot
     property string slotId
-    property var root
+    required property MainRoot root
     // Further initial properties for the view.
     property var extra: ({})
     readonly property url view: slotId !== "" ? PageRegistry.viewFor(slotId) : ""
+    // A feature has defined a view for this place.
+    readonly property bool defined: String(view) !== ""
     readonly property bool filled: status === Loader.Ready && item !== null
 
-    active: view.toString() !== ""
+    active: defined
     onViewChanged: load()
     Component.onCompleted: load()
     function load() {
-        if (view.toString() !== "")
-            setSource(view, Object.assign({ root: slot.root }, slot.extra))
+        if (defined)
+            setSource(view, Object.assign(PageRegistry.propertiesFor(slotId, slot.root), slot.extra))
         else
             source = ""
     }

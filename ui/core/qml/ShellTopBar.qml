@@ -6,9 +6,9 @@ import Lunobe.Core
 // save mark, floating-window button and theme switch on the right.
 Item {
     id: top
-    property var root
-    property ShellModel shell
-    readonly property bool narrow: shell ? shell.narrow : false
+    required property MainRoot root
+    required property ShellModel shell
+    readonly property bool narrow: shell.narrow
 
     Column {
         anchors.left: parent.left

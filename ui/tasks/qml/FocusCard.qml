@@ -4,15 +4,15 @@ import Lunobe.Core
 import Lunobe.Tasks
 
 // The focus card and the focus figures of the to-do page. Texts and states
-// come from the focus timer (root.part("focus")).
+// come from the focus timer.
 ColumnLayout {
     id: card
-    property var timer
+    required property FocusTimer timer
     property bool touch: false
     spacing: 14
 
-    readonly property bool awaiting: timer ? timer.awaiting : false
-    readonly property bool running: timer ? timer.running : false
+    readonly property bool awaiting: timer.awaiting
+    readonly property bool running: timer.running
 
     component Caption: Text {
         color: Theme.faint

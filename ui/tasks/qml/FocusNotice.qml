@@ -10,9 +10,8 @@ import Lunobe.Tasks
 // timer holds a notice; the timer hides it again.
 Item {
     id: view
-    property var root
-    readonly property var timer: root ? root.part("focus") : null
-    readonly property bool shown: timer ? timer.noticeVisible : false
+    required property FocusTimer timer
+    readonly property bool shown: timer.noticeVisible
     readonly property bool narrow: layout.narrow
     readonly property Item card: cardItem
     readonly property T.Popup popup: popup

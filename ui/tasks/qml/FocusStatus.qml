@@ -1,15 +1,15 @@
 import QtQuick
 import QtQuick.Templates as T
 import Lunobe.Core
+import Lunobe.Tasks
 
 // The focus status at the bottom of the sidebar: a state dot, the label, the
 // time and a small button that starts, pauses or switches the timer.
 Rectangle {
     id: status
-    property var root
-    readonly property var timer: root ? root.part("focus") : null
+    required property FocusTimer timer
     // "idle", "running" or "awaiting".
-    readonly property string kind: timer ? timer.statusKind : "idle"
+    readonly property string kind: timer.statusKind
     readonly property color amber: "#f1b66f"
 
     implicitWidth: 180

@@ -3,17 +3,18 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 import Lunobe.Core
+import Lunobe.Tasks
 
 // The reminder window: one card with what is due and the fitting action.
 // Texts and actions come from the ReminderRoot.
 Item {
     id: view
-    property var root
-    property var bridge
-    property string windowLabel
+    required property ReminderRoot root
+    required property HostBridge bridge
+    required property string windowLabel
 
-    readonly property string themeMode: root ? root.themeMode : ""
-    readonly property string themeStyle: root ? root.themeStyle : ""
+    readonly property string themeMode: root.themeMode
+    readonly property string themeStyle: root.themeStyle
     function applyTheme() {
         if (root)
             Theme.apply(themeMode, themeStyle)

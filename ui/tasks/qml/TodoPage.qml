@@ -1,18 +1,18 @@
 import QtQuick
 import QtQuick.Layouts
 import Lunobe.Core
+import Lunobe.Tasks
 
 // The to-do page: the list or the timeline beside the focus card. All texts,
-// filters and groups come from the page model (root.part("todoPage")).
+// filters and groups come from the page model.
 Item {
     id: page
-    property var root
-    readonly property var model: root ? root.part("todoPage") : null
-    readonly property var timer: root ? root.part("focus") : null
+    required property TodoPageModel model
+    required property FocusTimer timer
 
     // The window's width decides the narrow layout, not the page's own.
     readonly property real windowWidth: Window.width > 0 ? Window.width : width + 52
-    readonly property bool narrow: windowWidth <= 900
+    readonly property bool narrow: windowWidth <= WindowLayout.narrowWidth
     readonly property bool touch: narrow
     readonly property real gap: 20
     readonly property real rightWidth: narrow ? width : Math.max(290, Math.round((width - gap) * 0.66 / 2.16))
