@@ -103,16 +103,18 @@ struct PlayerFixture {
   int outputsMade = 0;
 
   // Starts both roots; `stored` fills keys first, as a previous run left them.
-  explicit PlayerFixture(const std::map<std::string, Json>& stored = {}) {
+  // The main root's sound goes to `real` when given, else to a scripted output.
+  explicit PlayerFixture(const std::map<std::string, Json>& stored = {}, media::AudioOutputFactory real = {}) {
     for (const auto& [k, v] : stored) store.write(k, v, nullptr);
     main = std::make_unique<MainRoot>(store, &mainBridge, false);
     floating = std::make_unique<MainRoot>(store, &floatingBridge, true);
-    music = media::attachMusic(main.get(), [this](media::AudioOutput::Events e) {
+    media::AudioOutputFactory scripted = [this](media::AudioOutput::Events e) -> std::unique_ptr<media::AudioOutput> {
       ++outputsMade;
       auto out = std::make_unique<ScriptedOutput>(std::move(e));
       output = out.get();
       return out;
-    });
+    };
+    music = media::attachMusic(main.get(), real ? std::move(real) : std::move(scripted));
     remote = media::attachMusic(floating.get());
     settle();
   }

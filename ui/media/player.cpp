@@ -167,6 +167,8 @@ void Player::restart() {
   if (keys_->state().isPlaying()) output_->play();
 }
 
+double Player::outputPosition() const { return output_ ? output_->position() : std::nan(""); }
+
 void Player::forget(const Json& trackId) { table_.erase(tableKey(trackId)); }
 
 void Player::addSessionSource(const QString& src, const QUrl& file) { session_.insert(src, file); }

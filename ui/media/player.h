@@ -40,6 +40,8 @@ class Player : public QObject {
   void releaseSessionSource(const QString& src);
 
   bool hasOutput() const { return output_ != nullptr; }
+  // Where the output is (NaN without one).
+  double outputPosition() const;
   // The track whose source the output holds (null when none).
   const Json& loadedTrack() const { return loadedId_; }
   const QUrl& loadedAddress() const { return loadedUrl_; }
