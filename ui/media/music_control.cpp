@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 
@@ -30,11 +31,14 @@ MusicControl::MusicControl(MusicKeys* keys, Player* player, HostBridge* bridge, 
       bridge_(bridge),
       displayName_(std::move(displayName)),
       random_(systemRandom()) {
+  worker_.setMaxThreadCount(1);
   connect(keys_, &MusicKeys::changed, this, &MusicControl::onChanged);
   if (player_) connect(player_, &Player::ended, this, &MusicControl::trackEnded);
   repairCurrent();
   evaluateFocusMusic();
 }
+
+MusicControl::~MusicControl() { worker_.waitForDone(); }
 
 void MusicControl::onChanged(MusicKey key) {
   switch (key) {
@@ -187,8 +191,33 @@ void MusicControl::onPickNative() {
 
 void MusicControl::importPaths(const QStringList& paths) {
   if (paths.isEmpty()) return;
-  keys_->write(media::importPaths(keys_->state(), std::vector<QString>(paths.begin(), paths.end())));
-  emit imported(static_cast<int>(paths.size()));
+  MusicState base = keys_->state();
+  std::vector<QString> list(paths.begin(), paths.end());
+  const auto count = static_cast<int>(paths.size());
+  // The destructor waits for the worker; a hand-over queued behind a
+  // destroyed control is dropped.
+  (void)QtConcurrent::run(&worker_, [this, base, list = std::move(list), count]() mutable {
+    MusicState next = media::importPaths(base, list);
+    QMetaObject::invokeMethod(
+        this,
+        [this, base = std::move(base), next = std::move(next), list = std::move(list), count]() mutable {
+          // The library changed meanwhile: the import goes onto the new one.
+          if (keys_->state().tracks != base.tracks) {
+            base = keys_->state();
+            next = media::importPaths(base, list);
+          }
+          writeReplacingLibrary(std::move(next), std::move(base));
+          emit imported(count);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void MusicControl::writeReplacingLibrary(MusicState next, MusicState before) {
+  keys_->write(next);
+  next = MusicState();
+  if (before.tracks.use_count() == 1)
+    (void)QtConcurrent::run(&worker_, [old = std::move(before.tracks)]() mutable { old.reset(); });
 }
 
 void MusicControl::onAddBrowserFiles(const QList<QUrl>& files) {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QThreadPool>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -54,6 +55,7 @@ class MusicControl : public QObject {
   // `displayName` gives the workspace's name for the texts that carry it.
   MusicControl(MusicKeys* keys, Player* player, HostBridge* bridge, std::function<QString()> displayName,
                QObject* parent = nullptr);
+  ~MusicControl() override;
 
   MusicKeys* keys() const { return keys_; }
   Player* player() const { return player_; }
@@ -106,7 +108,8 @@ class MusicControl : public QObject {
   Q_INVOKABLE void onSelectPlaylist(const QString& playlistId);
   Q_INVOKABLE void onTogglePlaylistTrack(const QString& playlistId, const QString& trackId);
 
-  // The paths an import through the dialog gave (the dialog's answer).
+  // The paths an import through the dialog gave (the dialog's answer). The
+  // new library is built on a worker thread; `imported` tells when it is in.
   void importPaths(const QStringList& paths);
   // The loaded track played to its end.
   void trackEnded();
@@ -130,6 +133,9 @@ class MusicControl : public QObject {
   void repairCurrent();
   void evaluateFocusMusic();
   void applyStep(int direction, bool ended);
+  // Writes a new state and lets the library it replaces go on the worker:
+  // a large list takes milliseconds to free.
+  void writeReplacingLibrary(MusicState next, MusicState before);
 
   MusicKeys* keys_;
   Player* player_;
@@ -139,6 +145,7 @@ class MusicControl : public QObject {
   std::optional<Json> pendingRemoval_;
   // Focus music acts when one of its inputs changes, not on every write.
   std::optional<Json> focusInputs_;
+  QThreadPool worker_;
 };
 
 }  // namespace lunobe::media

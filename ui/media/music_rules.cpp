@@ -53,8 +53,18 @@ double number(const Json& v, double fallback = 0) {
 
 const Json* trackById(const Json& tracks, const Json& id) {
   if (!tracks.is_array() || id.is_null()) return nullptr;
-  for (const Json& t : tracks)
-    if (hasId(t, id)) return &t;
+  // The current track is looked up many times per change of a large library;
+  // the last hit is tried first (and checked, so it is never wrong).
+  thread_local struct {
+    const Json* list = nullptr;
+    size_t index = 0;
+  } last;
+  if (last.list == &tracks && last.index < tracks.size() && hasId(tracks[last.index], id)) return &tracks[last.index];
+  for (size_t i = 0; i < tracks.size(); ++i)
+    if (hasId(tracks[i], id)) {
+      last = {&tracks, i};
+      return &tracks[i];
+    }
   return nullptr;
 }
 
