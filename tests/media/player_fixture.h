@@ -73,10 +73,11 @@ class ScriptedOutput final : public media::AudioOutput {
 };
 
 // A host whose picker answers with the given paths and whose file address
-// refuses paths under /outside/.
+// refuses paths under /outside/ (or under `refused`).
 class MusicHost : public FakeHost {
  public:
   QStringList picked;
+  QString refused = "/outside/";
   QStringList filters;
   void pickFiles(const QString&, const QString&, const QStringList& nameFilters,
                  std::function<void(QStringList)> done) override {
@@ -85,7 +86,7 @@ class MusicHost : public FakeHost {
     QTimer::singleShot(0, [done, answer] { done(answer); });
   }
   QString fileAddress(const QString& path) override {
-    if (path.startsWith("/outside/")) return {};
+    if (path.startsWith("/outside/") || path.startsWith(refused)) return {};
     return QUrl::fromLocalFile(path).toString();
   }
 };

@@ -3,6 +3,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "music_lyrics.h"
 #include "player_fixture.h"
 #include "records.h"
 
@@ -275,6 +280,53 @@ class TestPlayer : public QObject {
     JCOMPARE(f.key("lunobe-current-track"), nullptr);
     JCOMPARE(f.key("lunobe-music-playing"), false);
     QVERIFY(f.output->source.isEmpty());
+  }
+
+  // Lyrics beside a path track come with it and leave with it; a file loaded
+  // by hand stays; a file where the views may not read is not read.
+  void lyricsFollowTheTrack() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("private"));
+    auto put = [&](const QString& name, const QByteArray& text) {
+      QFile f(dir.filePath(name));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(text);
+    };
+    put("a.lrc", "[00:10]甲一\n[00:20]甲二");
+    put("c.lrc", "[00:05]丙");
+    put("hand.lrc", "[00:01]手选");
+    put("private/d.lrc", "[00:01]不该读到");
+    Json tracks = Json::array();
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3", "private/d.mp3"})
+      tracks.push_back({{"id", name}, {"title", name}, {"path", ss(dir.filePath(name))}});
+    PlayerFixture f({{"lunobe-tracks-v2", tracks}, {"lunobe-current-track", "a.mp3"}});
+    f.host.refused = dir.filePath("private");
+    media::MusicLyrics lyrics;
+    lyrics.setMusic(f.music);
+    QTRY_COMPARE(lyrics.lineCount(), 2);
+    QCOMPARE(lyrics.currentLine(), QStringLiteral("让声音把注意力带回此刻"));
+    QCOMPARE(lyrics.nextLine(), QStringLiteral("LUNOBE · LOCAL AMBIENCE"));
+    f.remote->onSeek(12);
+    settle();
+    QCOMPARE(lyrics.currentLine(), QStringLiteral("甲一"));
+    QCOMPARE(lyrics.nextLine(), QStringLiteral("甲二"));
+
+    f.music->onNext();  // b has none: a's lines leave
+    QCOMPARE(lyrics.lineCount(), 0);
+    QCOMPARE(lyrics.currentLine(), QStringLiteral("让声音把注意力带回此刻"));
+    f.music->onNext();
+    QTRY_COMPARE(lyrics.lineCount(), 1);
+    QCOMPARE(lyrics.source(), dir.filePath("c.lrc"));
+    f.music->onNext();  // d's lyrics lie where the views may not read
+    settle();
+    QCOMPARE(lyrics.lineCount(), 0);
+
+    lyrics.loadFile(QUrl::fromLocalFile(dir.filePath("hand.lrc")));
+    QTRY_COMPARE(lyrics.lineCount(), 1);
+    f.music->onNext();
+    settle();
+    QCOMPARE(lyrics.source(), dir.filePath("hand.lrc"));
+    QCOMPARE(lyrics.lines().front().text, QStringLiteral("手选"));
   }
 
   void currentTrackRepairInTheMainWindow() {

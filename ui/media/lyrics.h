@@ -60,7 +60,10 @@ class LyricsLoader : public QObject {
   // Starts reading a file; an earlier request still running is dropped.
   void load(const QString& path);
   // Drops any request still running.
-  void cancel() { ++generation_; }
+  void cancel() {
+    ++generation_;
+    busy_ = false;
+  }
   bool busy() const { return busy_; }
 
  signals:

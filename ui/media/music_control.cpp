@@ -109,6 +109,13 @@ void MusicControl::evaluateFocusMusic() {
   keys_->write(next);
 }
 
+QString MusicControl::displayName() const { return displayName_ ? displayName_() : QStringLiteral("Lunobe"); }
+
+bool MusicControl::mayRead(const QString& path) const {
+  if (!QFileInfo(path).isFile()) return false;
+  return !bridge_ || !bridge_->desktopMode() || !bridge_->hostFileAddress(path).isEmpty();
+}
+
 int MusicControl::trackCount() const {
   const Json& t = keys_->state().trackList();
   return t.is_array() ? static_cast<int>(t.size()) : 0;
@@ -148,7 +155,7 @@ QString MusicControl::removalTitleText() const {
 
 QString MusicControl::removalDescriptionText() const {
   if (!pendingRemoval_) return {};
-  return removalDescription(displayName_ ? displayName_() : QStringLiteral("Lunobe"));
+  return removalDescription(displayName());
 }
 
 void MusicControl::onSelect(const QString& trackId) { keys_->write(selectTrack(keys_->state(), Json(ss(trackId)))); }

@@ -64,6 +64,10 @@ class MusicControl : public QObject {
   void setRandom(RandomIndex random) { random_ = std::move(random); }
 
   bool remote() const { return player_ == nullptr; }
+  QString displayName() const;
+  // Whether a file beside a track may be read: it exists and lies where the
+  // host lets the views read.
+  bool mayRead(const QString& path) const;
   int trackCount() const;
   bool hasTrack() const;
   QVariantMap track() const;
