@@ -158,6 +158,25 @@ class TestPlayer : public QObject {
     QCOMPARE(f.music->trackCount(), 3);
   }
 
+  void storedAddresses_data() {
+    QTest::addColumn<QString>("src");
+    QTest::addColumn<QString>("plays");  // the address loaded, "" when refused
+    QTest::newRow("local file") << "file:///music/s.mp3" << "file:///music/s.mp3";
+    QTest::newRow("local file outside") << "file:///outside/s.mp3" << "";
+    QTest::newRow("network") << "https://example.com/s.mp3" << "";
+    QTest::newRow("other scheme") << "qrc:/s.mp3" << "";
+  }
+  void storedAddresses() {
+    QFETCH(QString, src);
+    QFETCH(QString, plays);
+    Json tracks = letterTracks("a");
+    tracks.push_back({{"id", "s"}, {"title", "s"}, {"src", ss(src)}});
+    PlayerFixture f({{"lunobe-tracks-v2", tracks}, {"lunobe-current-track", "a"}, {"lunobe-music-playing", true}});
+    f.music->onSelect("s");
+    QCOMPARE(f.output->source, QUrl(plays));
+    JCOMPARE(f.key("lunobe-music-playing"), !plays.isEmpty());
+  }
+
   void unreadableSourceStopsAndTheNextStepWorks() {
     PlayerFixture f(library("abc", "a", true));
     QSignalSpy playing(f.music, &media::MusicControl::playingChanged);

@@ -58,8 +58,14 @@ Player::Address Player::addressOf(const Json* track) {
   const Json* id = field(*track, "id");
   const QString src = textField(*track, "src");
   if (src.startsWith(QLatin1String("blob:"))) return {session_.value(src), false};
-  if (!src.isEmpty()) return {QUrl(src), false};
-  const QString path = textField(*track, "path");
+  QString path = textField(*track, "path");
+  if (!src.isEmpty()) {
+    // A stored address is read only as a local file, through the same check
+    // as a path: a library from outside must not make the player fetch.
+    const QUrl url(src);
+    if (!url.isLocalFile()) return {QUrl(), true};
+    path = url.toLocalFile();
+  }
   if (path.isEmpty() || !id) return {};  // nothing to play from (a device-stored file on desktop)
   const std::string key = tableKey(*id);
   auto it = table_.find(key);
