@@ -219,6 +219,8 @@ class TestMusicRules : public QObject {
     if (stored.isEmpty()) {
       QCOMPARE(after.playlists, s.playlists);
       JCOMPARE(after.activePlaylist, "all");
+      const MusicState kept = state("ab", "ab", "a");
+      QCOMPARE(renamePlaylist(kept, "p1", name).playlists, kept.playlists);
       return;
     }
     const Json& p = after.playlistList().back();
@@ -226,6 +228,9 @@ class TestMusicRules : public QObject {
     JCOMPARE(p["trackIds"], Json::array());
     QVERIFY(qs(p["id"]).startsWith("playlist-"));
     JCOMPARE(after.activePlaylist, p["id"]);
+    // A rename follows the same rule.
+    const MusicState renamed = renamePlaylist(state("ab", "ab", "a"), "p1", name);
+    QCOMPARE(qs((*playlistById(renamed.playlistList(), "p1"))["name"]), stored);
   }
 
   void playlistEdits() {

@@ -259,13 +259,17 @@ void MusicControl::confirmRemoval() {
   if (const Json* t = trackById(s.trackList(), id); t && player_) {
     const Json* src = field(*t, "src");
     if (src && src->is_string() && qs(*src).startsWith(QLatin1String("blob:"))) player_->releaseSessionSource(qs(*src));
-    player_->forget(id);
+    player_->forget(*t);
   }
   keys_->write(removeTrack(s, id));
   emit removalChanged();
 }
 
 void MusicControl::onCreatePlaylist(const QString& name) { keys_->write(createPlaylist(keys_->state(), name)); }
+
+void MusicControl::onRenamePlaylist(const QString& playlistId, const QString& name) {
+  keys_->write(renamePlaylist(keys_->state(), Json(ss(playlistId)), name));
+}
 
 void MusicControl::onDeletePlaylist(const QString& playlistId) {
   keys_->write(deletePlaylist(keys_->state(), Json(ss(playlistId))));

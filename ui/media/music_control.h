@@ -108,6 +108,7 @@ class MusicControl : public QObject {
   Q_INVOKABLE void confirmRemoval();
   Q_INVOKABLE void cancelRemoval();
   Q_INVOKABLE void onCreatePlaylist(const QString& name);
+  Q_INVOKABLE void onRenamePlaylist(const QString& playlistId, const QString& name);
   Q_INVOKABLE void onDeletePlaylist(const QString& playlistId);
   Q_INVOKABLE void onSelectPlaylist(const QString& playlistId);
   Q_INVOKABLE void onTogglePlaylistTrack(const QString& playlistId, const QString& trackId);

@@ -309,6 +309,19 @@ MusicState createPlaylist(MusicState s, const QString& name) {
   return s;
 }
 
+MusicState renamePlaylist(MusicState s, const Json& id, const QString& name) {
+  const QString cut = utf16Cut(jsTrim(name), kPlaylistNameLimit);
+  if (cut.isEmpty() || !playlistById(s.playlistList(), id)) return s;
+  Json playlists = s.playlistList();
+  for (Json& p : playlists)
+    if (hasId(p, id)) {
+      p["name"] = ss(cut);
+      break;
+    }
+  s.playlists = share(std::move(playlists));
+  return s;
+}
+
 MusicState deletePlaylist(MusicState s, const Json& id) {
   if (!playlistById(s.playlistList(), id)) return s;
   Json playlists = Json::array();

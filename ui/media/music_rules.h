@@ -112,6 +112,8 @@ struct PickedFile {
 MusicState importPicked(MusicState s, const std::vector<PickedFile>& files, bool mobile = false);
 
 MusicState createPlaylist(MusicState s, const QString& name);
+// A new name, by the same rule as at creation; a blank one changes nothing.
+MusicState renamePlaylist(MusicState s, const Json& id, const QString& name);
 MusicState deletePlaylist(MusicState s, const Json& id);
 MusicState selectPlaylist(MusicState s, const Json& id);
 MusicState togglePlaylistTrack(MusicState s, const Json& playlistId, const Json& trackId);

@@ -9,8 +9,6 @@
 namespace lunobe::media {
 namespace {
 
-std::string tableKey(const Json& id) { return id.is_string() ? id.get<std::string>() : stringify(id); }
-
 QString textField(const Json& track, const char* name) {
   const Json* v = field(track, name);
   return v && v->is_string() ? qs(*v) : QString();
@@ -55,7 +53,6 @@ void Player::onChanged(MusicKey key) {
 
 Player::Address Player::addressOf(const Json* track) {
   if (!track) return {};
-  const Json* id = field(*track, "id");
   const QString src = textField(*track, "src");
   if (src.startsWith(QLatin1String("blob:"))) return {session_.value(src), false};
   QString path = textField(*track, "path");
@@ -66,8 +63,9 @@ Player::Address Player::addressOf(const Json* track) {
     if (!url.isLocalFile()) return {QUrl(), true};
     path = url.toLocalFile();
   }
-  if (path.isEmpty() || !id) return {};  // nothing to play from (a device-stored file on desktop)
-  const std::string key = tableKey(*id);
+  if (path.isEmpty()) return {};  // nothing to play from (a device-stored file on desktop)
+  // By path: a restored library may give an id another file.
+  const std::string key = ss(path);
   auto it = table_.find(key);
   if (it != table_.end()) return it->second;
   const QString address = resolver_ ? resolver_(path) : QUrl::fromLocalFile(path).toString();
@@ -175,7 +173,11 @@ void Player::restart() {
 
 double Player::outputPosition() const { return output_ ? output_->position() : std::nan(""); }
 
-void Player::forget(const Json& trackId) { table_.erase(tableKey(trackId)); }
+void Player::forget(const Json& track) {
+  QString path = textField(track, "path");
+  if (const QUrl src(textField(track, "src")); src.isLocalFile()) path = src.toLocalFile();
+  table_.erase(ss(path));
+}
 
 void Player::addSessionSource(const QString& src, const QUrl& file) { session_.insert(src, file); }
 

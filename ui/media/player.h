@@ -34,7 +34,7 @@ class Player : public QObject {
   // The current track again from its start.
   void restart();
   // A removed track gives up its address.
-  void forget(const Json& trackId);
+  void forget(const Json& track);
   // Addresses of files picked in this run ("blob:" sources).
   void addSessionSource(const QString& src, const QUrl& file);
   void releaseSessionSource(const QString& src);
@@ -71,7 +71,7 @@ class Player : public QObject {
   Resolver resolver_;
   std::unique_ptr<AudioOutput> output_;
   bool outputTried_ = false;
-  std::unordered_map<std::string, Address> table_;
+  std::unordered_map<std::string, Address> table_;  // by path, for this run
   QHash<QString, QUrl> session_;
   Json loadedId_;
   QUrl loadedUrl_;
