@@ -3,10 +3,15 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <atomic>
 #include <barrier>
 #include <cmath>
 #include <string_view>
 #include <thread>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 #include <unordered_map>
 
 #include "notes.h"
@@ -32,37 +37,115 @@ constexpr double kPercentScale = 42;
 // Below this many nodes a single thread is quicker than starting others.
 constexpr int kNodesPerThread = 256;
 
-// The push on row i from every other node, summed in a fixed order (four
-// running sums over j modulo 4), so the result is the same however the rows
-// are shared between threads.
-void repelRows(const double* x, const double* y, int n, int from, int to, double* fx, double* fy) {
-  for (int i = from; i < to; ++i) {
-    const double xi = x[i], yi = y[i];
-    double ax[4] = {0, 0, 0, 0}, ay[4] = {0, 0, 0, 0};
-    int j = 0;
-    for (; j + 4 <= n; j += 4) {
-      for (int k = 0; k < 4; ++k) {
-        const double dx = xi - x[j + k];
-        const double dy = yi - y[j + k];
-        const double d2 = dx * dx + dy * dy;
-        const double f = kRepulsion / (d2 > kMinDistanceSquared ? d2 : kMinDistanceSquared);
-        ax[k] += dx * f;
-        ay[k] += dy * f;
-      }
-    }
-    for (int k = 0; j < n; ++j, ++k) {
-      const double dx = xi - x[j];
-      const double dy = yi - y[j];
+// The pushes between node i and every later node: summed for i in four
+// running sums over j (so the loop runs in vector lanes), and taken off each
+// later node in its column.
+void pushRow(const double* __restrict x, const double* __restrict y, double* __restrict cx, double* __restrict cy,
+             int i, int n, double* __restrict outX, double* __restrict outY) {
+  const double xi = x[i], yi = y[i];
+  double ax[4] = {0, 0, 0, 0}, ay[4] = {0, 0, 0, 0};
+  int j = i + 1;
+#if defined(__SSE2__) || defined(_M_X64)
+  // The same operations as the loop below, two lanes at a time; IEEE
+  // arithmetic gives the same bits either way.
+  const __m128d vxi = _mm_set1_pd(xi), vyi = _mm_set1_pd(yi);
+  const __m128d vpush = _mm_set1_pd(kRepulsion), vmin = _mm_set1_pd(kMinDistanceSquared);
+  __m128d sx01 = _mm_setzero_pd(), sx23 = _mm_setzero_pd(), sy01 = _mm_setzero_pd(), sy23 = _mm_setzero_pd();
+  for (; j + 4 <= n; j += 4) {
+    const __m128d dx01 = _mm_sub_pd(vxi, _mm_loadu_pd(x + j)), dx23 = _mm_sub_pd(vxi, _mm_loadu_pd(x + j + 2));
+    const __m128d dy01 = _mm_sub_pd(vyi, _mm_loadu_pd(y + j)), dy23 = _mm_sub_pd(vyi, _mm_loadu_pd(y + j + 2));
+    const __m128d d01 = _mm_add_pd(_mm_mul_pd(dx01, dx01), _mm_mul_pd(dy01, dy01));
+    const __m128d d23 = _mm_add_pd(_mm_mul_pd(dx23, dx23), _mm_mul_pd(dy23, dy23));
+    // max(d2, min) as (d2 > min ? d2 : min), which is what MAXPD computes.
+    const __m128d f01 = _mm_div_pd(vpush, _mm_max_pd(d01, vmin));
+    const __m128d f23 = _mm_div_pd(vpush, _mm_max_pd(d23, vmin));
+    const __m128d px01 = _mm_mul_pd(dx01, f01), px23 = _mm_mul_pd(dx23, f23);
+    const __m128d py01 = _mm_mul_pd(dy01, f01), py23 = _mm_mul_pd(dy23, f23);
+    sx01 = _mm_add_pd(sx01, px01);
+    sx23 = _mm_add_pd(sx23, px23);
+    sy01 = _mm_add_pd(sy01, py01);
+    sy23 = _mm_add_pd(sy23, py23);
+    _mm_storeu_pd(cx + j, _mm_sub_pd(_mm_loadu_pd(cx + j), px01));
+    _mm_storeu_pd(cx + j + 2, _mm_sub_pd(_mm_loadu_pd(cx + j + 2), px23));
+    _mm_storeu_pd(cy + j, _mm_sub_pd(_mm_loadu_pd(cy + j), py01));
+    _mm_storeu_pd(cy + j + 2, _mm_sub_pd(_mm_loadu_pd(cy + j + 2), py23));
+  }
+  _mm_storeu_pd(ax, sx01);
+  _mm_storeu_pd(ax + 2, sx23);
+  _mm_storeu_pd(ay, sy01);
+  _mm_storeu_pd(ay + 2, sy23);
+#else
+  for (; j + 4 <= n; j += 4) {
+    for (int k = 0; k < 4; ++k) {
+      const double dx = xi - x[j + k];
+      const double dy = yi - y[j + k];
       const double d2 = dx * dx + dy * dy;
       const double f = kRepulsion / (d2 > kMinDistanceSquared ? d2 : kMinDistanceSquared);
       ax[k] += dx * f;
       ay[k] += dy * f;
+      cx[j + k] -= dx * f;
+      cy[j + k] -= dy * f;
     }
-    // A node's own term is zero: (0, 0) times the push.
-    fx[i] = (ax[0] + ax[1]) + (ax[2] + ax[3]);
-    fy[i] = (ay[0] + ay[1]) + (ay[2] + ay[3]);
   }
+#endif
+  for (int k = 0; j < n; ++j, ++k) {
+    const double dx = xi - x[j];
+    const double dy = yi - y[j];
+    const double d2 = dx * dx + dy * dy;
+    const double f = kRepulsion / (d2 > kMinDistanceSquared ? d2 : kMinDistanceSquared);
+    ax[k] += dx * f;
+    ay[k] += dy * f;
+    cx[j] -= dx * f;
+    cy[j] -= dy * f;
+  }
+  *outX = (ax[0] + ax[1]) + (ax[2] + ax[3]);
+  *outY = (ay[0] + ay[1]) + (ay[2] + ay[3]);
 }
+
+// Each pair is pushed once, as the formula has it: node i gains d × f, node j
+// loses it. The rows are taken in bands; a band adds its pushes on later nodes
+// into a column buffer of its own, so bands run on any thread, and every
+// node's total is summed in one fixed order whichever thread did the work.
+struct Pushes {
+  int n = 0;
+  int band = 0;   // rows per band
+  int bands = 0;
+  std::vector<double> rowX, rowY;  // pushes from later nodes, by row
+  std::vector<double> colX, colY;  // bands × n: pushes from earlier nodes in that band
+
+  explicit Pushes(int nodes) : n(nodes) {
+    // At most 64 bands, so the buffers stay at 64 × n.
+    band = std::max(64, (n + 63) / 64);
+    bands = (n + band - 1) / band;
+    rowX.assign(n, 0);
+    rowY.assign(n, 0);
+    colX.assign(static_cast<size_t>(bands) * n, 0);
+    colY.assign(static_cast<size_t>(bands) * n, 0);
+  }
+
+  void pushBand(const double* __restrict x, const double* __restrict y, int b) {
+    const int from = b * band, to = std::min(n, from + band);
+    double* cx = colX.data() + static_cast<size_t>(b) * n;
+    double* cy = colY.data() + static_cast<size_t>(b) * n;
+    std::fill(cx + from, cx + n, 0.0);
+    std::fill(cy + from, cy + n, 0.0);
+    for (int i = from; i < to; ++i) pushRow(x, y, cx, cy, i, n, &rowX[i], &rowY[i]);
+  }
+
+  // Every node's push: its own row, then the bands before it and its own.
+  void total(double* fx, double* fy) const {
+    for (int j = 0; j < n; ++j) {
+      double sx = rowX[j], sy = rowY[j];
+      const int last = j / band;
+      for (int b = 0; b <= last; ++b) {
+        sx += colX[static_cast<size_t>(b) * n + j];
+        sy += colY[static_cast<size_t>(b) * n + j];
+      }
+      fx[j] = sx;
+      fy[j] = sy;
+    }
+  }
+};
 
 struct Simulation {
   const Graph& graph;
@@ -161,27 +244,35 @@ std::vector<GraphPoint> layoutGraph(const Graph& graph, int threads) {
     threads = std::min(static_cast<int>(std::thread::hardware_concurrency()), n / kNodesPerThread);
   threads = std::clamp(std::min(threads, n), 1, 16);
 
+  Pushes pushes(n);
+  threads = std::min(threads, pushes.bands);
   if (threads == 1) {
     for (int t = 0; t < kLayoutIterations; ++t) {
-      repelRows(sim.x.data(), sim.y.data(), n, 0, n, sim.fx.data(), sim.fy.data());
+      for (int b = 0; b < pushes.bands; ++b) pushes.pushBand(sim.x.data(), sim.y.data(), b);
+      pushes.total(sim.fx.data(), sim.fy.data());
       sim.finishIteration();
     }
   } else {
-    // Each thread pushes its share of rows; the last to arrive at the barrier
-    // applies the links and moves the nodes, then all go on to the next round.
-    auto finish = [&sim]() noexcept { sim.finishIteration(); };
+    // Threads take the bands in turn (the first bands are the longest); the
+    // last to arrive at the barrier sums the pushes, applies the links and
+    // moves the nodes, then all go on to the next round.
+    std::atomic<int> next{0};
+    auto finish = [&]() noexcept {
+      pushes.total(sim.fx.data(), sim.fy.data());
+      sim.finishIteration();
+      next.store(0, std::memory_order_relaxed);
+    };
     std::barrier sync(threads, finish);
-    auto work = [&](int part) {
-      const int from = static_cast<int>(static_cast<long long>(n) * part / threads);
-      const int to = static_cast<int>(static_cast<long long>(n) * (part + 1) / threads);
+    auto work = [&] {
       for (int t = 0; t < kLayoutIterations; ++t) {
-        repelRows(sim.x.data(), sim.y.data(), n, from, to, sim.fx.data(), sim.fy.data());
+        for (int b; (b = next.fetch_add(1, std::memory_order_relaxed)) < pushes.bands;)
+          pushes.pushBand(sim.x.data(), sim.y.data(), b);
         sync.arrive_and_wait();
       }
     };
     std::vector<std::thread> pool;
-    for (int part = 1; part < threads; ++part) pool.emplace_back(work, part);
-    work(0);
+    for (int part = 1; part < threads; ++part) pool.emplace_back(work);
+    work();
     for (std::thread& th : pool) th.join();
   }
 
