@@ -1,10 +1,13 @@
 #include "notes.h"
 
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 
 #include "platform.h"
 #include "wiki_links.h"
@@ -94,7 +97,8 @@ void NotesBook::setNotes(const Json& incoming) {
   size_t tail = 0;
   while (tail < oldN - head && tail < newN - head && same(oldN - 1 - tail, newN - 1 - tail)) ++tail;
 
-  for (size_t r = head; r < oldN - tail; ++r) indexSpans(rows_[r].serial, rows_[r].spans, false);
+  for (size_t r = head; r < oldN - tail; ++r)
+    indexSpans(rows_[r].serial, bracketSpans(content(static_cast<int>(r))), false);
   std::vector<Row> rows;
   rows.reserve(newN);
   for (size_t r = 0; r < head; ++r) rows.push_back(std::move(rows_[r]));
@@ -102,6 +106,7 @@ void NotesBook::setNotes(const Json& incoming) {
   for (size_t r = 0; r < tail; ++r) rows.push_back(std::move(rows_[oldN - tail + r]));
   rows_ = std::move(rows);
   notes_ = std::move(next);
+  for (size_t r = 0; r < newN; ++r) bindText(r);
   for (size_t r = head; r < newN - tail; ++r) {
     rows_[r].serial = nextSerial_++;
     deriveRow(r);
@@ -111,10 +116,14 @@ void NotesBook::setNotes(const Json& incoming) {
   lastSearchValid_ = false;
 }
 
+void NotesBook::bindText(size_t row) {
+  auto it = notes_[row].find("content");
+  rows_[row].text = it != notes_[row].end() && it->is_string() ? &it->get_ref<std::string&>() : nullptr;
+}
+
 void NotesBook::deriveRow(size_t row) {
   Row& r = rows_[row];
-  r.spans = bracketSpans(content(static_cast<int>(row)));
-  indexSpans(r.serial, r.spans, true);
+  indexSpans(r.serial, bracketSpans(content(static_cast<int>(row))), true);
   r.lowerTitle = jsLower(qs(title(static_cast<int>(row))));
   r.loweredKnown = false;
 }
@@ -122,10 +131,17 @@ void NotesBook::deriveRow(size_t row) {
 void NotesBook::indexSpans(uint32_t serial, const std::vector<std::string>& spans, bool add) {
   for (const std::string& s : spans) {
     if (add) {
-      spanIndex_[s].insert(serial);
+      std::vector<uint32_t>& v = spanIndex_[s];
+      // New rows have the highest serials: mostly an append.
+      if (v.empty() || v.back() < serial) {
+        v.push_back(serial);
+      } else if (auto at = std::lower_bound(v.begin(), v.end(), serial); *at != serial) {
+        v.insert(at, serial);
+      }
     } else if (auto it = spanIndex_.find(s); it != spanIndex_.end()) {
-      it->second.erase(serial);
-      if (it->second.empty()) spanIndex_.erase(it);
+      std::vector<uint32_t>& v = it->second;
+      if (auto at = std::lower_bound(v.begin(), v.end(), serial); at != v.end() && *at == serial) v.erase(at);
+      if (v.empty()) spanIndex_.erase(it);
     }
   }
 }
@@ -135,26 +151,30 @@ void NotesBook::reindexSerials() {
     // Many rows were renewed: number them afresh so the table stays small.
     spanIndex_.clear();
     nextSerial_ = 0;
-    for (Row& r : rows_) {
-      r.serial = nextSerial_++;
-      indexSpans(r.serial, r.spans, true);
+    for (size_t r = 0; r < rows_.size(); ++r) {
+      rows_[r].serial = nextSerial_++;
+      indexSpans(rows_[r].serial, bracketSpans(content(static_cast<int>(r))), true);
     }
   }
   rowOfSerial_.assign(nextSerial_, -1);
   for (size_t r = 0; r < rows_.size(); ++r) rowOfSerial_[rows_[r].serial] = static_cast<int>(r);
 }
 
-void NotesBook::textChanged(size_t row) {
+void NotesBook::textChanged(size_t row, const std::vector<std::string>& oldSpans) {
   Row& r = rows_[row];
-  indexSpans(r.serial, r.spans, false);
-  r.spans = bracketSpans(content(static_cast<int>(row)));
-  indexSpans(r.serial, r.spans, true);
+  indexSpans(r.serial, oldSpans, false);
+  indexSpans(r.serial, bracketSpans(content(static_cast<int>(row))), true);
   r.loweredKnown = false;
   lastSearchValid_ = false;
 }
 
 void NotesBook::setField(size_t row, const char* field, const std::string& value) {
-  notes_[row][field] = value;
+  Json& f = notes_[row][field];
+  if (f.is_string())
+    f.get_ref<std::string&>() = value;
+  else
+    f = value;
+  if (std::strcmp(field, "content") == 0) bindText(row);
 }
 
 void NotesBook::touch(size_t row) { setField(row, "updated", kJustNow); }
@@ -213,20 +233,23 @@ QStringList NotesBook::outgoingLinks(int row) const {
   return wikiLinkTitles(qs(content(row)));
 }
 
+std::vector<int> NotesBook::rowsOf(const std::vector<uint32_t>& serials, int except) const {
+  std::vector<int> rows;
+  rows.reserve(serials.size());
+  for (uint32_t serial : serials)
+    if (int r = rowOfSerial_[serial]; r >= 0 && r != except) rows.push_back(r);
+  // Serials follow the list order except after a replaced list or a delete.
+  if (!std::is_sorted(rows.begin(), rows.end())) std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
 std::vector<int> NotesBook::backlinks(int row) const {
   std::vector<int> rows;
   if (row < 0 || row >= size()) return rows;
   const std::string& t = title(row);
   if (bracketFree(t)) {
     auto it = spanIndex_.find(t);
-    if (it == spanIndex_.end()) return rows;
-    rows.reserve(it->second.size());
-    for (uint32_t serial : it->second) {
-      int r = rowOfSerial_[serial];
-      if (r >= 0 && r != row) rows.push_back(r);
-    }
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    return it == spanIndex_.end() ? rows : rowsOf(it->second, row);
   }
   const std::string needle = "[[" + t + "]]";
   for (int r = 0; r < size(); ++r)
@@ -291,6 +314,7 @@ int NotesBook::createNote(const std::string& folderName, qint64 nowMs) {
   r.serial = nextSerial_++;
   rows_.push_back(std::move(r));
   rowOfSerial_.push_back(static_cast<int>(rows_.size() - 1));
+  bindText(rows_.size() - 1);
   deriveRow(rows_.size() - 1);
   foldersKnown_ = false;
   lastSearchValid_ = false;
@@ -310,55 +334,79 @@ std::vector<int> NotesBook::renameNote(int row, const std::string& newTitle) {
   lastSearchValid_ = false;
   if (!oldIsText || oldTitle == newTitle) return changed;
 
-  auto rewrite = [&](int r) {
-    std::string& text = notes_[static_cast<size_t>(r)]["content"].get_ref<std::string&>();
-    if (rewriteLinks(text, oldTitle, newTitle)) changed.push_back(r);
-  };
+  LinkRewriter rewriter(oldTitle, newTitle);
+  const bool spansMove = bracketFree(oldTitle) && bracketFree(newTitle);
+  std::vector<int> rows;
   if (bracketFree(oldTitle)) {
     // Only the notes whose spans hold the old title have links to rewrite.
-    auto it = spanIndex_.find(oldTitle);
-    if (it != spanIndex_.end())
-      for (uint32_t serial : it->second) {
-        int r = rowOfSerial_[serial];
-        if (r >= 0 && r != row) rewrite(r);
-      }
-    std::sort(changed.begin(), changed.end());
+    if (auto it = spanIndex_.find(oldTitle); it != spanIndex_.end()) rows = rowsOf(it->second, row);
   } else {
-    for (int r = 0; r < size(); ++r)
-      if (r != row && notes_[static_cast<size_t>(r)]["content"].is_string()) rewrite(r);
+    rows = otherRows(row);
   }
-  if (changed.empty()) return changed;
+  std::vector<std::string*> texts;
+  texts.reserve(rows.size());
+  for (int r : rows) texts.push_back(rows_[static_cast<size_t>(r)].text);
 
-  if (bracketFree(oldTitle) && bracketFree(newTitle)) {
-    // Swapping one bracket-free span for another leaves every other span of
-    // those texts as it was: move the rows from the old span to the new one.
-    auto& to = spanIndex_[newTitle];
-    auto from = spanIndex_.find(oldTitle);
-    for (int r : changed) {
-      Row& rr = rows_[static_cast<size_t>(r)];
-      from->second.erase(rr.serial);
-      bool hadNew = to.count(rr.serial) != 0;
-      to.insert(rr.serial);
-      auto oldSpan = std::find(rr.spans.begin(), rr.spans.end(), oldTitle);
-      if (hadNew) {
-        rr.spans.erase(oldSpan);
-      } else {
-        *oldSpan = newTitle;
-      }
-      rr.loweredKnown = false;
+  if (spansMove) {
+    // The texts are independent of each other: many are rewritten on several
+    // threads, each with a buffer of its own.
+    std::vector<char> hit(texts.size(), 0);
+    auto work = [&](std::pair<size_t, size_t> range) {
+      std::string scratch;
+      for (size_t i = range.first; i < range.second; ++i)
+        if (texts[i]) hit[i] = rewriter.apply(*texts[i], scratch);
+    };
+    constexpr size_t kChunk = 512;
+    if (texts.size() >= 4 * kChunk && QThreadPool::globalInstance()->maxThreadCount() > 1) {
+      std::vector<std::pair<size_t, size_t>> chunks;
+      for (size_t from = 0; from < texts.size(); from += kChunk)
+        chunks.emplace_back(from, std::min(texts.size(), from + kChunk));
+      QtConcurrent::blockingMap(chunks, work);
+    } else {
+      work({0, texts.size()});
     }
-    if (from->second.empty()) spanIndex_.erase(from);
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (hit[i]) changed.push_back(rows[i]);
   } else {
-    for (int r : changed) textChanged(static_cast<size_t>(r));
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (!texts[i] || !rewriter.occursIn(*texts[i])) continue;
+      const auto oldSpans = bracketSpans(*texts[i]);
+      rewriter.apply(*texts[i]);
+      textChanged(static_cast<size_t>(rows[i]), oldSpans);
+      changed.push_back(rows[i]);
+    }
   }
+  if (changed.empty() || !spansMove) return changed;
+
+  // Swapping one bracket-free span for another leaves every other span of
+  // those texts as it was: the rewritten notes move from the old span to the
+  // new one (the renamed note keeps a link to itself under the old title).
+  for (int r : changed) rows_[static_cast<size_t>(r)].loweredKnown = false;
+  auto& from = spanIndex_[oldTitle];
+  auto& to = spanIndex_[newTitle];
+  const uint32_t self = rows_[static_cast<size_t>(row)].serial;
+  const bool selfLinked = std::binary_search(from.begin(), from.end(), self);
+  if (selfLinked) from.erase(std::lower_bound(from.begin(), from.end(), self));
+  if (to.empty()) {
+    to.swap(from);
+  } else {
+    std::vector<uint32_t> both;
+    both.reserve(to.size() + from.size());
+    std::set_union(to.begin(), to.end(), from.begin(), from.end(), std::back_inserter(both));
+    to.swap(both);
+    from.clear();
+  }
+  if (selfLinked) from.push_back(self);
+  if (from.empty()) spanIndex_.erase(oldTitle);
   return changed;
 }
 
 void NotesBook::setContent(int row, const std::string& text) {
   if (row < 0 || row >= size()) return;
+  const auto oldSpans = bracketSpans(content(row));
   setField(static_cast<size_t>(row), "content", text);
   touch(static_cast<size_t>(row));
-  textChanged(static_cast<size_t>(row));
+  textChanged(static_cast<size_t>(row), oldSpans);
 }
 
 void NotesBook::moveNote(int row, const std::string& folderName) {
@@ -370,7 +418,7 @@ void NotesBook::moveNote(int row, const std::string& folderName) {
 
 int NotesBook::deleteNote(int row) {
   if (row < 0 || row >= size()) return currentRow(Json());
-  indexSpans(rows_[static_cast<size_t>(row)].serial, rows_[static_cast<size_t>(row)].spans, false);
+  indexSpans(rows_[static_cast<size_t>(row)].serial, bracketSpans(content(row)), false);
   notes_.erase(static_cast<size_t>(row));
   rows_.erase(rows_.begin() + row);
   reindexSerials();

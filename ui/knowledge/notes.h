@@ -107,25 +107,32 @@ class NotesBook {
  private:
   struct Row {
     uint32_t serial = 0;
-    std::vector<std::string> spans;  // bracket spans of the text
+    // The note's text inside the list, when it is text. The string lives on
+    // the heap and keeps its place while the list grows or other fields
+    // change; it is taken anew whenever the text is replaced.
+    std::string* text = nullptr;
     mutable std::string lowered;     // lower-cased title + text, made when searched
     mutable bool loweredKnown = false;
     QString lowerTitle;
   };
   void rebuildRows(size_t from, size_t to);
   void deriveRow(size_t row);
+  void bindText(size_t row);
   void indexSpans(uint32_t serial, const std::vector<std::string>& spans, bool add);
   void reindexSerials();
+  // The rows of these serials but `except`, in list order.
+  std::vector<int> rowsOf(const std::vector<uint32_t>& serials, int except) const;
   void touch(size_t row);
   void setField(size_t row, const char* field, const std::string& value);
-  void textChanged(size_t row);
+  void textChanged(size_t row, const std::vector<std::string>& oldSpans);
   const std::string& lowered(size_t row) const;
 
   Json notes_ = Json::array();
   std::vector<Row> rows_;
   std::vector<int> rowOfSerial_;
   uint32_t nextSerial_ = 0;
-  std::unordered_map<std::string, std::unordered_set<uint32_t>> spanIndex_;
+  // Bracket span → serials of the rows whose text holds it, ascending.
+  std::unordered_map<std::string, std::vector<uint32_t>> spanIndex_;
   mutable QStringList folders_;
   mutable bool foldersKnown_ = false;
   std::string lastSearch_;

@@ -93,21 +93,40 @@ Edit chooseSuggestion(const QString& content, int selectionStart, int selectionE
 }
 
 bool rewriteLinks(std::string& content, std::string_view from, std::string_view to) {
-  std::string needle;
-  needle.reserve(from.size() + 4);
-  needle.append("[[").append(from).append("]]");
-  size_t at = content.find(needle);
-  if (at == std::string::npos) return false;
-  std::string out;
-  out.reserve(content.size() + (to.size() > from.size() ? 4 * (to.size() - from.size()) : 0));
-  size_t done = 0;
-  while (at != std::string::npos) {
-    out.append(content, done, at - done).append("[[").append(to).append("]]");
-    done = at + needle.size();
-    at = content.find(needle, done);
+  LinkRewriter r(from, to);
+  return r.apply(content);
+}
+
+namespace {
+std::string bracketed(std::string_view title) {
+  std::string s;
+  s.reserve(title.size() + 4);
+  s.append("[[").append(title).append("]]");
+  return s;
+}
+}  // namespace
+
+LinkRewriter::LinkRewriter(std::string_view from, std::string_view to)
+    : needle_(bracketed(from)), replacement_(bracketed(to)), searcher_(needle_.cbegin(), needle_.cend()) {}
+
+bool LinkRewriter::occursIn(const std::string& content) const {
+  return searcher_(content.cbegin(), content.cend()).first != content.cend();
+}
+
+bool LinkRewriter::apply(std::string& content, std::string& scratch) const {
+  const auto begin = content.cbegin(), end = content.cend();
+  auto hit = searcher_(begin, end).first;
+  if (hit == end) return false;
+  scratch.clear();
+  auto done = begin;
+  while (hit != end) {
+    scratch.append(done, hit).append(replacement_);
+    done = hit + static_cast<std::ptrdiff_t>(needle_.size());
+    hit = searcher_(done, end).first;
   }
-  out.append(content, done, std::string::npos);
-  content = std::move(out);
+  scratch.append(done, end);
+  // Into the text's own buffer: after the first few keystrokes it is large enough.
+  content.assign(scratch);
   return true;
 }
 

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +52,24 @@ Edit insertLink(const QString& content, int selectionStart, int selectionEnd, co
 // Every occurrence of "[[" + from + "]]" replaced by "[[" + to + "]]"; false
 // when there was none (the text is then untouched).
 bool rewriteLinks(std::string& content, std::string_view from, std::string_view to);
+
+// The same for many texts in a row, with the search prepared once.
+class LinkRewriter {
+ public:
+  LinkRewriter(std::string_view from, std::string_view to);
+  LinkRewriter(const LinkRewriter&) = delete;
+  LinkRewriter& operator=(const LinkRewriter&) = delete;
+  bool apply(std::string& content) { return apply(content, scratch_); }
+  // With a buffer of the caller's, so several threads can share one rewriter.
+  bool apply(std::string& content, std::string& scratch) const;
+  bool occursIn(const std::string& content) const;
+
+ private:
+  std::string needle_;
+  std::string replacement_;
+  std::boyer_moore_horspool_searcher<std::string::const_iterator> searcher_;
+  std::string scratch_;
+};
 
 // A title that holds no square bracket: links to it can be found through the
 // bracket spans of each text (see bracketSpans).
