@@ -93,6 +93,27 @@ class TestNotes : public QObject {
     QCOMPARE(wikiLinkTitles(u"[[]] [[a]]"), QStringList{"a"});
   }
 
+  // Enough linking notes for the rewrite to be shared between threads.
+  void renameRewritesThousandsOfNotes() {
+    Json notes = Json::array({note(0, "目标", "a", "自己 [[目标]]")});
+    for (int i = 1; i <= 5000; ++i)
+      notes.push_back(note(i, "n" + std::to_string(i), "a", i % 3 ? "[[目标]] 与 [[目标]]" : "无链接 [[目标 ]]"));
+    NotesBook b(notes);
+    for (const char* t : {"目标二", "目", ""}) {
+      const std::vector<int> changed = b.renameNote(0, t);
+      QCOMPARE(changed.size(), size_t(3334));
+      QVERIFY(std::is_sorted(changed.begin(), changed.end()));
+      const std::string link = std::string("[[") + t + "]]";
+      QCOMPARE(b.content(1), link + " 与 " + link);
+      QCOMPARE(b.content(3), std::string("无链接 [[目标 ]]"));
+      QCOMPARE(b.content(5000), link + " 与 " + link);
+      QCOMPARE(b.content(0), std::string("自己 [[目标]]"));
+      QCOMPARE(b.backlinks(0).size(), size_t(3334));
+    }
+    QCOMPARE(b.renameNote(0, "目标").size(), size_t(3334));
+    QCOMPARE(b.backlinks(0).size(), size_t(3334));
+  }
+
   void renameWithBracketsInTitles() {
     NotesBook b(Json::array({note(1, "[x]", "a", ""), note(2, "y", "a", "到 [[[x]]] 和 [[y]]")}));
     QCOMPARE(b.backlinks(0), std::vector<int>{1});
