@@ -33,14 +33,21 @@ QString pieceName(PieceKind k) {
 }
 
 // "p(t:a|b:x) / br": each block with its pieces, which makes failures readable.
-QString describe(const QList<Block>& blocks) {
+QString describe(const MarkdownDocument& doc) {
   QStringList out;
-  for (const Block& b : blocks) {
+  for (const Block& b : doc.blocks) {
     QStringList pieces;
-    for (const Piece& p : b.pieces) pieces << pieceName(p.kind) + ":" + p.text;
+    for (const Piece* p = doc.begin(b); p != doc.end(b); ++p)
+      pieces << pieceName(p->kind) + ":" + doc.pieceText(*p).toString();
     out << (pieces.isEmpty() ? kindName(b.kind) : kindName(b.kind) + "(" + pieces.join("|") + ")");
   }
   return out.join(" / ");
+}
+
+std::vector<Piece> pieces(QStringView text) {
+  std::vector<Piece> out;
+  formatInline(text, 0, out);
+  return out;
 }
 
 }  // namespace
@@ -115,24 +122,20 @@ class TestMarkdown : public QObject {
   // its stack; each of these is read in one pass.
   void hostileInputStaysLinear() {
     const QString opens = QString("[[").repeated(100000);
-    QList<Piece> pieces = formatInline(opens);
-    QCOMPARE(pieces.size(), 1);
-    QCOMPARE(pieces[0].text.size(), opens.size());
+    std::vector<Piece> p = pieces(opens);
+    QCOMPARE(p.size(), size_t(1));
+    QCOMPARE(p[0].length, opens.size());
 
-    for (const char* opener : {"**", "~~", "``", "[[a]"}) {
-      pieces = formatInline(QString(opener).repeated(100000));
-      QCOMPARE(pieces.size(), 1);
-    }
+    for (const char* opener : {"**", "~~", "``", "[[a]"}) QCOMPARE(pieces(QString(opener).repeated(100000)).size(), size_t(1));
 
     const QString quotes = QString("> ").repeated(200000) + "深";
-    QList<Block> blocks = readMarkdown(quotes);
-    QCOMPARE(blocks.size(), 1);
-    QCOMPARE(blocks[0].kind, BlockKind::Quote);
+    MarkdownDocument doc = readMarkdown(quotes);
+    QCOMPARE(doc.blocks.size(), size_t(1));
+    QCOMPARE(doc.blocks[0].kind, BlockKind::Quote);
 
-    const QString lists = QString("- ").repeated(200000);
-    blocks = readMarkdown(lists);
-    QCOMPARE(blocks.size(), 1);
-    QCOMPARE(blocks[0].kind, BlockKind::Bullet);
+    doc = readMarkdown(QString("- ").repeated(200000));
+    QCOMPARE(doc.blocks.size(), size_t(1));
+    QCOMPARE(doc.blocks[0].kind, BlockKind::Bullet);
 
     QCOMPARE(wikiLinkTitles(opens + "]").size(), 0);
   }
@@ -142,10 +145,12 @@ class TestMarkdown : public QObject {
     const QString chunk = "## 标题\n- [[项目构想]] 与 **重点** 和 `代码`\n10. 编号\n> 引用 [[未闭合\n\n普通段落 ~~删~~ **a*b**\n";
     const int repeats = 5 * 1024 * 1024 / chunk.toUtf8().size();
     const QString content = chunk.repeated(repeats);
-    QList<Block> blocks = readMarkdown(content);
-    QCOMPARE(blocks.size(), qsizetype(repeats) * 6 + 1);
-    QCOMPARE(blocks[1].pieces[0], (Piece{PieceKind::Link, "项目构想"}));
-    QCOMPARE(blocks.last().kind, BlockKind::LineBreak);
+    const MarkdownDocument doc = readMarkdown(content);
+    QCOMPARE(doc.blocks.size(), size_t(repeats) * 6 + 1);
+    const Piece& link = *doc.begin(doc.blocks[1]);
+    QCOMPARE(link.kind, PieceKind::Link);
+    QCOMPARE(doc.pieceText(link), QStringView(u"项目构想"));
+    QCOMPARE(doc.blocks.back().kind, BlockKind::LineBreak);
   }
 };
 
