@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <memory>
+
 #include "markdown.h"
 #include "notes.h"
 #include "records.h"
@@ -105,11 +107,13 @@ BENCHMARK(BM_SearchKeystroke_Unrelated)->Arg(3)->Arg(10000)->Unit(benchmark::kMi
 // The first search after the list arrived: every note's text lower-cased once.
 void BM_SearchFirst(benchmark::State& state) {
   const Json notes = notesOf(static_cast<int>(state.range(0)));
+  std::unique_ptr<NotesBook> book;
   for (auto _ : state) {
     state.PauseTiming();
-    NotesBook book(notes);
+    book.reset();  // neither making nor dropping the book is timed
+    book = std::make_unique<NotesBook>(notes);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(book.searchMatches(QStringLiteral("笔")));
+    benchmark::DoNotOptimize(book->searchMatches(QStringLiteral("笔")));
   }
 }
 BENCHMARK(BM_SearchFirst)->Arg(3)->Arg(10000)->Unit(benchmark::kMillisecond);

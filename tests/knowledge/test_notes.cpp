@@ -114,6 +114,16 @@ class TestNotes : public QObject {
     QCOMPARE(b.backlinks(0).size(), size_t(3334));
   }
 
+  void bracketSpansOfTexts() {
+    QCOMPARE(bracketSpans("[[a]] [[b]] [[a]] [[]] [[[c]] [[d]e]] [[f"), (std::vector<std::string>{"a", "b", "", "c"}));
+    std::string many;
+    for (int round = 0; round < 2; ++round)
+      for (int i = 0; i < 100; ++i) many += "[[x" + std::to_string(i) + "]] ";
+    const auto spans = bracketSpans(many);
+    QCOMPARE(spans.size(), size_t(100));
+    QCOMPARE(spans[99], std::string("x99"));
+  }
+
   void renameWithBracketsInTitles() {
     NotesBook b(Json::array({note(1, "[x]", "a", ""), note(2, "y", "a", "到 [[[x]]] 和 [[y]]")}));
     QCOMPARE(b.backlinks(0), std::vector<int>{1});
@@ -312,6 +322,15 @@ class TestNotes : public QObject {
     for (int r = 0; r < static_cast<int>(m.size()); ++r)
       if (m[r]) got << r;
     QCOMPARE(got, rows);
+  }
+
+  // The quick lower-casing answers as the general one does.
+  void lowerCasingForSearch() {
+    for (const char* t : {"ABC xyz 09", "知识不是收集，而是建立连接。（ＡＢＣ）", "ＡＢ ａｂ", "ΑΣ Straße İstanbul",
+                          "한국어 ÄÖÜ", "😀 Z", "\xe3\x80", "〇一二 Ａ"}) {
+      const std::string text(t);
+      QCOMPARE(lowerForSearch(text), ss(jsLower(qs(text))));
+    }
   }
 
   void searchSeesEdits() {

@@ -51,7 +51,53 @@ QString cutToBytes(const QString& s, int maxBytes) {
   return s.left(i);
 }
 
+// Code points that no lower-casing changes: CJK radicals to Yi, Hangul
+// syllables, and the full-width forms other than the capital letters.
+bool caseless(char32_t cp) {
+  return (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
+         (cp >= 0xFF00 && cp <= 0xFFEF && !(cp >= 0xFF21 && cp <= 0xFF3A));
+}
+
 }  // namespace
+
+namespace {
+
+// Lower-cases ASCII letters in place; false when the text holds a character
+// the quick way cannot answer for (the text is then partly changed).
+bool lowerInPlace(char* p, size_t n) {
+  auto* s = reinterpret_cast<unsigned char*>(p);
+  for (size_t i = 0; i < n;) {
+    const unsigned char c = s[i];
+    if (c < 0x80) {
+      if (c >= 'A' && c <= 'Z') s[i] = static_cast<unsigned char>(c + 32);
+      ++i;
+      continue;
+    }
+    // Only three-byte sequences can be caseless here.
+    if ((c & 0xF0) != 0xE0 || i + 2 >= n || (s[i + 1] & 0xC0) != 0x80 || (s[i + 2] & 0xC0) != 0x80) return false;
+    const char32_t cp = (char32_t(c & 0x0F) << 12) | (char32_t(s[i + 1] & 0x3F) << 6) | char32_t(s[i + 2] & 0x3F);
+    if (cp < 0x800 || !caseless(cp)) return false;
+    i += 3;
+  }
+  return true;
+}
+
+void appendLowered(std::string& out, std::string_view t) {
+  const size_t at = out.size();
+  out.append(t);
+  if (!lowerInPlace(out.data() + at, t.size())) {
+    out.resize(at);
+    out.append(ss(jsLower(qs(std::string(t)))));
+  }
+}
+
+}  // namespace
+
+std::string lowerForSearch(std::string_view t) {
+  std::string out;
+  appendLowered(out, t);
+  return out;
+}
 
 QString exportFileName(const QString& title) {
   QString base = title;
@@ -276,14 +322,19 @@ std::vector<int> NotesBook::otherRows(int currentRow) const {
 const std::string& NotesBook::lowered(size_t row) const {
   const Row& r = rows_[row];
   if (!r.loweredKnown) {
-    r.lowered = ss(jsLower(qs(title(static_cast<int>(row))))) + ss(jsLower(qs(content(static_cast<int>(row)))));
+    const std::string& t = title(static_cast<int>(row));
+    const std::string& c = content(static_cast<int>(row));
+    r.lowered.clear();
+    r.lowered.reserve(t.size() + c.size());
+    appendLowered(r.lowered, t);
+    appendLowered(r.lowered, c);
     r.loweredKnown = true;
   }
   return r.lowered;
 }
 
 const std::vector<bool>& NotesBook::searchMatches(const QString& text) {
-  const std::string needle = ss(jsLower(text));
+  const std::string needle = lowerForSearch(ss(text));
   const size_t n = notes_.size();
   if (needle.empty()) {
     matches_.assign(n, true);

@@ -35,6 +35,11 @@ inline constexpr int kMaxSuggestions = 6;
 // after it, and a very long title is cut (whole characters) to fit.
 QString exportFileName(const QString& title);
 
+// The text lower-cased for search, as jsLower does it, in UTF-8; text without
+// letters that have case outside ASCII (Chinese, its punctuation) is done
+// byte by byte.
+std::string lowerForSearch(std::string_view utf8);
+
 // The value of a text field of a note; any other value reads as empty text.
 const std::string& noteText(const Json& note, const char* field);
 

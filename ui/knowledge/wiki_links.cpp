@@ -133,22 +133,31 @@ bool LinkRewriter::apply(std::string& content, std::string& scratch) const {
 bool bracketFree(std::string_view title) { return title.find_first_of("[]") == std::string_view::npos; }
 
 std::vector<std::string> bracketSpans(std::string_view c) {
-  std::vector<std::string> spans;
-  std::unordered_set<std::string_view> seen;
+  std::vector<std::string_view> spans;       // into the text, so they stay put
+  std::unordered_set<std::string_view> seen;  // once there are many
+  constexpr size_t kFew = 32;
   const size_t n = c.size();
   size_t bracket = 0;  // next square bracket at or after the cursor
-  for (size_t s = 2; s <= n; ++s) {
-    if (c[s - 1] != '[' || c[s - 2] != '[') continue;
+  // Jump from one "[[" to the next; a span starts right after one.
+  for (size_t open = c.find("[["); open != std::string_view::npos; open = c.find("[[", open + 1)) {
+    const size_t s = open + 2;
     if (bracket < s) {
       bracket = c.find_first_of("[]", s);
       if (bracket == std::string_view::npos) bracket = n;
     }
     if (bracket + 1 < n && c[bracket] == ']' && c[bracket + 1] == ']') {
-      std::string_view span = c.substr(s, bracket - s);
-      if (seen.insert(span).second) spans.emplace_back(span);
+      const std::string_view span = c.substr(s, bracket - s);
+      bool known;
+      if (spans.size() < kFew) {
+        known = std::find(spans.begin(), spans.end(), span) != spans.end();
+      } else {
+        if (seen.empty()) seen.insert(spans.begin(), spans.end());
+        known = !seen.insert(span).second;
+      }
+      if (!known) spans.push_back(span);
     }
   }
-  return spans;
+  return {spans.begin(), spans.end()};
 }
 
 }  // namespace lunobe::knowledge
