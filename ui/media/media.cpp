@@ -26,8 +26,7 @@ MusicControl* attachMusic(MainRoot* root, AudioOutputFactory output) {
     player = new Player(keys, output ? std::move(output) : systemAudioOutput(), std::move(resolver), root);
   }
   auto* control = new MusicControl(keys, player, root->bridge(), [root] { return root->displayName(); }, root);
-  root->addPart(QStringLiteral("music"), control);
-  return control;
+  return root->attach(control);
 }
 
 void defineMedia() {

@@ -17,7 +17,8 @@ class MusicControl;
 // remote control. The root owns what is made.
 MusicControl* attachMusic(MainRoot* root, AudioOutputFactory output = {});
 
-// Attaches the music to every main root the app makes ("music" part).
+// Attaches the music to every main root the app makes (found by
+// `root->attachment<MusicControl>()`).
 void defineMedia();
 
 }  // namespace lunobe::media

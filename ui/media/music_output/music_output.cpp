@@ -36,13 +36,31 @@ class MediaOutput final : public AudioOutput {
 
   void setSource(const QUrl& source) override {
     loaded_ = false;
-    failed_ = false;
     pending_.reset();
     reportedMs_ = -1;
-    player_.setSource(source);
+    if (!failed_) {
+      player_.setSource(source);
+      return;
+    }
+    // A source that failed may still have reports on their way from its
+    // pipeline; they must not fail the next one. Unload it, and take the new
+    // source on a later turn, after what is already queued has been ignored.
+    player_.setSource(QUrl());
+    const quint64 ticket = ++switching_;
+    QMetaObject::invokeMethod(
+        &context_,
+        [this, ticket, source] {
+          if (ticket != switching_) return;  // a later source took its place
+          failed_ = false;
+          player_.setSource(source);
+          if (playWanted_) player_.play();
+        },
+        Qt::QueuedConnection);
   }
 
   void play() override {
+    playWanted_ = true;
+    if (failed_ && switching_ && player_.source().isEmpty()) return;  // plays once the new source is in
     if (player_.source().isEmpty()) return;
     if (player_.mediaStatus() == QMediaPlayer::InvalidMedia) {
       // Each refused start is told, on a later turn as every other report.
@@ -55,6 +73,7 @@ class MediaOutput final : public AudioOutput {
   }
 
   void pause() override {
+    playWanted_ = false;
     if (player_.playbackState() == QMediaPlayer::PlayingState) player_.pause();
   }
 
@@ -120,6 +139,8 @@ class MediaOutput final : public AudioOutput {
   qint64 reportedMs_ = -1;
   bool loaded_ = false;
   bool failed_ = false;
+  bool playWanted_ = false;
+  quint64 switching_ = 0;  // the newest source waiting for its turn
   QObject context_;  // receives the player's signals; destroyed first, so none arrives half-way
 };
 
