@@ -17,7 +17,7 @@
 #include "store.h"
 #include "test_support.h"
 #include "weather.h"
-#include "weather_server.h"
+#include "test_weather_server.h"
 
 using namespace lunobe;
 using namespace lunobe::media;
