@@ -73,6 +73,7 @@ class ScriptedSource final : public QGeoPositionInfoSource {
  public:
   explicit ScriptedSource(QObject* parent) : QGeoPositionInfoSource(parent) {}
   QGeoPositionInfo last;
+  QGeoPositionInfo atOnce;  // reported from inside requestUpdate
   int requests = 0;
   QGeoPositionInfo lastKnownPosition(bool) const override { return last; }
   PositioningMethods supportedPositioningMethods() const override { return AllPositioningMethods; }
@@ -80,7 +81,10 @@ class ScriptedSource final : public QGeoPositionInfoSource {
   Error error() const override { return NoError; }
   void startUpdates() override {}
   void stopUpdates() override {}
-  void requestUpdate(int) override { ++requests; }
+  void requestUpdate(int) override {
+    ++requests;
+    if (atOnce.isValid()) emit positionUpdated(atOnce);
+  }
 };
 
 QByteArray nmea(const QByteArray& body) {
@@ -544,6 +548,23 @@ class TestWeather : public QObject {
     w.waitIdle();
     QCOMPARE(w.weather->lookupError(), error);
     JCOMPARE(w.settings(), before);
+  }
+
+  // A source that answers while it is asked still ends the lookup.
+  void positionAnsweredAtOnce() {
+    WeatherServer server;
+    server.serve("/v1/forecast", {200, kSunny});
+    Workspace w(server.base(), {}, [](QObject* parent) {
+      auto* s = new ScriptedSource(parent);
+      s->atOnce = QGeoPositionInfo(QGeoCoordinate(39.9, 116.4), QDateTime::currentDateTimeUtc());
+      return s;
+    });
+    QList<bool> busy;  // as each change told it
+    connect(w.weather, &WeatherControl::lookupChanged, this, [&] { busy << w.weather->lookupBusy(); });
+    w.weather->useCurrentPosition();
+    w.waitIdle();
+    QCOMPARE(busy, (QList<bool>{true, false}));
+    JCOMPARE(w.settings()["weatherLocation"], location("当前位置", 39.9, 116.4));
   }
 
   // A cached position counts while it is at most 30 minutes old.

@@ -22,18 +22,19 @@ class WeatherCall : public QObject {
   ~WeatherCall() override;
 
   void cancel();
-  bool finished() const { return finished_; }
+  bool finished() const { return settled_ || cancelled_; }
 
-  // For the operation: deliver the outcome (only the first counts), and
-  // what to stop when cancelled.
+  // For the operation: the outcome (only the first counts; it is handed on
+  // on a later turn, never from inside the call that started the
+  // operation), and what to stop when cancelled.
   void finish(const WeatherOutcome& outcome);
-  void finishLater(WeatherOutcome outcome);
   void setAbort(std::function<void()> abort) { abort_ = std::move(abort); }
 
  private:
   Callback done_;
   std::function<void()> abort_;
-  bool finished_ = false;
+  bool settled_ = false;
+  bool cancelled_ = false;
 };
 
 class WeatherApi {

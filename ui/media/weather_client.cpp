@@ -17,22 +17,22 @@ WeatherCall::WeatherCall(Callback done, QObject* parent) : QObject(parent), done
 WeatherCall::~WeatherCall() = default;
 
 void WeatherCall::cancel() {
-  if (finished_) return;
-  finished_ = true;
-  if (abort_) abort_();
+  if (cancelled_) return;
+  cancelled_ = true;
+  if (!settled_ && abort_) abort_();
   deleteLater();
 }
 
 void WeatherCall::finish(const WeatherOutcome& outcome) {
-  if (finished_) return;
-  finished_ = true;
-  Callback done = std::move(done_);
-  deleteLater();
-  if (done) done(outcome);
-}
-
-void WeatherCall::finishLater(WeatherOutcome outcome) {
-  QMetaObject::invokeMethod(this, [this, o = std::move(outcome)] { finish(o); }, Qt::QueuedConnection);
+  if (settled_ || cancelled_) return;
+  settled_ = true;
+  QMetaObject::invokeMethod(this, [this, outcome] {
+    if (cancelled_) return;
+    cancelled_ = true;  // answered: nothing more to cancel
+    Callback done = std::move(done_);
+    deleteLater();
+    if (done) done(outcome);
+  }, Qt::QueuedConnection);
 }
 
 namespace {
@@ -133,7 +133,7 @@ QPointer<WeatherCall> WeatherClient::searchPlace(const QString& text, WeatherCal
   std::optional<QString> name = searchName(text);
   if (!name) {
     auto* call = new WeatherCall(std::move(done), this);
-    call->finishLater(WeatherOutcome::failure(weather_text::tooShort));
+    call->finish(WeatherOutcome::failure(weather_text::tooShort));
     return call;
   }
   return get(geocodingUrl(options_.hosts.geocoding, *name), std::move(done), [](const Answer& a) {
@@ -150,7 +150,7 @@ QPointer<WeatherCall> WeatherClient::fetchCurrent(const Json& location, WeatherC
   const Json* lon = field(location, "longitude");
   if (!lat || !lon || !isFiniteNumber(*lat) || !isFiniteNumber(*lon)) {
     auto* call = new WeatherCall(std::move(done), this);
-    call->finishLater(WeatherOutcome::failure(weather_text::forecastUnavailable));
+    call->finish(WeatherOutcome::failure(weather_text::forecastUnavailable));
     return call;
   }
   const QUrl url = forecastUrl(options_.hosts.forecast, lat->get<double>(), lon->get<double>());
@@ -170,7 +170,7 @@ QPointer<WeatherCall> WeatherClient::currentPosition(WeatherCall::Callback done)
   QGeoPositionInfoSource* source = options_.positionSource ? options_.positionSource(call)
                                                            : QGeoPositionInfoSource::createDefaultSource(call);
   if (!source) {
-    call->finishLater(WeatherOutcome::failure(weather_text::noPositioning));
+    call->finish(WeatherOutcome::failure(weather_text::noPositioning));
     return call;
   }
   source->setParent(call);
@@ -181,7 +181,7 @@ QPointer<WeatherCall> WeatherClient::currentPosition(WeatherCall::Callback done)
   if (last.isValid() && last.timestamp().isValid()) {
     const qint64 age = Clock::get().nowMs() - last.timestamp().toMSecsSinceEpoch();
     if (age >= 0 && age <= options_.positionMaxAgeMs) {
-      call->finishLater(WeatherOutcome::success(locationOf(last)));
+      call->finish(WeatherOutcome::success(locationOf(last)));
       return call;
     }
   }
