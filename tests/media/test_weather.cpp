@@ -412,6 +412,25 @@ class TestWeather : public QObject {
     QCOMPARE(w.floatingWeather->weatherNow().toMap().value("label").toString(), QStringLiteral("苏州 · 江苏 · 中国"));
   }
 
+  // An answer for a place that is no longer chosen is not kept.
+  void answerForClearedPlaceDropped() {
+    WeatherServer server;
+    server.serve("/v1/forecast", {200, kSunny, Served::Held});
+    Workspace w(server.base(), {{"lunobe-settings-v2", liveAt(location("杭州", 30.29365, 120.16142))}});
+    QVERIFY(QTest::qWaitFor([&] { return server.count("/v1/forecast") == 1; }, 5000));
+    QVERIFY(w.weather->loading());
+    w.main->updateSettings({{"weatherLocation", QVariant()}});  // a restored backup without a place
+    QVERIFY(!w.weather->loading());
+    server.release();
+    w.waitIdle();
+    // The cancelled call's answer, had it been read, would be here by now.
+    server.serve("/v1/forecast", {200, kSunny});
+    w.main->updateSettings({{"weatherLocation", QVariantMap{{"label", "苏州"}, {"latitude", 31.3}, {"longitude", 120.6}}}});
+    w.waitIdle();
+    QCOMPARE(w.cache()["label"].get<std::string>(), std::string("苏州"));
+    QCOMPARE(server.count("/v1/forecast"), 2);
+  }
+
   // A stored place with live weather on is fetched at start; the floating
   // window's root only shows it.
   void startFetchesStoredPlace() {

@@ -8,6 +8,9 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#include <utility>
+#include <vector>
+
 namespace lunobe::test {
 
 struct Served {
@@ -16,6 +19,7 @@ struct Served {
     NeverEnds,     // headers and half the body, then nothing
     HugeDeclared,  // a Content-Length above the limit, then nothing
     HugeStreamed,  // no length: a forecast padded past the limit, then close
+    Held,          // the whole answer, once the test calls release()
   };
   int status = 200;
   QByteArray body;
@@ -44,6 +48,16 @@ class WeatherServer : public QObject {
     for (auto it = targets.crbegin(); it != targets.crend(); ++it)
       if (QUrl(*it).path() == path) return QUrl(*it).query(QUrl::FullyEncoded);
     return {};
+  }
+
+  // Sends the answers held so far.
+  void release() {
+    for (auto& [socket, bytes] : held_)
+      if (socket) {
+        socket->write(bytes);
+        socket->disconnectFromHost();
+      }
+    held_.clear();
   }
 
   // An address where nothing listens: connecting is refused.
@@ -79,6 +93,9 @@ class WeatherServer : public QObject {
         s->write(head + "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n\r\n" + answer.body);
         s->disconnectFromHost();
         break;
+      case Served::Held:
+        held_.emplace_back(s, head + "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n\r\n" + answer.body);
+        break;
       case Served::NeverEnds:
         s->write(head + "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n\r\n" +
                  answer.body.left(answer.body.size() / 2));
@@ -98,6 +115,7 @@ class WeatherServer : public QObject {
   QTcpServer server_;
   QHash<QString, Served> answers_;
   QHash<QTcpSocket*, QByteArray> buffers_;
+  std::vector<std::pair<QPointer<QTcpSocket>, QByteArray>> held_;
 };
 
 }  // namespace lunobe::test
