@@ -5,11 +5,14 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 namespace lunobe::media {
 
 class WeatherControl : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Given by the root.")
   // The weather snapshot, or null.
   Q_PROPERTY(QVariant weatherNow READ weatherNow NOTIFY changed)
   Q_PROPERTY(bool hasLocation READ hasLocation NOTIFY changed)

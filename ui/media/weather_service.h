@@ -53,7 +53,7 @@ struct WeatherValues {
   PersistedValue* diaries = nullptr;  // for the floating label; may be absent
 };
 
-class WeatherService final : public WeatherControl {
+class WeatherService final : public lunobe::media::WeatherControl {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Attached to each main root.")
