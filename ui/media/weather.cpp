@@ -2,7 +2,6 @@
 
 #include "main_root.h"
 #include "page_registry.h"
-#include "records.h"
 
 namespace lunobe::media {
 
