@@ -17,8 +17,7 @@ WeatherService* attachWeather(MainRoot* root, WeatherClientOptions options, Refr
   auto* service = new WeatherService(values, client, timer, refreshes);
   client->setParent(service);
   QObject::connect(root, &MainRoot::dateChanged, service, &WeatherService::dayChanged);
-  root->addPart(QStringLiteral("weather"), service);
-  return service;
+  return root->attach(service);
 }
 
 void defineWeather() {

@@ -10,7 +10,7 @@ class MainRoot;
 namespace lunobe::media {
 
 // Attaches live weather to a main root over the root's own settings,
-// weather cache and diaries ("weather" part). Only the main window's
+// weather cache and diaries (`root->attachment<WeatherService>()`). Only the main window's
 // service refreshes; the floating window's shows the same texts. `timer`
 // (the schedule's clock) defaults to a real timer. The root owns what is
 // made.
