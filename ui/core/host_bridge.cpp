@@ -28,7 +28,8 @@ void HostBridge::loadSnapshot(std::function<void(std::optional<Json>)> done) {
       done(std::nullopt);
       return;
     }
-    auto parsed = tryParse(r.value.get_ref<const std::string&>());
+    // A field nested too deep reads as absent; the rest of the snapshot loads.
+    auto parsed = tryParseDocument(r.value.get_ref<const std::string&>());
     if (!parsed) {
       qWarning().noquote() << QStringLiteral("无法读取Lunobe本地快照") << "the snapshot is not JSON";
       done(std::nullopt);

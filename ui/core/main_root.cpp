@@ -307,7 +307,7 @@ bool MainRoot::restoreBackup(const QString& path) {
   std::optional<Json> parsed;
   if (f.open(QIODevice::ReadOnly)) {
     QByteArray bytes = f.readAll();
-    parsed = tryParse(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    parsed = tryParseDocument(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
   }
   if (!parsed || parsed->is_null()) {
     emit alert(QStringLiteral("这个备份文件无法读取。"));
