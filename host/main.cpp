@@ -22,6 +22,12 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#ifndef Q_OS_WIN
+#include <QSocketNotifier>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "desktop_notifier.h"
 #include "host.h"
@@ -41,6 +47,11 @@ int fail() {
   std::fprintf(stderr, "error while running Lunobe\n");
   return 1;
 }
+
+#if defined(__GLIBC__)
+// glibc's own M_TOP_PAD.
+constexpr int kDefaultTopPad = 128 * 1024;
+#endif
 
 double monotonicMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -119,6 +130,50 @@ class DriverWarmUp {
   std::unique_ptr<QThread> thread_;
 };
 
+#ifndef Q_OS_WIN
+// SIGTERM (a session ending), SIGINT and SIGHUP quit as the tray's entry
+// does. The handler only writes a byte; the event loop reads it and quits.
+int signalPipe[2] = {-1, -1};
+
+void onQuitSignal(int) {
+  const char c = 1;
+  [[maybe_unused]] auto n = ::write(signalPipe[1], &c, 1);
+}
+
+void quitOnSignals(lunobe::Host& host) {
+  if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &host);
+  QObject::connect(notifier, &QSocketNotifier::activated, &host, [&host] {
+    char buf[16];
+    while (::read(signalPipe[0], buf, sizeof buf) > 0) {
+    }
+    host.trayEntry(QStringLiteral("quit"));
+  });
+  struct sigaction sa {};
+  sa.sa_handler = onQuitSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+}
+#endif
+
+// Once main's first frame is up the heap goes back to growing (and shrinking)
+// in the usual small steps, so memory freed later returns to the system.
+void restoreHeapStepsAfterFirstFrame(QQuickView* window) {
+#if defined(__GLIBC__)
+  if (!window) return;
+  auto done = std::make_shared<bool>(false);
+  QObject::connect(window, &QQuickWindow::frameSwapped, window, [done] {
+    if (*done) return;
+    *done = true;
+    mallopt(M_TOP_PAD, kDefaultTopPad);
+    malloc_trim(0);
+  }, Qt::QueuedConnection);
+#else
+  Q_UNUSED(window);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,8 +213,16 @@ int main(int argc, char** argv) {
   lunobe::Host host(options);
   QObject::connect(&instance, &lunobe::SingleInstance::showRequested, &host, &lunobe::Host::showMainFromOutside);
 
-  // Everything written so far reaches the disk before the process ends.
-  QObject::connect(&host, &lunobe::Host::aboutToQuit, [] { lunobe::Store::shared().flush(); });
+  // Everything written so far reaches the disk before the process ends; a
+  // store that cannot be written does not hold it up for long.
+  QObject::connect(&host, &lunobe::Host::aboutToQuit, [] {
+    if (!lunobe::Store::shared().flush(3000))
+      std::fprintf(stderr, "quit: the store could not commit everything: %s\n",
+                   qPrintable(lunobe::Store::shared().writeError()));
+  });
+#ifndef Q_OS_WIN
+  quitOnSignals(host);
+#endif
 
   // Loading the driver holds the process's library lock for tens of
   // milliseconds, and a plugin load or a new thread waits for it. So the
@@ -193,6 +256,7 @@ int main(int argc, char** argv) {
     return fail();
   }
   reportStartTimes(host.window(QStringLiteral("main")));
+  restoreHeapStepsAfterFirstFrame(host.window(QStringLiteral("main")));
   // System notifications: the desktop's notification service, else the tray's balloon.
   lunobe::host::DesktopNotifier notifier([&host](const QString& title, const QString& body) {
     if (QSystemTrayIcon* tray = host.trayIcon()) tray->showMessage(title, body, lunobe::appIcon());
@@ -201,6 +265,6 @@ int main(int argc, char** argv) {
 
   int code = app.exec();
   lunobe::setNotifier({});
-  lunobe::Store::shared().flush();
+  lunobe::Store::shared().flush(3000);
   return code;
 }

@@ -6,8 +6,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QThreadPool>
-#include <QTimer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,6 +15,7 @@
 #include "host_bridge.h"
 #include "persisted_value.h"
 #include "snapshot.h"
+#include "snapshot_flow.h"
 #include "store.h"
 
 namespace lunobe {
@@ -41,6 +40,9 @@ class MainRoot : public QObject {
   Q_PROPERTY(bool guideShown READ guideShown NOTIFY guideShownChanged)
   Q_PROPERTY(bool floatingFallbackShown READ floatingFallbackShown NOTIFY floatingFallbackShownChanged)
   Q_PROPERTY(HostBridge* bridge READ bridge CONSTANT)
+  // True while the store or the snapshot cannot be written; saveError says why.
+  Q_PROPERTY(bool saveFailing READ saveFailing NOTIFY saveHealthChanged)
+  Q_PROPERTY(QString saveError READ saveError NOTIFY saveHealthChanged)
 
  public:
   MainRoot(Store& store, HostBridge* bridge, bool floatingMode, QObject* parent = nullptr);
@@ -67,6 +69,8 @@ class MainRoot : public QObject {
   bool snapshotLoaded() const { return loaded_; }
   bool guideShown() const { return guideShown_; }
   bool floatingFallbackShown() const { return fallbackShown_; }
+  bool saveFailing() const;
+  QString saveError() const;
 
   // The persisted value of a storage key this root holds (nullptr otherwise).
   PersistedValue* persisted(const std::string& key) const;
@@ -91,10 +95,11 @@ class MainRoot : public QObject {
 
   // Applies a snapshot loaded at start (load rules).
   void applySnapshot(const Json& snapshot);
-  // Saves a snapshot now (normally the 500 ms timer does).
+  // Saves a snapshot now (normally the flow's timer does).
   void saveSnapshotNow();
-  // Waits for snapshot texts still being built (quit, tests).
+  // Waits for snapshot texts still being built (tests).
   void waitForSnapshotWork();
+  SnapshotFlow* snapshotFlow() const { return flow_.get(); }
 
  signals:
   void themeChanged();
@@ -107,6 +112,7 @@ class MainRoot : public QObject {
   void snapshotLoadedChanged();
   void guideShownChanged();
   void floatingFallbackShownChanged();
+  void saveHealthChanged();
   // A blocking alert for the view to show.
   void alert(const QString& text);
   void backupSaved(const QString& path);
@@ -116,6 +122,7 @@ class MainRoot : public QObject {
  private:
   PersistedValue* make(const std::string& key, PersistedValue::Default def, PersistedValue::Repair repair = {});
   void start();
+  void onSnapshotLoaded();
   void onAreaChanged();
   void onSettingsChanged();
   void syncCompanion();
@@ -134,8 +141,7 @@ class MainRoot : public QObject {
   QString lastName_;
   Json lastCompanion_;
   QHash<QString, QObject*> parts_;
-  QTimer saveTimer_;
-  QThreadPool snapshotPool_;
+  std::unique_ptr<SnapshotFlow> flow_;  // main window only
 };
 
 // The display name of a settings record: its displayName, or "Lunobe".

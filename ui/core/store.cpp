@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include "regular_file.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -499,16 +501,6 @@ OpenResult openAndLoad(const QString& path, int busyMs, Loaded& out, QString& er
   }
   out.db = db;
   return OpenResult::Ok;
-}
-
-// A free name beside `path` for a file kept aside: path.broken-<date>[-n].
-QString asideName(const QString& path) {
-  const QString base = path + QStringLiteral(".broken-") +
-                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-  QString name = base;
-  for (int n = 1; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
-    name = base + QLatin1Char('-') + QString::number(n);
-  return name;
 }
 
 }  // namespace
