@@ -190,10 +190,17 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationDomain(QStringLiteral("quillbay.com"));
 
   // One workspace per data folder: a later start shows the running one.
+  // Never a second writer: when the lock cannot be taken, or not even opened,
+  // the running process is asked to show itself, or this one ends.
   lunobe::SingleInstance instance(lunobe::localDataDir());
-  if (!instance.claim()) {
+  QString claimError;
+  const auto claim = instance.claim(&claimError);
+  if (claim != lunobe::SingleInstance::Claim::Claimed) {
     if (instance.notifyRunning()) return 0;
-    std::fprintf(stderr, "Lunobe is already running but did not answer\n");
+    if (claim == lunobe::SingleInstance::Claim::Taken)
+      std::fprintf(stderr, "Lunobe is already running but did not answer\n");
+    else
+      std::fprintf(stderr, "Lunobe cannot start: %s\n", qPrintable(claimError));
     return 1;
   }
 
