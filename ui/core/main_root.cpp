@@ -161,6 +161,10 @@ void MainRoot::waitForSnapshotWork() {
 
 bool MainRoot::saveFailing() const { return !store_.writable() || (flow_ && flow_->failing()); }
 
+QString MainRoot::saveLabel() const {
+  return saveFailing() ? QStringLiteral("保存失败") : QStringLiteral("本地已保存");
+}
+
 QString MainRoot::saveError() const {
   QStringList errors;
   if (!store_.writable()) errors << QStringLiteral("本地数据无法写入：") + store_.writeError();

@@ -43,6 +43,8 @@ class MainRoot : public QObject {
   // True while the store or the snapshot cannot be written; saveError says why.
   Q_PROPERTY(bool saveFailing READ saveFailing NOTIFY saveHealthChanged)
   Q_PROPERTY(QString saveError READ saveError NOTIFY saveHealthChanged)
+  // The save mark's text: "本地已保存", or "保存失败" while saveFailing.
+  Q_PROPERTY(QString saveLabel READ saveLabel NOTIFY saveHealthChanged)
 
  public:
   MainRoot(Store& store, HostBridge* bridge, bool floatingMode, QObject* parent = nullptr);
@@ -71,6 +73,7 @@ class MainRoot : public QObject {
   bool floatingFallbackShown() const { return fallbackShown_; }
   bool saveFailing() const;
   QString saveError() const;
+  QString saveLabel() const;
 
   // The persisted value of a storage key this root holds (nullptr otherwise).
   PersistedValue* persisted(const std::string& key) const;
