@@ -376,6 +376,45 @@ class TestStore : public QObject {
     JCOMPARE(inB.value(), before);
   }
 
+  // Roots that follow a root's write take the value as it is, shared, without
+  // a repair each; a value from outside is repaired once for all of them.
+  void followersRepairOnceAndShareTheValue() {
+    static int repairs = 0;
+    Json (*counting)(const Json&) = [](const Json& v) {
+      ++repairs;
+      return repairTodos(v);
+    };
+    Store s;
+    int c, d;
+    PersistedValue inA(s, A, "lunobe-todos-v2", [] { return seedTodos(); }, counting);
+    PersistedValue inB(s, B, "lunobe-todos-v2", [] { return seedTodos(); }, counting);
+    PersistedValue inC(s, &c, "lunobe-todos-v2", [] { return seedTodos(); }, counting);
+    QCOMPARE(inB.shared(), inA.shared());
+    QCOMPARE(inC.shared(), inA.shared());
+    repairs = 0;
+    Json list = inA.value();
+    list[1] = setCompleted(list[1], true);
+    inA.set(list);
+    QCoreApplication::processEvents();
+    QCOMPARE(repairs, 0);
+    QCOMPARE(inB.shared(), inA.shared());
+    QCOMPARE(inC.shared(), inA.shared());
+    JCOMPARE(inC.value()[1]["completed"], true);
+    // A root made later reads the stored value, already repaired.
+    PersistedValue inD(s, &d, "lunobe-todos-v2", [] { return seedTodos(); }, counting);
+    QCOMPARE(repairs, 0);
+    QCOMPARE(inD.shared(), inA.shared());
+
+    // A foreign value is repaired (once) and the repaired form reaches everyone.
+    s.write("lunobe-todos-v2", Json::array({Json{{"title", "外来"}}}), &s);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(repairs, 1);
+    JCOMPARE(inA.value()[0]["priority"], "medium");
+    QCOMPARE(inB.shared(), inA.shared());
+    QCOMPARE(inD.shared(), inA.shared());
+  }
+
   void updatesApplyInOrderToTheLatestValue() {
     Store s;
     PersistedValue v(s, A, "n", Json(0));

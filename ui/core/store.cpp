@@ -505,6 +505,49 @@ OpenResult openAndLoad(const QString& path, int busyMs, Loaded& out, QString& er
 
 }  // namespace
 
+namespace {
+
+// The thread that frees large values nobody holds any more.
+class Reaper {
+ public:
+  Reaper() : thread_([this] { run(); }) { thread_.detach(); }
+  void take(SharedJson v) {
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(std::move(v));
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return !queue_.empty(); });
+      std::vector<SharedJson> batch;
+      batch.swap(queue_);
+      lock.unlock();
+      batch.clear();
+      lock.lock();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<SharedJson> queue_;
+  std::thread thread_;
+};
+
+bool large(const Json& v) { return (v.is_array() || v.is_object()) && v.size() >= 256; }
+
+}  // namespace
+
+void releaseValue(SharedJson value) {
+  if (!value || value.use_count() > 1 || !large(*value)) return;
+  // Made once and never destroyed: it may still be freeing while the process ends.
+  static Reaper* reaper = new Reaper();
+  reaper->take(std::move(value));
+}
+
 Store::Store(QObject* parent) : QObject(parent) {}
 
 Store::~Store() { writer_.reset(); }
@@ -624,11 +667,13 @@ void Store::write(const std::string& key, SharedJson value, const void* origin, 
     if (old && !(replacing && old == replacing) && *old == *value) return;
   }
   Entry& e = entries_[key];
+  SharedJson old = std::move(e.value);
   e.value = std::move(value);
   e.raw.reset();
   e.parseTried = true;
   persist(key, &e);
   notify(key, origin);
+  releaseValue(std::move(old));
 }
 
 void Store::writeText(const std::string& key, std::string text, const void* origin) {

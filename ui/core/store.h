@@ -127,6 +127,11 @@ class Store : public QObject {
   std::unique_ptr<StoreWriter> writer_;
 };
 
+// Drops a value; when it is the last holder of a large value, the value is
+// freed on a background thread (freeing ten thousand records takes
+// milliseconds the UI thread should not spend).
+void releaseValue(SharedJson value);
+
 // readStored: the parsed value of the key, or the fallback when the key is
 // absent, empty or not JSON. A stored null is returned as null.
 Json readStored(Store& store, const std::string& key, const Json& fallback);
