@@ -12,6 +12,7 @@
 #include <QQuickView>
 #include <QSystemTrayIcon>
 #include <QThread>
+#include <QTimer>
 #include <QtPlugin>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -31,6 +32,7 @@
 
 #include "desktop_notifier.h"
 #include "host.h"
+#include "main_root.h"
 #include "paths.h"
 #include "root_registry.h"
 #include "single_instance.h"
@@ -158,9 +160,19 @@ void quitOnSignals(lunobe::Host& host) {
 #endif
 
 // Once main's first frame is up the heap goes back to growing (and shrinking)
-// in the usual small steps, so memory freed later returns to the system.
-void restoreHeapStepsAfterFirstFrame(QQuickView* window) {
+// in the usual small steps, so memory freed later returns to the system; and
+// what a page left behind is handed back once it is gone (a page of years of
+// to-dos holds a lot, and the heap keeps freed memory that lies between
+// memory still in use).
+void restoreHeapStepsAfterFirstFrame(QQuickView* window, QObject* mainRoot) {
 #if defined(__GLIBC__)
+  if (auto* root = qobject_cast<lunobe::MainRoot*>(mainRoot)) {
+    auto* trim = new QTimer(root);
+    trim->setSingleShot(true);
+    trim->setInterval(1500);  // the old page's objects are deleted on later turns
+    QObject::connect(trim, &QTimer::timeout, [] { malloc_trim(0); });
+    QObject::connect(root, &lunobe::MainRoot::currentPageChanged, trim, qOverload<>(&QTimer::start));
+  }
   if (!window) return;
   auto done = std::make_shared<bool>(false);
   QObject::connect(window, &QQuickWindow::frameSwapped, window, [done] {
@@ -171,6 +183,7 @@ void restoreHeapStepsAfterFirstFrame(QQuickView* window) {
   }, Qt::QueuedConnection);
 #else
   Q_UNUSED(window);
+  Q_UNUSED(mainRoot);
 #endif
 }
 
@@ -263,7 +276,7 @@ int main(int argc, char** argv) {
     return fail();
   }
   reportStartTimes(host.window(QStringLiteral("main")));
-  restoreHeapStepsAfterFirstFrame(host.window(QStringLiteral("main")));
+  restoreHeapStepsAfterFirstFrame(host.window(QStringLiteral("main")), host.root(QStringLiteral("main")));
   // System notifications: the desktop's notification service, else the tray's balloon.
   lunobe::host::DesktopNotifier notifier([&host](const QString& title, const QString& body) {
     if (QSystemTrayIcon* tray = host.trayIcon()) tray->showMessage(title, body, lunobe::appIcon());
