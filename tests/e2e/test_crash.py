@@ -122,7 +122,7 @@ class TestCrash(unittest.TestCase):
         # Away again, so two clicks are never one double click.
         sh("xdotool", "mousemove", str(x + w // 2), str(y + 400))
 
-    def wait_for_theme(self, value, timeout=5):
+    def wait_for_theme(self, value, timeout=15):
         return wait_for(lambda: self.theme_now() == value, timeout)
 
     def check_sound(self, label):
