@@ -10,9 +10,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "persisted_value.h"
 #include "records.h"
 #include "snapshot.h"
 #include "store.h"
+#include "sqlite_counting_vfs.h"
 #include "workspace_gen.h"
 
 using namespace lunobe;
@@ -59,6 +61,62 @@ void BM_StoreWriteAndDeliver_1MBBoards(benchmark::State& state) {
   store.flush();
 }
 BENCHMARK(BM_StoreWriteAndDeliver_1MBBoards)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// One to-do ticked in a workspace of n to-dos, as the page does it: SQLite
+// bytes written for it, over every file (database and WAL, checkpoints
+// included), per tick.
+void BM_Store_TickBytes(benchmark::State& state) {
+  bench::CountingVfs::install();
+  const int n = int(state.range(0));
+  QTemporaryDir dir;
+  Store store;
+  store.open(dir.filePath("store.sqlite3"));
+  PersistedValue todos(store, &windowA, "lunobe-todos-v2", [n] { return bench::makeTodos(n); }, repairTodos);
+  store.flush();
+  Json list = todos.value();
+  int i = 0;
+  const uint64_t before = bench::CountingVfs::written();
+  for (auto _ : state) {
+    Json& t = list[size_t(i++ % n)];
+    t = setCompleted(t, !truthyField(t, "completed"));
+    todos.set(list);
+    store.flush();
+  }
+  state.counters["bytes_per_tick"] =
+      benchmark::Counter(double(bench::CountingVfs::written() - before) / double(state.iterations()));
+}
+BENCHMARK(BM_Store_TickBytes)->Arg(3)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The UI thread's part of one tick in the store and the persisted values:
+// the main root sets the new list, and the three other roots that hold the
+// to-dos (floating, reminder, companion) follow it. The page's own work
+// (making the new list, its views) is not in it.
+void BM_Tick_StoreAndFollowers(benchmark::State& state) {
+  const int n = int(state.range(0));
+  QTemporaryDir dir;
+  Store store;
+  store.open(dir.filePath("store.sqlite3"));
+  auto seed = [n] { return bench::makeTodos(n); };
+  int roots[4];
+  std::vector<std::unique_ptr<PersistedValue>> values;
+  for (int& r : roots) values.push_back(std::make_unique<PersistedValue>(store, &r, "lunobe-todos-v2", seed, repairTodos));
+  PersistedValue& main = *values[0];
+  Json list = main.value();
+  int i = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // Any to-do, not only the first ones: comparing lists costs up to the changed one.
+    Json& t = list[size_t((i++ * 7919) % n)];
+    t = setCompleted(t, !truthyField(t, "completed"));
+    auto next = std::make_shared<const Json>(list);
+    state.ResumeTiming();
+    main.set(next);
+    QCoreApplication::processEvents();
+  }
+  if (values[3]->shared() != main.shared()) state.SkipWithError("a follower holds another value");
+  store.flush();
+}
+BENCHMARK(BM_Tick_StoreAndFollowers)->Arg(3)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 AreaValues largeWorkspace() {
   AreaValues a;

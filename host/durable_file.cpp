@@ -11,6 +11,7 @@
 #else
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -47,10 +48,14 @@ QString makeDirectories(const QString& dir) {
 
 #ifdef Q_OS_WIN
 
-QString writeFileDurably(const QString& path, const QByteArray& bytes) {
+QString writeFileDurably(const QString& path, const QByteArray& bytes, std::optional<qint64> modifiedMs) {
   HANDLE h = CreateFileW(native(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return lastError();
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    CloseHandle(h);
+    return QStringLiteral("not a regular file");
+  }
   const char* data = bytes.constData();
   qint64 left = bytes.size();
   while (left > 0) {
@@ -63,6 +68,12 @@ QString writeFileDurably(const QString& path, const QByteArray& bytes) {
     }
     data += written;
     left -= written;
+  }
+  if (modifiedMs) {
+    // FILETIME counts 100 ns steps from 1601.
+    ULONGLONG t = (ULONGLONG(*modifiedMs) + 11644473600000ULL) * 10000ULL;
+    FILETIME ft{DWORD(t & 0xFFFFFFFF), DWORD(t >> 32)};
+    SetFileTime(h, nullptr, nullptr, &ft);
   }
   if (!FlushFileBuffers(h)) {
     QString e = lastError();
@@ -82,10 +93,16 @@ QString replaceFile(const QString& from, const QString& to) {
 
 #else
 
-QString writeFileDurably(const QString& path, const QByteArray& bytes) {
+QString writeFileDurably(const QString& path, const QByteArray& bytes, std::optional<qint64> modifiedMs) {
   QByteArray name = QFile::encodeName(path);
-  int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Non-blocking: a FIFO in the file's place would otherwise wait for a reader.
+  int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd < 0) return lastError();
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return QStringLiteral("not a regular file");
+  }
   const char* data = bytes.constData();
   qint64 left = bytes.size();
   while (left > 0) {
@@ -98,6 +115,10 @@ QString writeFileDurably(const QString& path, const QByteArray& bytes) {
     }
     data += n;
     left -= n;
+  }
+  if (modifiedMs) {
+    const struct timespec times[2] = {{0, UTIME_NOW}, {time_t(*modifiedMs / 1000), long(*modifiedMs % 1000) * 1000000}};
+    ::futimens(fd, times);
   }
   if (::fsync(fd) != 0) {
     QString e = lastError();
@@ -123,8 +144,9 @@ QString replaceFile(const QString& from, const QString& to) {
 
 #endif
 
-QString replaceFileContents(const QString& path, const QString& tmpPath, const QByteArray& bytes) {
-  QString e = writeFileDurably(tmpPath, bytes);
+QString replaceFileContents(const QString& path, const QString& tmpPath, const QByteArray& bytes,
+                            std::optional<qint64> modifiedMs) {
+  QString e = writeFileDurably(tmpPath, bytes, modifiedMs);
   if (!e.isEmpty()) return e;
   return replaceFile(tmpPath, path);
 }

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
@@ -21,6 +22,7 @@
 #include "host_bridge.h"
 #include "paths.h"
 #include "root_registry.h"
+#include "shutdown.h"
 #include "snapshot_store.h"
 
 namespace lunobe {
@@ -435,7 +437,9 @@ void Host::invoke(const QString& command, Json args, HostCallback done) {
   } else if (command == QLatin1String("save_state")) {
     auto text = textArg(args, "state");
     if (!text) return answer(HostResult::failure(invalidArg(command, "state", "a string")));
-    snapshot_->save(std::move(*text), std::move(done));
+    std::optional<qint64> takenAt;
+    if (auto it = args.find("takenAt"); it != args.end() && it->is_number()) takenAt = it->get<qint64>();
+    snapshot_->save(std::move(*text), takenAt, std::move(done));
   } else if (command == QLatin1String("toggle_floating_window")) {
     toggleCommand(kFloating, args, command, std::move(done));
   } else if (command == QLatin1String("toggle_reminder_window")) {
@@ -537,9 +541,19 @@ void Host::trayEntry(const QString& id) {
 }
 
 void Host::quit() {
+  if (quitting_) return;
+  quitting_ = true;
+  // Every wait here has a bound: a file that will not take writes cannot
+  // keep the process from ending.
+  QDeadlineTimer deadline(kQuitBoundMs);
   saveWindowStateNow();
+  // The roots hand over what is not on disk yet (the latest snapshot)...
+  runQuitHooks(deadline);
+  // ...the store commits (its owner flushes here)...
   emit aboutToQuit();
-  snapshot_->waitForIdle();
+  // ...and the snapshot file is written.
+  if (!snapshot_->waitForIdle(int(std::max<qint64>(deadline.remainingTime(), 500))))
+    qWarning().noquote() << "quit: the snapshot was still being written";
   options_.exit(0);
 }
 
@@ -647,7 +661,7 @@ void Host::saveWindowStateNow() {
   stateTimer_.stop();
   if (!started_ || windowStatePath().isEmpty()) return;
   saveWindowStateLater();
-  stateWriter_.waitForDone();
+  stateWriter_.waitForDone(2000);
 }
 
 }  // namespace lunobe

@@ -60,6 +60,9 @@ struct HostOptions {
 class Host : public QObject, public HostApi {
   Q_OBJECT
  public:
+  // The longest the quit sequence waits for files before the process ends.
+  static constexpr int kQuitBoundMs = 5000;
+
   explicit Host(HostOptions options = {}, QObject* parent = nullptr);
   ~Host() override;
 
@@ -108,7 +111,8 @@ class Host : public QObject, public HostApi {
   // After each window operation: label and one of "show", "hide",
   // "unminimize", "focus", "always-on-top", "attention", "title".
   void windowOperation(const QString& label, const QString& operation);
-  // Just before the process ends through the tray; stores flush here.
+  // Just before the process ends through the tray or a signal, after the
+  // roots' quit hooks ran; stores flush here, within kQuitBoundMs in all.
   void aboutToQuit();
 
  protected:
@@ -167,6 +171,7 @@ class Host : public QObject, public HostApi {
   QTimer stateTimer_;
   QThreadPool stateWriter_;
   bool started_ = false;
+  bool quitting_ = false;
 };
 
 }  // namespace lunobe

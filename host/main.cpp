@@ -12,6 +12,7 @@
 #include <QQuickView>
 #include <QSystemTrayIcon>
 #include <QThread>
+#include <QTimer>
 #include <QtPlugin>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -22,9 +23,16 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#ifndef Q_OS_WIN
+#include <QSocketNotifier>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "desktop_notifier.h"
 #include "host.h"
+#include "main_root.h"
 #include "paths.h"
 #include "root_registry.h"
 #include "single_instance.h"
@@ -41,6 +49,11 @@ int fail() {
   std::fprintf(stderr, "error while running Lunobe\n");
   return 1;
 }
+
+#if defined(__GLIBC__)
+// glibc's own M_TOP_PAD.
+constexpr int kDefaultTopPad = 128 * 1024;
+#endif
 
 double monotonicMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -119,6 +132,61 @@ class DriverWarmUp {
   std::unique_ptr<QThread> thread_;
 };
 
+#ifndef Q_OS_WIN
+// SIGTERM (a session ending), SIGINT and SIGHUP quit as the tray's entry
+// does. The handler only writes a byte; the event loop reads it and quits.
+int signalPipe[2] = {-1, -1};
+
+void onQuitSignal(int) {
+  const char c = 1;
+  [[maybe_unused]] auto n = ::write(signalPipe[1], &c, 1);
+}
+
+void quitOnSignals(lunobe::Host& host) {
+  if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &host);
+  QObject::connect(notifier, &QSocketNotifier::activated, &host, [&host] {
+    char buf[16];
+    while (::read(signalPipe[0], buf, sizeof buf) > 0) {
+    }
+    host.trayEntry(QStringLiteral("quit"));
+  });
+  struct sigaction sa {};
+  sa.sa_handler = onQuitSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+}
+#endif
+
+// Once main's first frame is up the heap goes back to growing (and shrinking)
+// in the usual small steps, so memory freed later returns to the system; and
+// what a page left behind is handed back once it is gone (a page of years of
+// to-dos holds a lot, and the heap keeps freed memory that lies between
+// memory still in use).
+void restoreHeapStepsAfterFirstFrame(QQuickView* window, QObject* mainRoot) {
+#if defined(__GLIBC__)
+  if (auto* root = qobject_cast<lunobe::MainRoot*>(mainRoot)) {
+    auto* trim = new QTimer(root);
+    trim->setSingleShot(true);
+    trim->setInterval(1500);  // the old page's objects are deleted on later turns
+    QObject::connect(trim, &QTimer::timeout, [] { malloc_trim(0); });
+    QObject::connect(root, &lunobe::MainRoot::currentPageChanged, trim, qOverload<>(&QTimer::start));
+  }
+  if (!window) return;
+  auto done = std::make_shared<bool>(false);
+  QObject::connect(window, &QQuickWindow::frameSwapped, window, [done] {
+    if (*done) return;
+    *done = true;
+    mallopt(M_TOP_PAD, kDefaultTopPad);
+    malloc_trim(0);
+  }, Qt::QueuedConnection);
+#else
+  Q_UNUSED(window);
+  Q_UNUSED(mainRoot);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,10 +203,17 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationDomain(QStringLiteral("quillbay.com"));
 
   // One workspace per data folder: a later start shows the running one.
+  // Never a second writer: when the lock cannot be taken, or not even opened,
+  // the running process is asked to show itself, or this one ends.
   lunobe::SingleInstance instance(lunobe::localDataDir());
-  if (!instance.claim()) {
+  QString claimError;
+  const auto claim = instance.claim(&claimError);
+  if (claim != lunobe::SingleInstance::Claim::Claimed) {
     if (instance.notifyRunning()) return 0;
-    std::fprintf(stderr, "Lunobe is already running but did not answer\n");
+    if (claim == lunobe::SingleInstance::Claim::Taken)
+      std::fprintf(stderr, "Lunobe is already running but did not answer\n");
+    else
+      std::fprintf(stderr, "Lunobe cannot start: %s\n", qPrintable(claimError));
     return 1;
   }
 
@@ -158,8 +233,16 @@ int main(int argc, char** argv) {
   lunobe::Host host(options);
   QObject::connect(&instance, &lunobe::SingleInstance::showRequested, &host, &lunobe::Host::showMainFromOutside);
 
-  // Everything written so far reaches the disk before the process ends.
-  QObject::connect(&host, &lunobe::Host::aboutToQuit, [] { lunobe::Store::shared().flush(); });
+  // Everything written so far reaches the disk before the process ends; a
+  // store that cannot be written does not hold it up for long.
+  QObject::connect(&host, &lunobe::Host::aboutToQuit, [] {
+    if (!lunobe::Store::shared().flush(3000))
+      std::fprintf(stderr, "quit: the store could not commit everything: %s\n",
+                   qPrintable(lunobe::Store::shared().writeError()));
+  });
+#ifndef Q_OS_WIN
+  quitOnSignals(host);
+#endif
 
   // Loading the driver holds the process's library lock for tens of
   // milliseconds, and a plugin load or a new thread waits for it. So the
@@ -193,6 +276,7 @@ int main(int argc, char** argv) {
     return fail();
   }
   reportStartTimes(host.window(QStringLiteral("main")));
+  restoreHeapStepsAfterFirstFrame(host.window(QStringLiteral("main")), host.root(QStringLiteral("main")));
   // System notifications: the desktop's notification service, else the tray's balloon.
   lunobe::host::DesktopNotifier notifier([&host](const QString& title, const QString& body) {
     if (QSystemTrayIcon* tray = host.trayIcon()) tray->showMessage(title, body, lunobe::appIcon());
@@ -201,6 +285,6 @@ int main(int argc, char** argv) {
 
   int code = app.exec();
   lunobe::setNotifier({});
-  lunobe::Store::shared().flush();
+  lunobe::Store::shared().flush(3000);
   return code;
 }

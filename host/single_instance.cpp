@@ -13,8 +13,11 @@
 #include "durable_file.h"
 
 #ifndef Q_OS_WIN
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -47,33 +50,52 @@ SingleInstance::~SingleInstance() {
 #endif
 }
 
-bool SingleInstance::claim() {
-  if (server_) return true;
-  if (makeDirectories(dir_).isEmpty()) {
-    const QString path = dir_ + QStringLiteral("/.instance.lock");
+SingleInstance::Claim SingleInstance::claim(QString* error) {
+  if (server_) return Claim::Claimed;
+  auto unavailable = [&](const QString& why) {
+    if (error) *error = why;
+    return Claim::Unavailable;
+  };
+  const QString made = makeDirectories(dir_);
+  if (!made.isEmpty()) return unavailable(QStringLiteral("the data folder %1 cannot be used: %2").arg(dir_, made));
+  const QString path = dir_ + QStringLiteral("/.instance.lock");
 #ifdef Q_OS_WIN
-    lock_ = std::make_unique<QLockFile>(path);
-    lock_->setStaleLockTime(0);  // stale only when its process is gone
-    if (!lock_->tryLock(0)) {
-      lock_.reset();
-      return false;
-    }
-#else
-    // The kernel drops the lock with the process, so a lock left by a process
-    // that died never blocks; and nothing is synced to disk at start.
-    int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return false;
-      }
-      lockFd_ = fd;
-      // The pid is only for people looking at the folder.
-      const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
-      if (::ftruncate(fd, 0) == 0) [[maybe_unused]] auto written = ::write(fd, pid.constData(), size_t(pid.size()));
-    }
-#endif
+  lock_ = std::make_unique<QLockFile>(path);
+  lock_->setStaleLockTime(0);  // stale only when its process is gone
+  if (!lock_->tryLock(0)) {
+    const bool held = lock_->error() == QLockFile::LockFailedError;
+    lock_.reset();
+    if (held) return Claim::Taken;
+    return unavailable(QStringLiteral("the lock file %1 cannot be opened").arg(path));
   }
+#else
+  // The kernel drops the lock with the process, so a lock left by a process
+  // that died never blocks; and nothing is synced to disk at start. A lock
+  // file that can only be read still locks.
+  const QByteArray name = QFile::encodeName(path);
+  int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
+  if (fd < 0) fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat st;
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(fd);
+    fd = -1;
+    errno = EISDIR;
+  }
+  if (fd < 0)
+    return unavailable(QStringLiteral("the lock file %1 cannot be opened: %2")
+                           .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int e = errno;
+    ::close(fd);
+    if (e == EWOULDBLOCK) return Claim::Taken;
+    return unavailable(QStringLiteral("the lock file %1 cannot be locked: %2")
+                           .arg(path, QString::fromLocal8Bit(std::strerror(e))));
+  }
+  lockFd_ = fd;
+  // The pid is only for people looking at the folder.
+  const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+  if (::ftruncate(fd, 0) == 0) [[maybe_unused]] auto written = ::write(fd, pid.constData(), size_t(pid.size()));
+#endif
   // Holding the lock, any socket of that name belongs to a process that died.
   QLocalServer::removeServer(name_);
   server_ = new QLocalServer(this);
@@ -93,7 +115,7 @@ bool SingleInstance::claim() {
       check();
     }
   });
-  return true;
+  return Claim::Claimed;
 }
 
 bool SingleInstance::notifyRunning(int timeoutMs) {

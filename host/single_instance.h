@@ -18,9 +18,15 @@ class SingleInstance : public QObject {
   explicit SingleInstance(const QString& dataDir, QObject* parent = nullptr);
   ~SingleInstance() override;
 
-  // True when this process is the only one: it then listens for later starts.
-  // A lock or socket left by a process that died is taken over.
-  bool claim();
+  enum class Claim {
+    Claimed,      // this process is the only one, and listens for later starts
+    Taken,        // another process holds the workspace
+    Unavailable,  // the lock cannot be opened: no one can tell who holds it
+  };
+  // A lock or socket left by a process that died is taken over. Anything but
+  // Claimed means this process must not write the workspace: it hands over to
+  // the running one or ends (`error` says why when Unavailable).
+  Claim claim(QString* error = nullptr);
   // From a later start: asks the running process to show its main window.
   // Waits at most `timeoutMs` for it to listen; true when the request went out.
   bool notifyRunning(int timeoutMs = 5000);

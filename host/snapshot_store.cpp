@@ -3,8 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QtDebug>
 
 #include "durable_file.h"
+#include "regular_file.h"
 
 namespace lunobe {
 namespace {
@@ -29,24 +31,40 @@ HostResult loadSnapshotFile(const QString& dir) {
   QString error;
   QString path = resolve(dir, kSnapshotFileName, &error);
   if (path.isEmpty()) return HostResult::failure(error);
-  if (!QFileInfo::exists(path)) return HostResult::success(nullptr);
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return HostResult::failure(file.errorString());
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return HostResult::failure(file.errorString());
-  std::string text(bytes.constData(), size_t(bytes.size()));
-  if (!isValidUtf8(text)) return HostResult::failure(QStringLiteral("stream did not contain valid UTF-8"));
-  return HostResult::success(Json(std::move(text)));
+  FileRead file = readRegularFile(path);
+  if (!file.exists) return HostResult::success(nullptr);
+  // A file the views cannot use is kept aside before the next save replaces it.
+  auto keepAside = [&path](const QString& why) {
+    QString e;
+    QString aside = moveAside(path, &e);
+    if (aside.isEmpty()) return why + QStringLiteral("; it could not be kept aside: ") + e;
+    qWarning().noquote() << "state.json:" << why << "- kept as" << aside;
+    return why + QStringLiteral("; kept as ") + QFileInfo(aside).fileName();
+  };
+  if (!file.ok()) return HostResult::failure(keepAside(file.error));
+  std::string text(file.bytes.constData(), size_t(file.bytes.size()));
+  if (!isValidUtf8(text)) return HostResult::failure(keepAside(QStringLiteral("stream did not contain valid UTF-8")));
+  if (!text.empty()) {
+    DocumentShape shape = checkDocument(text);
+    if (!shape.valid) return HostResult::failure(keepAside(QStringLiteral("the snapshot is not JSON")));
+    // Readable, but not all of it can be used: the views get the text, a copy stays.
+    if (!shape.map) keepAside(QStringLiteral("the snapshot is not a map"));
+    if (shape.cutFields) keepAside(QStringLiteral("a field of the snapshot is nested too deep"));
+  }
+  HostResult r = HostResult::success(Json(std::move(text)));
+  r.modifiedMs = file.modifiedMs;
+  return r;
 }
 
-HostResult saveSnapshotFile(const QString& dir, const std::string& text) {
+HostResult saveSnapshotFile(const QString& dir, const std::string& text, std::optional<qint64> takenAtMs) {
   QString error;
   QString path = resolve(dir, kSnapshotFileName, &error);
   if (path.isEmpty()) return HostResult::failure(error);
   QString tmp = dir + QLatin1Char('/') + QLatin1String(kSnapshotTempName);
   // Rename over the old file instead of deleting it first: a stop between a
-  // delete and the rename would leave no snapshot at all.
-  QString e = replaceFileContents(path, tmp, QByteArray(text.data(), qsizetype(text.size())));
+  // delete and the rename would leave no snapshot at all. The file's time is
+  // the moment its values were taken, so it compares with the store's commits.
+  QString e = replaceFileContents(path, tmp, QByteArray(text.data(), qsizetype(text.size())), takenAtMs);
   if (!e.isEmpty()) return HostResult::failure(e);
   return HostResult::success(nullptr);
 }
@@ -72,11 +90,11 @@ void SnapshotStore::load(HostCallback done) {
   post([dir] { return loadSnapshotFile(dir); }, std::move(done));
 }
 
-void SnapshotStore::save(std::string text, HostCallback done) {
+void SnapshotStore::save(std::string text, std::optional<qint64> takenAtMs, HostCallback done) {
   QString dir = dir_;
-  post([dir, text = std::move(text)] { return saveSnapshotFile(dir, text); }, std::move(done));
+  post([dir, text = std::move(text), takenAtMs] { return saveSnapshotFile(dir, text, takenAtMs); }, std::move(done));
 }
 
-void SnapshotStore::waitForIdle() { worker_.waitForDone(); }
+bool SnapshotStore::waitForIdle(int timeoutMs) { return worker_.waitForDone(timeoutMs); }
 
 }  // namespace lunobe

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <optional>
 #include <string>
 
 #include "host_api.h"
@@ -16,9 +17,13 @@ inline constexpr const char* kSnapshotFileName = "state.json";
 inline constexpr const char* kSnapshotTempName = "state.json.tmp";
 
 // The file work itself, synchronous. `dir` empty means the data folder could
-// not be determined.
+// not be determined. Only a regular "state.json" is read; one that cannot be
+// read, is not UTF-8 or not JSON is kept aside under a dated name (and the
+// answer, an error, says so); one that is JSON but not wholly usable is
+// answered and kept aside as well. The answer carries the file's time.
 HostResult loadSnapshotFile(const QString& dir);
-HostResult saveSnapshotFile(const QString& dir, const std::string& text);
+// `takenAtMs`: when the snapshot's values were taken; the file's time is set to it.
+HostResult saveSnapshotFile(const QString& dir, const std::string& text, std::optional<qint64> takenAtMs = {});
 
 class SnapshotStore : public QObject {
   Q_OBJECT
@@ -28,9 +33,11 @@ class SnapshotStore : public QObject {
 
   QString dir() const { return dir_; }
   void load(HostCallback done);
-  void save(std::string text, HostCallback done);
-  // Blocks until every load and save asked for so far has touched the disk.
-  void waitForIdle();
+  void save(std::string text, std::optional<qint64> takenAtMs, HostCallback done);
+  void save(std::string text, HostCallback done) { save(std::move(text), std::nullopt, std::move(done)); }
+  // Blocks until every load and save asked for so far has touched the disk,
+  // at most `timeoutMs` (-1: no bound); false when they had not.
+  bool waitForIdle(int timeoutMs = -1);
 
  private:
   void post(std::function<HostResult()> work, HostCallback done);

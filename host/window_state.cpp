@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "json.h"
+#include "regular_file.h"
 
 namespace lunobe {
 namespace {
@@ -44,9 +45,10 @@ WindowStates parseWindowStates(const QByteArray& text) {
 }
 
 WindowStates readWindowStates(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return parseWindowStates(f.readAll());
+  // Only a regular file: a FIFO in its place must not hold up the start.
+  FileRead f = readRegularFile(path);
+  if (!f.ok()) return {};
+  return parseWindowStates(f.bytes);
 }
 
 QByteArray windowStatesText(const WindowStates& states) {

@@ -12,7 +12,10 @@ namespace lunobe::test {
 class FakeHost : public HostApi {
  public:
   std::optional<std::string> state;  // "state.json", when present
+  qint64 stateTime = 0;              // the file's time load_state reports
   QString loadError;                 // makes load_state fail
+  QString saveError;                 // makes save_state fail
+  qint64 lastTakenAt = 0;            // save_state's takenAt
   std::vector<std::pair<QString, Json>> calls;
   int saves = 0;
 
@@ -24,9 +27,16 @@ class FakeHost : public HostApi {
         r = HostResult::failure(loadError);
       else if (state)
         r = HostResult::success(*state);
+      r.modifiedMs = stateTime;
     } else if (command == "save_state") {
-      state = args["state"].get<std::string>();
-      ++saves;
+      if (!saveError.isNull()) {
+        r = HostResult::failure(saveError);
+      } else {
+        state = args["state"].get<std::string>();
+        lastTakenAt = args.value("takenAt", qint64(0));
+        stateTime = lastTakenAt;
+        ++saves;
+      }
     }
     QTimer::singleShot(0, [done, r] { done(r); });
   }

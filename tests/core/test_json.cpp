@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
+#include <random>
 
 #include "json.h"
 
@@ -82,6 +84,105 @@ class TestJson : public QObject {
     QCOMPARE(QString::fromStdString(parsed->get<std::string>()), QString::fromUtf8("x\uFFFD"));
     QVERIFY(!tryParse("{oops").has_value());
     QVERIFY(!tryParse("").has_value());
+  }
+
+  // JSON.parse's answers, text by text ("-" = a syntax error).
+  void parsesAsJsonParse_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("expected");  // what stringify writes of the result
+    QTest::newRow("spaces around") << QByteArray(" \r\n\t[1 , 2]\n") << "[1,2]";
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF{\"a\":1}") << "{\"a\":1}";
+    QTest::newRow("duplicate key: last value, first place")
+        << QByteArray(R"({"a":1,"b":2,"a":3})") << R"({"a":3,"b":2})";
+    QTest::newRow("overflow is Infinity") << QByteArray("1e400") << "null";
+    QTest::newRow("in a list") << QByteArray("[1e400,-1e400,1E+999]") << "[null,null,null]";
+    QTest::newRow("underflow is zero") << QByteArray("[1e-400,-0.0000e-999,0.00001e-330]") << "[0,0,0]";
+    QTest::newRow("huge integer") << QByteArray("123456789012345678901234567890") << "1.2345678901234568e+29";
+    QTest::newRow("largest unsigned") << QByteArray("18446744073709551615") << "18446744073709551615";
+    QTest::newRow("negative zero") << QByteArray("-0") << "0";
+    QTest::newRow("escapes") << QByteArray(R"("\"\\\/\b\f\n\r\t\u0041\u00e9\u4e2d")") << "\"\\\"\\\\/\\b\\f\\n\\r\\tAé中\"";
+    QTest::newRow("surrogate pair") << QByteArray(R"("\ud83d\ude00")") << "\"😀\"";
+    QTest::newRow("lone surrogates") << QByteArray(R"(["\ud83d","\ude00x","\ud83d\u0041"])") << "[\"\uFFFD\",\"\uFFFDx\",\"\uFFFDA\"]";
+    QTest::newRow("invalid UTF-8 in a string") << QByteArray("\"a\xff\xc3\"") << "\"a\uFFFD\uFFFD\"";
+    QTest::newRow("NUL escape") << QByteArray(R"("a\u0000b")") << "\"a\\u0000b\"";
+    for (const char* bad : {"", " ", "[1,]", "{\"a\":1,}", "01", "1.", ".5", "+1", "-", "1e", "1e+", "tru", "nul",
+                            "[1 2]", "1 2", "{a:1}", "{\"a\" 1}", "\"tab\there\"", "\"\\x\"", "\"\\u12\"", "\"open",
+                            "[", "{", "]", "\xff", "NaN", "Infinity", "'x'"})
+      QTest::newRow(qPrintable(QString("bad: ") + QString::fromLatin1(bad))) << QByteArray(bad) << "-";
+  }
+  void parsesAsJsonParse() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, expected);
+    auto v = tryParse(std::string_view(text.constData(), size_t(text.size())));
+    if (expected == "-") {
+      QVERIFY2(!v, v ? stringify(*v).c_str() : "");
+      return;
+    }
+    QVERIFY(v);
+    QCOMPARE(QString::fromStdString(stringify(*v)), expected);
+  }
+
+  // Whatever nlohmann writes, we read back as the same value.
+  void readsBackRandomValues() {
+    std::mt19937 rng(7);
+    std::function<Json(int)> make = [&](int depth) -> Json {
+      switch (rng() % (depth > 4 ? 5 : 7)) {
+        case 0: return Json(nullptr);
+        case 1: return Json(bool(rng() % 2));
+        case 2: return Json(int64_t(rng()) - int64_t(rng()) * 4096);
+        case 3: return Json(double(int(rng() % 100000)) / 64.0 - 300.0);
+        case 4: {
+          std::string s;
+          for (int i = rng() % 12; i > 0; --i) s += "a\"\\\n\x01é中😀/"[rng() % 13];
+          return Json(sanitizeUtf8(s));
+        }
+        case 5: {
+          Json a = Json::array();
+          for (int i = rng() % 5; i > 0; --i) a.push_back(make(depth + 1));
+          return a;
+        }
+        default: {
+          Json o = Json::object();
+          for (int i = rng() % 5; i > 0; --i) o["k" + std::to_string(rng() % 7)] = make(depth + 1);
+          return o;
+        }
+      }
+    };
+    for (int i = 0; i < 3000; ++i) {
+      Json v = make(0);
+      auto back = tryParse(v.dump());
+      QVERIFY(back);
+      QCOMPARE(stringify(*back), stringify(v));
+      QCOMPARE(*back == v, true);
+    }
+  }
+
+  // Nesting from outside never reaches the call stack; a deep value is no value.
+  void depthIsBounded() {
+    auto nested = [](int depth, const char* inner = "1") {
+      return std::string(size_t(depth), '[') + inner + std::string(size_t(depth), ']');
+    };
+    QVERIFY(tryParse(nested(kMaxJsonDepth)));
+    QVERIFY(!tryParse(nested(kMaxJsonDepth + 1)));
+    QVERIFY(!tryParse(nested(1000000)));
+    QVERIFY(!tryParse(std::string(1000000, '[')));  // cut short as well
+
+    // A document loses only the field that is too deep.
+    std::string doc = "{\"notes\":" + nested(100000) + ",\"todos\":[{\"id\":1}],\"diaries\":" +
+                      nested(kMaxJsonDepth - 1, "{}") + "}";  // exactly at the limit
+    int cut = -1;
+    auto d = tryParseDocument(doc, kMaxJsonDepth, &cut);
+    QVERIFY(d);
+    QCOMPARE(cut, 1);
+    QCOMPARE(QString::fromStdString(stringify((*d)["notes"])), QString("null"));
+    QCOMPARE(QString::fromStdString(stringify((*d)["todos"])), QString("[{\"id\":1}]"));
+    QCOMPARE((*d)["diaries"].is_array(), true);
+    DocumentShape shape = checkDocument(doc);
+    QVERIFY(shape.valid && shape.map);
+    QCOMPARE(shape.cutFields, 1);
+    QVERIFY(!checkDocument(doc.substr(0, doc.size() - 1)).valid);
+    QVERIFY(!checkDocument(nested(kMaxJsonDepth + 2)).valid);
+    QVERIFY(checkDocument("[1]").valid && !checkDocument("[1]").map);
   }
 
   void truthiness_data() {

@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 #include "main_root.h"
 #include "platform.h"
 #include "records.h"
+#include "shutdown.h"
 #include "snapshot.h"
 
 using namespace lunobe;
@@ -204,6 +206,127 @@ class TestSnapshot : public QObject {
     QCOMPARE(root.themeStyle(), QString("cyber"));
     JCOMPARE(*fresh.value("lunobe-volume"), Json(0.68));        // not in the snapshot
     JCOMPARE(*fresh.value("lunobe-selected-note"), Json(1));    // read before the snapshot arrived
+  }
+
+  // At start the snapshot replaces the areas only when it is at least as new
+  // as the store's last commit; otherwise the store's areas stand and a
+  // snapshot of them is written at once.
+  void startRuleComparesSnapshotWithLastCommit_data() {
+    QTest::addColumn<qint64>("fileOffset");  // the file's time against the store's last commit
+    QTest::addColumn<bool>("snapshotWins");
+    QTest::newRow("snapshot older: killed after a commit") << qint64(-3000) << false;
+    QTest::newRow("snapshot newer: written after the commit") << qint64(1) << true;
+    QTest::newRow("same moment") << qint64(0) << true;
+    QTest::newRow("copied in by hand today") << qint64(86400000) << true;
+  }
+  void startRuleComparesSnapshotWithLastCommit() {
+    QFETCH(qint64, fileOffset);
+    QFETCH(bool, snapshotWins);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("store.sqlite3");
+    {
+      Store store;
+      QVERIFY(store.open(path));
+      HostBridge bridge("main", nullptr);
+      MainRoot root(store, &bridge, false);
+      root.setThemeStyle("literary");  // committed to the store, never in a snapshot
+      QVERIFY(store.flush());
+    }
+    Store store;
+    QVERIFY(store.open(path));
+    QVERIFY(store.lastCommitAtOpen() > 0);
+    FakeHost host;
+    host.state = R"({"version":7,"themeStyle":"cyber","themeMode":"light"})";
+    host.stateTime = store.lastCommitAtOpen() + fileOffset;
+    HostBridge bridge("main", &host);
+    MainRoot root(store, &bridge, false);
+    QSignalSpy saved(&root, &MainRoot::snapshotSaved);
+    QVERIFY(saved.wait(3000));
+    QCOMPARE(root.themeStyle(), QString(snapshotWins ? "cyber" : "literary"));
+    QCOMPARE(root.themeMode(), QString(snapshotWins ? "light" : "dark"));
+    JCOMPARE((*tryParse(*host.state))["themeStyle"], snapshotWins ? "cyber" : "literary");
+    // A snapshot carries the moment its values were taken.
+    QVERIFY(host.lastTakenAt >= store.lastCommitAtOpen());
+  }
+
+  // A burst of changes cannot put the save off for ever.
+  void burstOfChangesIsSavedWithinTheCap() {
+    Store store;
+    FakeHost host;
+    HostBridge bridge("main", &host);
+    MainRoot root(store, &bridge, false);
+    QSignalSpy saved(&root, &MainRoot::snapshotSaved);
+    QVERIFY(saved.wait(3000));
+    const int before = host.saves;
+    QElapsedTimer burst;
+    burst.start();
+    while (burst.elapsed() < 3000) {
+      root.toggleThemeMode();
+      QTest::qWait(100);  // well under the 500 ms pause that would end a burst
+    }
+    QVERIFY2(host.saves > before, "no snapshot during three seconds of steady changes");
+  }
+
+  // A save that fails shows, is tried again, and the mark clears when one lands.
+  void failedSaveIsRetriedAndReported() {
+    Store store;
+    FakeHost host;
+    host.saveError = "Permission denied";
+    HostBridge bridge("main", &host);
+    MainRoot root(store, &bridge, false);
+    QSignalSpy health(&root, &MainRoot::saveHealthChanged);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("无法保存Lunobe本地快照.*"));
+    QTRY_VERIFY_WITH_TIMEOUT(root.saveFailing(), 3000);
+    QVERIFY(root.saveError().contains("Permission denied"));
+    root.setThemeStyle("cyber");
+    host.saveError = QString();
+    QTRY_VERIFY_WITH_TIMEOUT(!root.saveFailing(), 5000);
+    QVERIFY(root.saveError().isEmpty());
+    JCOMPARE((*tryParse(*host.state))["themeStyle"], "cyber");
+    QVERIFY(health.count() >= 2);
+  }
+
+  // A store that cannot be written shows as well.
+  void unwritableStoreIsReported() {
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("home"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Store store;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("store unavailable.*"));
+    QVERIFY(!store.open(dir.filePath("home/store.sqlite3")));
+    HostBridge bridge("main", nullptr);
+    MainRoot root(store, &bridge, false);
+    QVERIFY(root.saveFailing());
+    QVERIFY(root.saveError().startsWith(QString::fromUtf8("本地数据无法写入：")));
+  }
+
+  // Quitting hands the latest values to the host at once, not 500 ms later.
+  void quitSavesTheLatestChange() {
+    Store store;
+    FakeHost host;
+    HostBridge bridge("main", &host);
+    MainRoot root(store, &bridge, false);
+    QSignalSpy saved(&root, &MainRoot::snapshotSaved);
+    QVERIFY(saved.wait(3000));
+    root.setThemeStyle("literary");
+    runQuitHooks(QDeadlineTimer(2000));
+    JCOMPARE((*tryParse(*host.state))["themeStyle"], "literary");
+  }
+
+  // A snapshot nested far too deep in one area loads everything else.
+  void deepAreaInSnapshotLoadsTheRest() {
+    Store store;
+    FakeHost host;
+    host.state = R"({"version":7,"themeStyle":"cyber","notes":)" + std::string(100000, '[') +
+                 std::string(100000, ']') + R"(,"todos":[{"title":"深处之外"}]})";
+    HostBridge bridge("main", &host);
+    MainRoot root(store, &bridge, false);
+    QSignalSpy loaded(&root, &MainRoot::snapshotLoadedChanged);
+    QVERIFY(loaded.wait(3000));
+    QCOMPARE(root.themeStyle(), QString("cyber"));
+    JCOMPARE(root.area(Todos)->value()[0]["title"], "深处之外");
+    QCOMPARE(root.area(Notes)->value().size(), size_t(3));  // the seed notes stand
   }
 
   void unreadableSnapshotIsNoSnapshot_data() {

@@ -1,3 +1,5 @@
+#include <QDateTime>
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,13 +28,42 @@ void rawInsert(const QString& path, const char* key, const char* text) {
   sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID",
                nullptr, nullptr, nullptr);
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv VALUES(?1, ?2)", -1, &st, nullptr);
+  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", -1, &st, nullptr);
   sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
   sqlite3_bind_text(st, 2, text, -1, SQLITE_STATIC);
   QCOMPARE(sqlite3_step(st), SQLITE_DONE);
   sqlite3_finalize(st);
   sqlite3_close(db);
 }
+// A list of n to-do-like records.
+Json makeList(int n) {
+  Json list = Json::array();
+  for (int i = 0; i < n; ++i)
+    list.push_back(Json{{"id", 1700000000000LL + i}, {"title", "待办 " + std::to_string(i)}, {"completed", i % 4 == 0}});
+  return list;
+}
+
+// A second connection to the store's file, as another program would hold it.
+struct OtherConnection {
+  sqlite3* db = nullptr;
+  explicit OtherConnection(const QString& path) {
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_busy_timeout(db, 5000);
+  }
+  ~OtherConnection() { sqlite3_close(db); }
+  bool exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+};
+
+// What a fresh store opened on the file reads for a key.
+std::string reopened(const QString& path, const std::string& key) {
+  Store s;
+  if (!s.open(path)) return "<not opened>";
+  auto t = s.text(key);
+  return t ? *t : "<absent>";
+}
+
+QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
 }  // namespace
 
 class TestStore : public QObject {
@@ -145,6 +176,174 @@ class TestStore : public QObject {
     JCOMPARE(*again.value("k"), Json(1));
   }
 
+  // A commit the file refuses (here: another program holds the write lock)
+  // keeps its writes, says so, and lands once the file takes writes again.
+  void failedCommitStaysPendingAndIsRetried() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("store.sqlite3");
+    Store s;
+    s.setOpenWait(200);
+    QVERIFY(s.open(path));
+    s.write("k", Json(1), A);
+    QVERIFY(s.flush());
+    QVERIFY(s.writable());
+    QSignalSpy health(&s, &Store::healthChanged);
+    {
+      OtherConnection other(path);
+      QVERIFY(other.exec("BEGIN IMMEDIATE"));
+      s.write("k", Json(2), A);
+      s.write("big", makeList(100), A);
+      QVERIFY(!s.flush(600));
+      QTRY_VERIFY_WITH_TIMEOUT(!s.writable(), 5000);
+      QVERIFY(s.writeError().contains("lock"));
+      QCOMPARE(reopened(path, "k"), std::string("1"));  // not counted as written
+      QVERIFY(other.exec("COMMIT"));
+    }
+    QVERIFY(s.flush(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(s.writable(), 5000);
+    QVERIFY(health.count() >= 2);
+    QCOMPARE(reopened(path, "k"), std::string("2"));
+    QCOMPARE(reopened(path, "big"), stringify(makeList(100)));
+  }
+
+  // A store another program keeps locked at start is waited for, then left
+  // alone: this run works in memory and says it cannot save.
+  void lockedStoreIsNeverMovedAside() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("store.sqlite3");
+    {
+      Store s;
+      QVERIFY(s.open(path));
+      s.write("mine", Json("keep"), A);
+      QVERIFY(s.flush());
+    }
+    const QStringList before = filesIn(dir.path());
+    {
+      OtherConnection other(path);
+      QVERIFY(other.exec("PRAGMA locking_mode=EXCLUSIVE"));
+      QVERIFY(other.exec("BEGIN EXCLUSIVE"));
+      QVERIFY(other.exec("INSERT OR REPLACE INTO meta(name, value) VALUES('x', 1)"));
+      Store s;
+      s.setOpenWait(300);
+      QString aside, error;
+      QVERIFY(!s.open(path, &aside, &error));
+      QVERIFY(aside.isEmpty());
+      QVERIFY(!s.writable());
+      QVERIFY(!s.writeError().isEmpty());
+      s.write("k", Json(1), A);  // works in memory
+      JCOMPARE(*s.value("k"), Json(1));
+      QVERIFY(!s.flush(100));
+      for (const QString& f : filesIn(dir.path())) QVERIFY2(!f.contains("broken"), qPrintable(f));
+      QVERIFY(other.exec("ROLLBACK"));
+    }
+    QCOMPARE(filesIn(dir.path()), before);
+    QCOMPARE(reopened(path, "mine"), std::string("\"keep\""));
+  }
+
+  // A folder that cannot hold the file: the store runs in memory and says so.
+  void unusableFolderRunsInMemory() {
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("home"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Store s;
+    QString error;
+    QVERIFY(!s.open(dir.filePath("home/data/store.sqlite3"), nullptr, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!s.writable());
+    s.write("k", Json(1), A);
+    JCOMPARE(*s.value("k"), Json(1));
+    QVERIFY(!s.flush(50));
+  }
+
+  void lastCommitIsRecorded() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("store.sqlite3");
+    qint64 before = QDateTime::currentMSecsSinceEpoch();
+    {
+      Store s;
+      QVERIFY(s.open(path));
+      QCOMPARE(s.lastCommitAtOpen(), qint64(0));
+      s.write("k", Json(1), A);
+      QVERIFY(s.flush());
+    }
+    qint64 after = QDateTime::currentMSecsSinceEpoch() + 1;
+    Store s;
+    QVERIFY(s.open(path));
+    QVERIFY(s.lastCommitAtOpen() >= before);
+    QVERIFY(s.lastCommitAtOpen() <= after);
+  }
+
+  // Long lists live one row per element; whatever the edit, the file reads
+  // back as the list, and a file of the older one-text-per-key form still opens.
+  void listsKeptAsRowsReadBackWhole() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("store.sqlite3");
+    rawInsert(path, "old", "[1,2,3]");  // a file from before rows
+    Json list = makeList(200);
+    struct Edit {
+      const char* name;
+      std::function<void(Json&)> apply;
+    };
+    const std::vector<Edit> edits = {
+        {"first write", [](Json&) {}},
+        {"one element changes", [](Json& l) { l[57]["completed"] = true; }},
+        {"insert at the front", [](Json& l) { l.insert(l.begin(), Json{{"id", -1}}); }},
+        {"append two", [](Json& l) { l.push_back(Json{{"id", -2}}); l.push_back(Json("text")); }},
+        {"remove from the middle", [](Json& l) { l.erase(l.begin() + 100); }},
+        {"move first to last", [](Json& l) { Json f = l[0]; l.erase(l.begin()); l.push_back(f); }},
+        {"change first and last", [](Json& l) { l[0] = 0; l[l.size() - 1] = nullptr; }},
+        {"shrink to a short list", [](Json& l) { l = Json::array({1, 2}); }},
+        {"grow again", [](Json& l) { l = makeList(64); }},
+        {"become a map", [](Json& l) { l = Json{{"a", 1}}; }},
+        {"a list of two large elements", [](Json& l) { l = Json::array({std::string(300000, 'x'), "y"}); }},
+        {"its small element changes", [](Json& l) { l[1] = "z"; }},
+        {"empty list", [](Json& l) { l = Json::array(); }},
+    };
+    for (const Edit& e : edits) {
+      e.apply(list);
+      {
+        Store s;
+        QVERIFY(s.open(path));
+        QCOMPARE(QString::fromStdString(*s.text("old")), QString("[1,2,3]"));
+        s.write("list", list, A);
+        QVERIFY(s.flush());
+      }
+      QVERIFY2(reopened(path, "list") == stringify(list), e.name);
+    }
+    // Removed, and written as raw text, it leaves no rows behind.
+    {
+      Store s;
+      QVERIFY(s.open(path));
+      s.write("list", makeList(100), A);
+      QVERIFY(s.flush());
+      s.remove("list", A);
+      s.writeText("text", "[not json", A);
+      QVERIFY(s.flush());
+    }
+    QCOMPARE(reopened(path, "list"), std::string("<absent>"));
+    QCOMPARE(reopened(path, "text"), std::string("[not json"));
+    OtherConnection other(path);
+    sqlite3_stmt* st = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(other.db, "SELECT count(*) FROM rows WHERE key = 'list'", -1, &st, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+    QCOMPARE(sqlite3_column_int(st, 0), 0);
+    sqlite3_finalize(st);
+  }
+
+  // A value nested deeper than any record is no value: it reads as the default.
+  void deepStoredValueReadsAsDefault() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("store.sqlite3");
+    std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    rawInsert(path, "lunobe-notes-v2", deep.c_str());
+    Store s;
+    QVERIFY(s.open(path));
+    JCOMPARE(readStored(s, "lunobe-notes-v2", Json("default")), Json("default"));
+    PersistedValue notes(s, A, "lunobe-notes-v2", [] { return seedNotes(); });
+    QCOMPARE(notes.value().size(), size_t(3));
+  }
+
   void persistedValueFollowsThroughRepair() {
     Store s;
     PersistedValue inA(s, A, "lunobe-focus-v2", [] { return focusDefaults(); }, repairFocus);
@@ -175,6 +374,45 @@ class TestStore : public QObject {
     s.remove("lunobe-focus-v2", &spyB);
     QCoreApplication::processEvents();
     JCOMPARE(inB.value(), before);
+  }
+
+  // Roots that follow a root's write take the value as it is, shared, without
+  // a repair each; a value from outside is repaired once for all of them.
+  void followersRepairOnceAndShareTheValue() {
+    static int repairs = 0;
+    Json (*counting)(const Json&) = [](const Json& v) {
+      ++repairs;
+      return repairTodos(v);
+    };
+    Store s;
+    int c, d;
+    PersistedValue inA(s, A, "lunobe-todos-v2", [] { return seedTodos(); }, counting);
+    PersistedValue inB(s, B, "lunobe-todos-v2", [] { return seedTodos(); }, counting);
+    PersistedValue inC(s, &c, "lunobe-todos-v2", [] { return seedTodos(); }, counting);
+    QCOMPARE(inB.shared(), inA.shared());
+    QCOMPARE(inC.shared(), inA.shared());
+    repairs = 0;
+    Json list = inA.value();
+    list[1] = setCompleted(list[1], true);
+    inA.set(list);
+    QCoreApplication::processEvents();
+    QCOMPARE(repairs, 0);
+    QCOMPARE(inB.shared(), inA.shared());
+    QCOMPARE(inC.shared(), inA.shared());
+    JCOMPARE(inC.value()[1]["completed"], true);
+    // A root made later reads the stored value, already repaired.
+    PersistedValue inD(s, &d, "lunobe-todos-v2", [] { return seedTodos(); }, counting);
+    QCOMPARE(repairs, 0);
+    QCOMPARE(inD.shared(), inA.shared());
+
+    // A foreign value is repaired (once) and the repaired form reaches everyone.
+    s.write("lunobe-todos-v2", Json::array({Json{{"title", "外来"}}}), &s);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(repairs, 1);
+    JCOMPARE(inA.value()[0]["priority"], "medium");
+    QCOMPARE(inB.shared(), inA.shared());
+    QCOMPARE(inD.shared(), inA.shared());
   }
 
   void updatesApplyInOrderToTheLatestValue() {

@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 #include "file_scope.h"
 
 using namespace lunobe;
@@ -16,6 +18,8 @@ class FileScopeTest : public QObject {
   void scope_data();
   void scope();
   void addressIsLoadable();
+  void folderMadeAfterStartCounts();
+  void openChecksWhatIsOpened();
 
  private:
   QTemporaryDir tmp_;
@@ -40,6 +44,9 @@ void FileScopeTest::initTestCase() {
   QVERIFY(QFile::link(base_ + "/Music/song.mp3", base_ + "/outside/points-in.mp3"));
   // A root that is itself a link.
   QVERIFY(QFile::link(base_ + "/linked-root-target", base_ + "/Desktop"));
+  // Things inside a folder that are not files.
+  QVERIFY(::mkfifo(QFile::encodeName(base_ + "/Music/pipe.mp3").constData(), 0600) == 0);
+  QVERIFY(d.mkpath("Music/folder.mp3"));
 }
 
 void FileScopeTest::scope_data() {
@@ -60,6 +67,11 @@ void FileScopeTest::scope_data() {
   QTest::newRow("missing file") << "Music/none.mp3" << false;
   QTest::newRow("the root itself") << "Music" << false;
   QTest::newRow("empty path") << "" << false;
+  QTest::newRow("NUL, then out") << QString("Music/song.mp3") + QChar(0) + "/../../outside/secret.txt" << false;
+  QTest::newRow("NUL at the end") << QString("Music/song.mp3") + QChar(0) << false;
+  QTest::newRow("control character") << QString("Music/song.mp3") + QChar(0x1b) << false;
+  QTest::newRow("a FIFO") << "Music/pipe.mp3" << false;
+  QTest::newRow("a folder") << "Music/folder.mp3" << false;
 }
 
 void FileScopeTest::scope() {
@@ -77,6 +89,47 @@ void FileScopeTest::addressIsLoadable() {
   QVERIFY(a.startsWith("file:///"));
   QVERIFY(!a.contains('#'));  // a '#' would start a fragment
   QCOMPARE(QUrl(a).toLocalFile(), base_ + "/Music/album/track #1.flac");
+}
+
+void FileScopeTest::folderMadeAfterStartCounts() {
+  QTemporaryDir tmp;
+  FileScope scope({tmp.path() + "/Music"});
+  QVERIFY(QDir(tmp.path()).mkpath("Music"));
+  QFile f(tmp.path() + "/Music/late.mp3");
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.close();
+  QVERIFY(scope.allows(tmp.path() + "/Music/late.mp3"));
+}
+
+void FileScopeTest::openChecksWhatIsOpened() {
+  QTemporaryDir tmp;
+  QDir d(tmp.path());
+  QVERIFY(d.mkpath("Music/album") && d.mkpath("outside"));
+  auto write = [&](const QString& rel, const QByteArray& bytes) {
+    QFile f(tmp.path() + "/" + rel);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  write("Music/album/a.mp3", "music");
+  write("outside/secret.txt", "secret");
+  FileScope scope({tmp.path() + "/Music"});
+  const QString address = scope.address(tmp.path() + "/Music/album/a.mp3");
+  QVERIFY(!address.isEmpty());
+  auto f = scope.open(address);
+  QVERIFY(f);
+  QCOMPARE(f->readAll(), QByteArray("music"));
+
+  // The file swapped for a link to outside after the address was made.
+  QVERIFY(QFile::remove(tmp.path() + "/Music/album/a.mp3"));
+  QVERIFY(QFile::link(tmp.path() + "/outside/secret.txt", tmp.path() + "/Music/album/a.mp3"));
+  QVERIFY(!scope.open(address));
+  // The folder swapped for a link to outside.
+  QVERIFY(QFile::remove(tmp.path() + "/Music/album/a.mp3"));
+  QVERIFY(d.rename("Music/album", "Music/was-album"));
+  QVERIFY(QFile::link(tmp.path() + "/outside", tmp.path() + "/Music/album"));
+  write("outside/a.mp3", "outside");
+  QVERIFY(!scope.open(address));
+  QVERIFY(!scope.open(tmp.path() + "/Music/../outside/secret.txt"));
 }
 
 QTEST_GUILESS_MAIN(FileScopeTest)

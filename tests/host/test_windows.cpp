@@ -259,18 +259,36 @@ void WindowsTest::singleInstance() {
   writeFile(tmp.path() + "/data/.instance.lock",
             "999999999\nlunobe\n" + QSysInfo::machineHostName().toUtf8() + "\n");
   writeFile(QDir::tempPath() + "/" + first.serverName(), "stale");
-  QVERIFY(first.claim());
+  using Claim = SingleInstance::Claim;
+  QCOMPARE(first.claim(), Claim::Claimed);
   QSignalSpy shows(&first, &SingleInstance::showRequested);
 
   SingleInstance second(tmp.path() + "/data");
-  QVERIFY(!second.claim());
+  QCOMPARE(second.claim(), Claim::Taken);
   QVERIFY(second.notifyRunning());
   QVERIFY(shows.wait(20000));
   QCOMPARE(shows.count(), 1);
 
+  // A lock that cannot even be opened (here a folder took its place) is no
+  // licence to start: the running process keeps its socket and still answers.
+  QVERIFY(QFile::rename(tmp.path() + "/data/.instance.lock", tmp.path() + "/data/moved.lock"));
+  QVERIFY(QDir().mkpath(tmp.path() + "/data/.instance.lock"));
+  SingleInstance third(tmp.path() + "/data");
+  QString error;
+  QCOMPARE(third.claim(&error), Claim::Unavailable);
+  QVERIFY(error.contains(".instance.lock"));
+  QVERIFY(third.notifyRunning());
+  QVERIFY(shows.wait(20000));
+  QCOMPARE(shows.count(), 2);
+
+  // A data folder whose place a file took cannot be claimed either.
+  writeFile(tmp.path() + "/blocked", "x");
+  SingleInstance blocked(tmp.path() + "/blocked/data");
+  QCOMPARE(blocked.claim(), Claim::Unavailable);
+
   // Another data folder is another workspace.
   SingleInstance other(tmp.path() + "/other");
-  QVERIFY(other.claim());
+  QCOMPARE(other.claim(), Claim::Claimed);
   QVERIFY(other.serverName() != first.serverName());
 }
 

@@ -5,6 +5,8 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
+#include <QAccessible>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -393,6 +395,32 @@ class TestShell : public QObject {
     QCOMPARE(w.text("sidebarName"), QString("quiet desk"));
     QCOMPARE(w.text("topCaption"), QString("QUIET DESK / 待办"));
     QCOMPARE(w.text("avatarLetter"), QString("q"));
+  }
+
+  // The save mark tells the truth: amber "保存失败" with the reason while the
+  // store cannot write its file, mint "本地已保存" otherwise.
+  void saveMarkShowsWhenNothingCanBeSaved() {
+    MainRoot* root = freshRoot();
+    Window w(*engine_, root, "main", kMainView, {1280, 800});
+    QCOMPARE(w.text("saveMarkText"), QString(" 本地已保存"));
+    QCOMPARE(w.item("saveMarkDot")->property("color").value<QColor>(), theme()->mint());
+
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("home"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    root_.reset();
+    store_ = std::make_unique<Store>();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("store unavailable.*"));
+    QVERIFY(!store_->open(dir.filePath("home/store.sqlite3")));
+    root = freshRoot();
+    Window failing(*engine_, root, "main", kMainView, {1280, 800});
+    QCOMPARE(failing.text("saveMarkText"), QString(" 保存失败"));
+    QCOMPARE(failing.item("saveMarkDot")->property("color").value<QColor>(), QColor("#f1b66f"));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(failing.item("saveMark"));
+    QVERIFY(a);
+    QCOMPARE(a->text(QAccessible::Name), QString("保存失败"));
+    QVERIFY(a->text(QAccessible::Description).contains(QString::fromUtf8("本地数据无法写入")));
   }
 
   void themeAppliedAtStartAndButtonToggles() {

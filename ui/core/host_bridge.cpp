@@ -1,5 +1,6 @@
 #include "host_bridge.h"
 
+#include <QDateTime>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -8,50 +9,52 @@ namespace lunobe {
 HostBridge::HostBridge(QString windowLabel, HostApi* api, QObject* parent)
     : QObject(parent), label_(std::move(windowLabel)), api_(api) {}
 
-void HostBridge::loadSnapshot(std::function<void(std::optional<Json>)> done) {
+void HostBridge::loadSnapshot(std::function<void(std::optional<Json>, qint64)> done) {
   if (!api_) {
-    done(std::nullopt);
+    done(std::nullopt, 0);
     return;
   }
   api_->invoke(QStringLiteral("load_state"), Json::object(), [done](HostResult r) {
     if (!r.ok()) {
       qWarning().noquote() << QStringLiteral("无法读取Lunobe本地快照") << r.error;
-      done(std::nullopt);
+      done(std::nullopt, 0);
       return;
     }
     if (r.value.is_null() || (r.value.is_string() && r.value.get_ref<const std::string&>().empty())) {
-      done(std::nullopt);
+      done(std::nullopt, 0);
       return;
     }
     if (!r.value.is_string()) {
       qWarning().noquote() << QStringLiteral("无法读取Lunobe本地快照") << "unexpected answer";
-      done(std::nullopt);
+      done(std::nullopt, 0);
       return;
     }
-    auto parsed = tryParse(r.value.get_ref<const std::string&>());
+    // A field nested too deep reads as absent; the rest of the snapshot loads.
+    auto parsed = tryParseDocument(r.value.get_ref<const std::string&>());
     if (!parsed) {
       qWarning().noquote() << QStringLiteral("无法读取Lunobe本地快照") << "the snapshot is not JSON";
-      done(std::nullopt);
+      done(std::nullopt, 0);
       return;
     }
-    done(std::move(parsed));
+    done(std::move(parsed), r.modifiedMs);
   });
 }
 
-void HostBridge::saveSnapshot(const Json& snapshot, std::function<void()> done) {
-  saveSnapshotText(stringify(snapshot), std::move(done));
+void HostBridge::saveSnapshot(const Json& snapshot, std::function<void(HostResult)> done) {
+  saveSnapshotText(stringify(snapshot), QDateTime::currentMSecsSinceEpoch(), std::move(done));
 }
 
-void HostBridge::saveSnapshotText(std::string text, std::function<void()> done) {
+void HostBridge::saveSnapshotText(std::string text, qint64 takenAtMs, std::function<void(HostResult)> done) {
   if (!api_) {
-    if (done) done();
+    if (done) done(HostResult::success());
     return;
   }
   Json args = Json::object();
   args["state"] = std::move(text);
+  if (takenAtMs > 0) args["takenAt"] = takenAtMs;
   api_->invoke(QStringLiteral("save_state"), std::move(args), [done](HostResult r) {
     if (!r.ok()) qWarning().noquote() << QStringLiteral("无法保存Lunobe本地快照") << r.error;
-    if (done) done();
+    if (done) done(std::move(r));
   });
 }
 

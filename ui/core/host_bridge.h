@@ -35,11 +35,14 @@ class HostBridge : public QObject {
   bool documentFullScreen() const { return documentFullScreen_; }
   HostApi* api() const { return api_; }
 
-  // Snapshot commands (need only the host). `done` gets the parsed snapshot
-  // or nothing; failures are logged and give nothing.
-  void loadSnapshot(std::function<void(std::optional<Json>)> done);
-  void saveSnapshot(const Json& snapshot, std::function<void()> done = {});
-  void saveSnapshotText(std::string text, std::function<void()> done = {});
+  // Snapshot commands (need only the host). `done` gets the parsed snapshot,
+  // or nothing, and the file's time (ms since the epoch, 0 when unknown);
+  // failures are logged and give nothing.
+  void loadSnapshot(std::function<void(std::optional<Json>, qint64 fileTime)> done);
+  // `takenAtMs`: when the snapshot's values were taken. `done` gets the
+  // host's answer; a failure is logged.
+  void saveSnapshot(const Json& snapshot, std::function<void(HostResult)> done = {});
+  void saveSnapshotText(std::string text, qint64 takenAtMs, std::function<void(HostResult)> done = {});
 
   // Window commands: true when sent (desktop mode), false otherwise. A host
   // error reaches `done` when one is given.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace lunobe {
 namespace {
@@ -345,11 +346,376 @@ std::string sanitizeUtf8(std::string_view text) {
   return out;
 }
 
-std::optional<Json> tryParse(std::string_view text) {
-  std::string clean = sanitizeUtf8(text);
-  Json v = Json::parse(clean, nullptr, /*allow_exceptions=*/false);
-  if (v.is_discarded()) return std::nullopt;
+namespace {
+
+// An iterative JSON parser with JSON.parse's results. Containers open on an
+// explicit stack, so a deeply nested text costs memory, never the call stack.
+class Parser {
+ public:
+  Parser(std::string_view text, int maxDepth, bool document, bool build)
+      : p_(text.data()), end_(text.data() + text.size()), maxDepth_(maxDepth), document_(document),
+        build_(build) {}
+
+  // True when the text is one valid value (with `out` set when building).
+  bool run(Json& out) {
+    if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
+    // Each step reads one value or opens a container, and never calls itself:
+    // after a step either a value is complete or a container waits for its
+    // next element.
+    for (;;) {
+      if (!completed_) {
+        if (!value()) return false;
+        continue;
+      }
+      completed_ = false;
+      if (kinds_.empty()) {
+        skipWs();
+        if (p_ != end_) return false;
+        if (build_) out = std::move(result_);
+        return true;
+      }
+      if (!afterElement()) return false;
+    }
+  }
+
+  int cutFields() const { return cut_; }
+  bool topIsMap() const { return topIsMap_; }
+
+ private:
+  bool building() const { return build_ && skipFrom_ == kNone; }
+
+  void skipWs() {
+    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+  }
+
+  // Reads one value, or opens a container (its elements come in later steps).
+  bool value() {
+    skipWs();
+    if (p_ == end_) return false;
+    switch (*p_) {
+      case '{':
+      case '[': return open(*p_++);
+      case '"': {
+        std::string s;
+        if (!string(building() ? &s : nullptr)) return false;
+        return complete(building() ? Json(std::move(s)) : Json());
+      }
+      case 't': return literal("true", Json(true));
+      case 'f': return literal("false", Json(false));
+      case 'n': return literal("null", Json(nullptr));
+      default: return number();
+    }
+  }
+
+  bool literal(std::string_view word, Json v) {
+    if (size_t(end_ - p_) < word.size() || std::memcmp(p_, word.data(), word.size()) != 0) return false;
+    p_ += word.size();
+    return complete(std::move(v));
+  }
+
+  bool open(char kind) {
+    if (kinds_.empty()) topIsMap_ = kind == '{';
+    kinds_.push_back(kind);
+    const size_t depth = kinds_.size();
+    const size_t limit = size_t(maxDepth_) + (document_ ? 1 : 0);
+    if (depth > limit && skipFrom_ == kNone) {
+      // A field of a document map goes on unread; anything else is unreadable.
+      if (!(document_ && topIsMap_ && depth > 1)) return false;
+      skipFrom_ = 1;
+      values_.resize(1);
+      keys_.resize(1);
+    }
+    if (building()) {
+      values_.push_back(kind == '{' ? Json::object() : Json::array());
+      keys_.emplace_back();
+    }
+    skipWs();
+    if (p_ != end_ && *p_ == (kind == '{' ? '}' : ']')) {
+      ++p_;
+      return close();
+    }
+    return kind == '{' ? key() : true;
+  }
+
+  bool key() {
+    skipWs();
+    if (p_ == end_ || *p_ != '"') return false;
+    std::string* k = building() ? &keys_.back() : nullptr;
+    if (k) k->clear();
+    if (!string(k)) return false;
+    skipWs();
+    if (p_ == end_ || *p_ != ':') return false;
+    ++p_;
+    return true;
+  }
+
+  // After an element of the innermost container: a comma and the next, or its end.
+  bool afterElement() {
+    skipWs();
+    if (p_ == end_) return false;
+    const char kind = kinds_.back();
+    if (*p_ == ',') {
+      ++p_;
+      return kind == '{' ? key() : true;
+    }
+    if (*p_ != (kind == '{' ? '}' : ']')) return false;
+    ++p_;
+    return close();
+  }
+
+  bool close() {
+    const size_t depth = kinds_.size();
+    kinds_.pop_back();
+    if (skipFrom_ != kNone) {
+      if (depth - 1 > skipFrom_) return complete(Json());
+      // The field that went too deep has ended: it reads as null.
+      skipFrom_ = kNone;
+      ++cut_;
+      return complete(Json(nullptr));
+    }
+    if (!build_) return complete(Json());
+    Json v = std::move(values_.back());
+    values_.pop_back();
+    keys_.pop_back();
+    return complete(std::move(v));
+  }
+
+  bool complete(Json v) {
+    completed_ = true;
+    if (!building()) return true;
+    if (values_.empty()) {
+      result_ = std::move(v);
+      return true;
+    }
+    Json& parent = values_.back();
+    if (parent.is_object())
+      parent[keys_.back()] = std::move(v);
+    else
+      parent.push_back(std::move(v));
+    return true;
+  }
+
+  static void appendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+      out += char(cp);
+    } else if (cp < 0x800) {
+      out += char(0xC0 | (cp >> 6));
+      out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += char(0xE0 | (cp >> 12));
+      out += char(0x80 | ((cp >> 6) & 0x3F));
+      out += char(0x80 | (cp & 0x3F));
+    } else {
+      out += char(0xF0 | (cp >> 18));
+      out += char(0x80 | ((cp >> 12) & 0x3F));
+      out += char(0x80 | ((cp >> 6) & 0x3F));
+      out += char(0x80 | (cp & 0x3F));
+    }
+  }
+
+  bool hex4(uint32_t& cp) {
+    if (end_ - p_ < 4) return false;
+    cp = 0;
+    for (int i = 0; i < 4; ++i) {
+      char c = *p_++;
+      cp <<= 4;
+      if (c >= '0' && c <= '9')
+        cp |= uint32_t(c - '0');
+      else if (c >= 'a' && c <= 'f')
+        cp |= uint32_t(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F')
+        cp |= uint32_t(c - 'A' + 10);
+      else
+        return false;
+    }
+    return true;
+  }
+
+  // A string at p_ (on its opening quote); its text goes to `out` when given.
+  bool string(std::string* out) {
+    ++p_;
+    const std::string_view all(p_, size_t(end_ - p_));
+    const char* run = p_;
+    auto flush = [&] {
+      if (out && p_ > run) out->append(run, size_t(p_ - run));
+    };
+    while (p_ != end_) {
+      const unsigned char c = static_cast<unsigned char>(*p_);
+      if (c == '"') {
+        flush();
+        ++p_;
+        return true;
+      }
+      if (c < 0x20) return false;
+      if (c < 0x80 && c != '\\') {
+        ++p_;
+        continue;
+      }
+      if (c >= 0x80) {
+        const size_t at = size_t(p_ - all.data());
+        const size_t len = utf8SeqLen(all, at);
+        if (len) {
+          p_ += len;
+          continue;
+        }
+        flush();
+        if (out) *out += "\xEF\xBF\xBD";
+        run = ++p_;
+        continue;
+      }
+      // An escape.
+      flush();
+      if (++p_ == end_) return false;
+      const char e = *p_++;
+      char plain = 0;
+      switch (e) {
+        case '"': plain = '"'; break;
+        case '\\': plain = '\\'; break;
+        case '/': plain = '/'; break;
+        case 'b': plain = '\b'; break;
+        case 'f': plain = '\f'; break;
+        case 'n': plain = '\n'; break;
+        case 'r': plain = '\r'; break;
+        case 't': plain = '\t'; break;
+        case 'u': {
+          uint32_t cp;
+          if (!hex4(cp)) return false;
+          if (cp >= 0xD800 && cp <= 0xDBFF && end_ - p_ >= 6 && p_[0] == '\\' && p_[1] == 'u') {
+            const char* back = p_;
+            p_ += 2;
+            uint32_t low;
+            if (!hex4(low)) return false;
+            if (low >= 0xDC00 && low <= 0xDFFF)
+              cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            else
+              p_ = back;  // the next escape stands on its own
+          }
+          // A surrogate without its partner has no UTF-8 form.
+          if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
+          if (out) appendUtf8(*out, cp);
+          run = p_;
+          continue;
+        }
+        default: return false;
+      }
+      if (out) *out += plain;
+      run = p_;
+    }
+    return false;
+  }
+
+  bool number() {
+    const char* start = p_;
+    if (p_ != end_ && *p_ == '-') ++p_;
+    auto digit = [&] { return p_ != end_ && *p_ >= '0' && *p_ <= '9'; };
+    if (!digit()) return false;
+    const char* intStart = p_;
+    if (*p_ == '0')
+      ++p_;
+    else
+      while (digit()) ++p_;
+    const char* intEnd = p_;
+    bool isFloat = false;
+    if (p_ != end_ && *p_ == '.') {
+      ++p_;
+      if (!digit()) return false;
+      while (digit()) ++p_;
+      isFloat = true;
+    }
+    long long exp10 = 0;
+    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+      ++p_;
+      bool neg = false;
+      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) neg = *p_++ == '-';
+      if (!digit()) return false;
+      while (digit()) {
+        if (exp10 < 100000000) exp10 = exp10 * 10 + (*p_ - '0');
+        ++p_;
+      }
+      if (neg) exp10 = -exp10;
+      isFloat = true;
+    }
+    if (!building()) return complete(Json());
+    const bool negative = *start == '-';
+    if (!isFloat) {
+      if (negative) {
+        int64_t v;
+        auto r = std::from_chars(start, p_, v);
+        if (r.ec == std::errc() && r.ptr == p_) return complete(Json(v));
+      } else {
+        uint64_t v;
+        auto r = std::from_chars(start, p_, v);
+        if (r.ec == std::errc() && r.ptr == p_) {
+          if (v <= uint64_t(INT64_MAX)) return complete(Json(int64_t(v)));
+          return complete(Json(v));
+        }
+      }
+    }
+    double d = 0;
+    auto r = std::from_chars(start, p_, d);
+    if (r.ec == std::errc::result_out_of_range) {
+      // Beyond a double: Infinity when large, zero when tiny, as JSON.parse reads it.
+      const char* first = intStart;
+      while (first < intEnd && *first == '0') ++first;
+      long long magnitude = exp10 + (intEnd - first);
+      if (first == intEnd) {
+        // 0.000ddd: the place of the first non-zero digit after the point.
+        const char* f = intEnd + (intEnd != p_ && *intEnd == '.' ? 1 : 0);
+        while (f < p_ && *f == '0') {
+          ++f;
+          --magnitude;
+        }
+      }
+      d = magnitude > 0 ? HUGE_VAL : 0.0;
+      if (negative) d = -d;
+    } else if (r.ec != std::errc()) {
+      return false;
+    }
+    return complete(Json(d));
+  }
+
+  static constexpr size_t kNone = size_t(-1);
+  const char* p_;
+  const char* end_;
+  int maxDepth_;
+  bool document_;
+  bool build_;
+  bool completed_ = false;
+  bool topIsMap_ = false;
+  int cut_ = 0;
+  size_t skipFrom_ = kNone;
+  std::vector<char> kinds_;
+  std::vector<Json> values_;
+  std::vector<std::string> keys_;
+  Json result_;
+};
+
+}  // namespace
+
+std::optional<Json> tryParse(std::string_view text, int maxDepth) {
+  Json v;
+  Parser parser(text, maxDepth, /*document=*/false, /*build=*/true);
+  if (!parser.run(v)) return std::nullopt;
   return v;
+}
+
+std::optional<Json> tryParseDocument(std::string_view text, int maxDepth, int* cutFields) {
+  Json v;
+  Parser parser(text, maxDepth, /*document=*/true, /*build=*/true);
+  if (cutFields) *cutFields = 0;
+  if (!parser.run(v)) return std::nullopt;
+  if (cutFields) *cutFields = parser.cutFields();
+  return v;
+}
+
+DocumentShape checkDocument(std::string_view text, int maxDepth) {
+  Json unused;
+  Parser parser(text, maxDepth, /*document=*/true, /*build=*/false);
+  DocumentShape shape;
+  shape.valid = parser.run(unused);
+  shape.map = shape.valid && parser.topIsMap();
+  shape.cutFields = shape.valid ? parser.cutFields() : 0;
+  return shape;
 }
 
 bool isFiniteNumber(const Json& value) {

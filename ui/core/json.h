@@ -24,9 +24,32 @@ void appendStringifiedElements(std::string& out, const Json& list, size_t from, 
 // JSON.stringify(value, null, indent).
 std::string stringifyIndented(const Json& value, int indent = 2);
 
-// JSON.parse of a text; invalid UTF-8 is replaced first (as a browser decodes
-// bytes), a syntax error gives nothing. Never throws.
-std::optional<Json> tryParse(std::string_view text);
+// Containers nested deeper than this in a value read from outside (a stored
+// key, the snapshot, a backup) make that value unreadable, so nothing
+// recursive (copies, comparisons, repairs, the serializer) ever runs over it.
+inline constexpr int kMaxJsonDepth = 256;
+
+// JSON.parse of a text, without recursion: invalid UTF-8 and lone surrogates
+// become U+FFFD (as a browser decodes bytes), a number too large for a double
+// is Infinity (written back as null), a leading byte-order mark is skipped. A
+// syntax error, or containers nested deeper than maxDepth, give nothing.
+// Never throws.
+std::optional<Json> tryParse(std::string_view text, int maxDepth = kMaxJsonDepth);
+
+// A document read field by field (the snapshot, a backup): when it is a map,
+// a field nested deeper than maxDepth reads as null, as if it were absent, and
+// the other fields load; `cutFields` counts such fields. A document that is
+// not a map is read as tryParse reads it, one level deeper allowed.
+std::optional<Json> tryParseDocument(std::string_view text, int maxDepth = kMaxJsonDepth,
+                                     int* cutFields = nullptr);
+
+// What tryParseDocument would make of a text, without building the value.
+struct DocumentShape {
+  bool valid = false;  // it parses
+  bool map = false;    // ...as a map
+  int cutFields = 0;   // fields that would read as null for their depth
+};
+DocumentShape checkDocument(std::string_view text, int maxDepth = kMaxJsonDepth);
 
 // Replaces every invalid UTF-8 sequence with U+FFFD.
 std::string sanitizeUtf8(std::string_view text);

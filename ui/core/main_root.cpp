@@ -3,7 +3,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QLocale>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 
@@ -12,6 +11,7 @@
 #include "platform.h"
 #include "qml_json.h"
 #include "records.h"
+#include "regular_file.h"
 #include "stored_value.h"
 
 namespace lunobe {
@@ -24,11 +24,6 @@ QString displayNameOf(const Json& settings) {
 
 MainRoot::MainRoot(Store& store, HostBridge* bridge, bool floatingMode, QObject* parent)
     : QObject(parent), store_(store), bridge_(bridge), floating_(floatingMode) {
-  snapshotPool_.setMaxThreadCount(1);  // snapshots leave in the order they were taken
-  saveTimer_.setSingleShot(true);
-  saveTimer_.setInterval(500);
-  connect(&saveTimer_, &QTimer::timeout, this, &MainRoot::saveSnapshotNow);
-
   // The areas first: the defaults of the selected ids read them.
   for (int a = 0; a < AreaCount; ++a) areas_[a] = hold(lunobe::areas()[a]);
   for (const StoredArea& key : otherStoredKeys())
@@ -44,12 +39,20 @@ MainRoot::MainRoot(Store& store, HostBridge* bridge, bool floatingMode, QObject*
   connect(weather_, &PersistedValue::changed, this, &MainRoot::weatherCacheChanged);
   connect(weather_, &PersistedValue::changed, this, &MainRoot::weatherLabelChanged);
 
+  connect(&store_, &Store::healthChanged, this, &MainRoot::saveHealthChanged);
+  if (!floating_) {
+    flow_ = std::make_unique<SnapshotFlow>(
+        store_, bridge_, SnapshotFlow::Parts{[this] { return areaValues(); }, [this](const Json& s) { applySnapshot(s); }});
+    connect(flow_.get(), &SnapshotFlow::saved, this, &MainRoot::snapshotSaved);
+    connect(flow_.get(), &SnapshotFlow::healthChanged, this, &MainRoot::saveHealthChanged);
+  }
+
   // Duties that run at once; the view applies the theme from the properties.
   QMetaObject::invokeMethod(this, &MainRoot::start, Qt::QueuedConnection);
   onSettingsChanged();
 }
 
-MainRoot::~MainRoot() { waitForSnapshotWork(); }
+MainRoot::~MainRoot() = default;
 
 void MainRoot::setImmersive(bool on) {
   if (on == immersive_) return;
@@ -76,26 +79,20 @@ AreaValues MainRoot::areaValues() const {
 
 void MainRoot::start() {
   if (floating_) return;  // only the main window loads and saves snapshots
-  QPointer<MainRoot> self(this);
-  if (!bridge_) {
-    loaded_ = true;
-    emit snapshotLoadedChanged();
-    onAreaChanged();
-    syncCompanion();
-    return;
-  }
-  bridge_->loadSnapshot([self](std::optional<Json> snap) {
-    if (!self) return;
-    if (snap) self->applySnapshot(*snap);
-    self->loaded_ = true;
-    emit self->snapshotLoadedChanged();
-    self->onAreaChanged();  // being loaded counts as a change: a first save follows
-    self->syncCompanion();
-    if (!self->guideDecided_) {
-      self->guideDecided_ = true;
-      if (truthyField(self->areas_[Settings]->value(), "showOnboarding")) self->openGuide();
+  const bool withHost = bridge_ != nullptr;
+  flow_->start([this, withHost] {
+    onSnapshotLoaded();
+    if (withHost && !guideDecided_) {
+      guideDecided_ = true;
+      if (truthyField(areas_[Settings]->value(), "showOnboarding")) openGuide();
     }
   });
+}
+
+void MainRoot::onSnapshotLoaded() {
+  loaded_ = true;
+  emit snapshotLoadedChanged();
+  syncCompanion();
 }
 
 void MainRoot::applySnapshot(const Json& snapshot) {
@@ -103,31 +100,30 @@ void MainRoot::applySnapshot(const Json& snapshot) {
 }
 
 void MainRoot::onAreaChanged() {
-  if (!loaded_ || floating_) return;
-  saveTimer_.start();
+  if (!loaded_ || !flow_) return;
+  flow_->changed();
 }
 
 void MainRoot::saveSnapshotNow() {
-  saveTimer_.stop();
-  if (!bridge_ || !bridge_->hostPresent()) return;
-  // Only shared pointers are taken here; the text is made on the snapshot thread.
-  AreaValues values = areaValues();
-  std::string updatedAt = nowIso();
-  QPointer<MainRoot> self(this);
-  QPointer<HostBridge> bridge(bridge_);
-  // The pool is waited on at quit and in the destructor; no future is kept.
-  (void)QtConcurrent::run(&snapshotPool_, [values, updatedAt, self, bridge]() mutable {
-    auto text = std::make_shared<std::string>(buildSnapshotText(values, updatedAt));
-    if (!bridge) return;
-    QMetaObject::invokeMethod(bridge, [text, self, bridge] {
-      bridge->saveSnapshotText(std::move(*text), [self] {
-        if (self) emit self->snapshotSaved();
-      });
-    }, Qt::QueuedConnection);
-  });
+  if (flow_) flow_->saveNow();
 }
 
-void MainRoot::waitForSnapshotWork() { snapshotPool_.waitForDone(); }
+void MainRoot::waitForSnapshotWork() {
+  if (flow_) flow_->waitForWork();
+}
+
+bool MainRoot::saveFailing() const { return !store_.writable() || (flow_ && flow_->failing()); }
+
+QString MainRoot::saveLabel() const {
+  return saveFailing() ? QStringLiteral("保存失败") : QStringLiteral("本地已保存");
+}
+
+QString MainRoot::saveError() const {
+  QStringList errors;
+  if (!store_.writable()) errors << QStringLiteral("本地数据无法写入：") + store_.writeError();
+  if (flow_ && flow_->failing()) errors << flow_->error();
+  return errors.join(QLatin1Char('\n'));
+}
 
 QString MainRoot::themeMode() const {
   const Json& v = areas_[ThemeMode]->value();
@@ -256,12 +252,11 @@ QString MainRoot::exportBackup() {
 
 bool MainRoot::restoreBackup(const QString& path) {
   if (path.isEmpty()) return false;
-  QFile f(path);
+  // Only a regular file is read: a FIFO picked by mistake cannot hold the window up.
+  FileRead file = readRegularFile(path);
   std::optional<Json> parsed;
-  if (f.open(QIODevice::ReadOnly)) {
-    QByteArray bytes = f.readAll();
-    parsed = tryParse(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-  }
+  if (file.ok())
+    parsed = tryParseDocument(std::string_view(file.bytes.constData(), static_cast<size_t>(file.bytes.size())));
   if (!parsed || parsed->is_null()) {
     emit alert(QStringLiteral("这个备份文件无法读取。"));
     return false;

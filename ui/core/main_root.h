@@ -5,8 +5,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QThreadPool>
-#include <QTimer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -19,6 +17,7 @@
 #include "host_bridge.h"
 #include "persisted_value.h"
 #include "snapshot.h"
+#include "snapshot_flow.h"
 #include "store.h"
 
 namespace lunobe {
@@ -44,6 +43,11 @@ class MainRoot : public QObject {
   Q_PROPERTY(bool floatingFallbackShown READ floatingFallbackShown NOTIFY floatingFallbackShownChanged)
   Q_PROPERTY(HostBridge* bridge READ bridge CONSTANT)
   Q_PROPERTY(bool immersive READ immersive NOTIFY immersiveChanged)
+  // True while the store or the snapshot cannot be written; saveError says why.
+  Q_PROPERTY(bool saveFailing READ saveFailing NOTIFY saveHealthChanged)
+  Q_PROPERTY(QString saveError READ saveError NOTIFY saveHealthChanged)
+  // The save mark's text: "本地已保存", or "保存失败" while saveFailing.
+  Q_PROPERTY(QString saveLabel READ saveLabel NOTIFY saveHealthChanged)
 
  public:
   MainRoot(Store& store, HostBridge* bridge, bool floatingMode, QObject* parent = nullptr);
@@ -70,6 +74,9 @@ class MainRoot : public QObject {
   bool snapshotLoaded() const { return loaded_; }
   bool guideShown() const { return guideShown_; }
   bool floatingFallbackShown() const { return fallbackShown_; }
+  bool saveFailing() const;
+  QString saveError() const;
+  QString saveLabel() const;
 
   // The persisted value of a storage key this root holds (nullptr otherwise).
   PersistedValue* persisted(const std::string& key) const;
@@ -110,10 +117,11 @@ class MainRoot : public QObject {
 
   // Applies a snapshot loaded at start (load rules).
   void applySnapshot(const Json& snapshot);
-  // Saves a snapshot now (normally the 500 ms timer does).
+  // Saves a snapshot now (normally the flow's timer does).
   void saveSnapshotNow();
-  // Waits for snapshot texts still being built (quit, tests).
+  // Waits for snapshot texts still being built (tests).
   void waitForSnapshotWork();
+  SnapshotFlow* snapshotFlow() const { return flow_.get(); }
 
  signals:
   void themeChanged();
@@ -127,6 +135,7 @@ class MainRoot : public QObject {
   void guideShownChanged();
   void floatingFallbackShownChanged();
   void immersiveChanged();
+  void saveHealthChanged();
   // A blocking alert for the view to show.
   void alert(const QString& text);
   void backupSaved(const QString& path);
@@ -136,6 +145,7 @@ class MainRoot : public QObject {
  private:
   PersistedValue* hold(const StoredArea& area);
   void start();
+  void onSnapshotLoaded();
   void onAreaChanged();
   void onSettingsChanged();
   void syncCompanion();
@@ -155,8 +165,7 @@ class MainRoot : public QObject {
   Json lastCompanion_;
   std::unordered_map<std::type_index, QObject*> attachments_;
   bool immersive_ = false;
-  QTimer saveTimer_;
-  QThreadPool snapshotPool_;
+  std::unique_ptr<SnapshotFlow> flow_;  // main window only
 };
 
 // The display name of a settings record: its displayName, or "Lunobe".

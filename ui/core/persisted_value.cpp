@@ -1,24 +1,78 @@
 #include "persisted_value.h"
 
+#include <array>
+
 namespace lunobe {
+namespace {
+
+// Repaired values by the identity of the immutable value they came from, so
+// the roots that follow one write (or read one stored key at start) repair it
+// once between them. A value already in repaired form is its own result, and
+// then every root shares the very value that was written.
+using RepairFn = Json (*)(const Json&);
+struct RepairedValue {
+  RepairFn repair = nullptr;
+  std::weak_ptr<const Json> from;
+  const Json* fromRaw = nullptr;
+  std::weak_ptr<const Json> result;  // kept alive by the roots holding it, not here
+};
+thread_local std::array<RepairedValue, 8> repaired;
+thread_local size_t nextSlot = 0;
+
+SharedJson repairShared(const PersistedValue::Repair& repair, const SharedJson& v) {
+  if (!repair) return v;
+  const RepairFn* fn = repair.target<RepairFn>();
+  if (fn) {
+    for (const RepairedValue& r : repaired)
+      if (r.repair == *fn && r.fromRaw == v.get() && r.from.lock() == v)
+        if (SharedJson kept = r.result.lock()) return kept;
+  }
+  Json out = repair(*v);
+  SharedJson result = out == *v ? v : std::make_shared<const Json>(std::move(out));
+  if (fn) {
+    auto remember = [fn](const SharedJson& from, const SharedJson& to) {
+      repaired[nextSlot] = RepairedValue{*fn, from, from.get(), to};
+      nextSlot = (nextSlot + 1) % repaired.size();
+    };
+    remember(v, result);
+    // Repairs are idempotent: the result, written back, repairs to itself.
+    if (result != v) remember(result, result);
+  }
+  return result;
+}
+
+// A value a root sets is in the form its own rules made it: roots that
+// follow it take it as it is. Only values from outside (the file, other
+// writers) run through the repair.
+void trust(const PersistedValue::Repair& repair, const SharedJson& v) {
+  const RepairFn* fn = repair ? repair.target<RepairFn>() : nullptr;
+  if (!fn) return;
+  repaired[nextSlot] = RepairedValue{*fn, v, v.get(), v};
+  nextSlot = (nextSlot + 1) % repaired.size();
+}
+
+}  // namespace
 
 PersistedValue::PersistedValue(Store& store, const void* origin, std::string key, Default makeDefault,
                                Repair repair, QObject* parent)
     : QObject(parent), store_(store), origin_(origin), key_(std::move(key)), repair_(std::move(repair)) {
   // The default is computed at every start, key or not, so legacy keys are read each time.
-  init(readStored(store_, key_, makeDefault ? makeDefault() : Json()));
+  Json fallback = makeDefault ? makeDefault() : Json();
+  init(std::move(fallback));
 }
 
 PersistedValue::PersistedValue(Store& store, const void* origin, std::string key, Json defaultValue,
                                Repair repair, QObject* parent)
     : QObject(parent), store_(store), origin_(origin), key_(std::move(key)), repair_(std::move(repair)) {
-  init(readStored(store_, key_, defaultValue));
+  init(std::move(defaultValue));
 }
 
 PersistedValue::~PersistedValue() { store_.unsubscribe(sub_); }
 
-void PersistedValue::init(Json initial) {
-  value_ = std::make_shared<const Json>(repair_ ? repair_(initial) : std::move(initial));
+void PersistedValue::init(Json fallback) {
+  // readStored, keeping the stored value's identity.
+  SharedJson stored = store_.value(key_);
+  value_ = repairShared(repair_, stored ? stored : std::make_shared<const Json>(std::move(fallback)));
   // A first start stores its defaults at once; a repaired value replaces the stored one.
   store_.write(key_, value_, origin_);
   sub_ = store_.subscribe(key_, origin_, [this](const SharedJson& v) { onNotified(v); });
@@ -29,17 +83,27 @@ void PersistedValue::set(Json v) { set(std::make_shared<const Json>(std::move(v)
 void PersistedValue::set(SharedJson v) {
   if (!v) v = std::make_shared<const Json>(nullptr);
   if (v == value_ || *v == *value_) return;
+  trust(repair_, v);
+  adopt(std::move(v));
+}
+
+void PersistedValue::adopt(SharedJson v) {
+  SharedJson old = std::move(value_);
   value_ = std::move(v);
-  store_.write(key_, value_, origin_);
+  // The store's value is usually the one this value followed: it need not compare again.
+  store_.write(key_, value_, origin_, old);
+  releaseValue(std::move(old));
   emit changed();
 }
 
 void PersistedValue::onNotified(const SharedJson& v) {
   if (!v) return;  // removed, or text that is not JSON: ignored
-  if (repair_)
-    set(repair_(*v));
-  else
-    set(v);
+  if (v == value_) return;
+  // The store notifies only of a change, so the value differs from the one
+  // followed; the repair runs once for all roots that follow this write.
+  SharedJson next = repairShared(repair_, v);
+  if (next == value_) return;
+  adopt(std::move(next));
 }
 
 }  // namespace lunobe

@@ -38,7 +38,8 @@ class PersistedValue : public QObject {
   void changed();
 
  private:
-  void init(Json initial);
+  void init(Json fallback);
+  void adopt(SharedJson v);
   void onNotified(const SharedJson& v);
 
   Store& store_;

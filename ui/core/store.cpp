@@ -7,15 +7,87 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QThread>
 
 #include <sqlite3.h>
 
+#include "regular_file.h"
+
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <cstring>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 namespace lunobe {
+namespace {
+
+// Lists at least this long are kept one row per element.
+constexpr size_t kRowsFrom = 32;
+// ...and so are shorter lists whose whole text was at least this large.
+constexpr size_t kRowsFromBytes = 256 * 1024;
+
+const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS rows (key TEXT NOT NULL, id INTEGER NOT NULL, value TEXT NOT NULL,"
+    " PRIMARY KEY (key, id)) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS meta (name TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
+
+qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+
+QString sqliteError(sqlite3* db, const char* what) {
+  return QString::fromUtf8(what) + QStringLiteral(": ") + (db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString());
+}
+
+// A list kept as rows: the row ids in list order, and what the rows hold.
+struct ListRows {
+  std::vector<int64_t> ids;
+  SharedJson value;                // the list as last committed...
+  std::vector<std::string> texts;  // ...or, until the first write, its rows' texts
+};
+
+std::string joinIds(const std::vector<int64_t>& ids) {
+  std::string out;
+  out.reserve(ids.size() * 8);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (i) out += ',';
+    out += std::to_string(ids[i]);
+  }
+  return out;
+}
+
+bool hasKindColumn(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  bool found = false;
+  if (sqlite3_prepare_v2(db, "PRAGMA table_info(kv)", -1, &st, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const char* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+      if (name && std::strcmp(name, "kind") == 0) found = true;
+    }
+  }
+  sqlite3_finalize(st);
+  return found;
+}
+
+std::vector<int64_t> splitIds(const std::string& text) {
+  std::vector<int64_t> ids;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end) {
+    int64_t v = 0;
+    auto r = std::from_chars(p, end, v);
+    if (r.ec != std::errc()) break;
+    ids.push_back(v);
+    p = r.ptr;
+    if (p < end && *p == ',') ++p;
+  }
+  return ids;
+}
+
+}  // namespace
 
 // The thread that owns the SQLite connection. The UI thread hands it the latest
 // value of each changed key; it serialises and commits them in one transaction.
@@ -27,7 +99,8 @@ class StoreWriter {
     bool remove = false;
   };
 
-  explicit StoreWriter(sqlite3* db) : db_(db), thread_([this] { run(); }) {}
+  StoreWriter(sqlite3* db, std::unordered_map<std::string, ListRows> lists)
+      : db_(db), lists_(std::move(lists)), thread_([this] { run(); }) {}
 
   ~StoreWriter() {
     {
@@ -35,8 +108,9 @@ class StoreWriter {
       stop_ = true;
     }
     wake_.notify_all();
-    flushWake_.notify_all();
     thread_.join();
+    for (sqlite3_stmt* st : statements_)
+      if (st) sqlite3_finalize(st);
     sqlite3_close_v2(db_);
   }
 
@@ -52,131 +126,427 @@ class StoreWriter {
     if (wasIdle) wake_.notify_all();
   }
 
-  void flush() {
+  bool flush(int timeoutMs) {
     std::unique_lock lock(mutex_);
     uint64_t target = queued_;
     flushRequested_ = true;
     wake_.notify_all();
-    flushWake_.notify_all();
-    done_.wait(lock, [&] { return committed_ >= target || stop_; });
+    return done_.wait_for(lock, std::chrono::milliseconds(std::max(0, timeoutMs)),
+                          [&] { return committed_ >= target || stopped_; }) &&
+           committed_ >= target;
   }
 
-  std::function<void(QString)> onError;
+  // Called on the writer thread after each attempt: true when it committed.
+  std::function<void(bool ok, QString error)> onResult;
 
  private:
   void run() {
     std::unique_lock lock(mutex_);
+    int failures = 0;
     for (;;) {
-      wake_.wait(lock, [&] { return stop_ || !pending_.empty(); });
+      if (failures == 0) {
+        wake_.wait(lock, [&] { return stop_ || !pending_.empty(); });
+      } else {
+        // After a failure: try again later, sooner when a flush asks.
+        auto backOff = std::chrono::milliseconds(std::min(5000, 100 << std::min(failures, 6)));
+        wake_.wait_for(lock, backOff, [&] { return stop_ || flushRequested_; });
+      }
       if (pending_.empty() && stop_) break;
+      if (pending_.empty()) continue;
       // Gather whatever else arrives shortly, so a burst becomes one commit.
-      if (!stop_ && !flushRequested_)
-        flushWake_.wait_for(lock, std::chrono::milliseconds(40), [&] { return stop_ || flushRequested_; });
+      if (!stop_ && !flushRequested_ && failures == 0)
+        wake_.wait_for(lock, std::chrono::milliseconds(40), [&] { return stop_ || flushRequested_; });
       auto batch = std::move(pending_);
       pending_.clear();
-      uint64_t upTo = queued_;
+      const uint64_t upTo = queued_;
+      const bool last = stop_;
       flushRequested_ = false;
+      // Every write in the batch was made before this moment.
+      const qint64 at = nowMs() + 1;
       lock.unlock();
-      commit(batch);
+      QString error;
+      const bool ok = commit(batch, at, &error);
+      if (onResult && (ok != reportedOk_ || error != reportedError_)) {
+        reportedOk_ = ok;
+        reportedError_ = error;
+        onResult(ok, error);
+      }
       lock.lock();
-      committed_ = upTo;
-      done_.notify_all();
+      if (ok) {
+        failures = 0;
+        committed_ = std::max(committed_, upTo);
+        done_.notify_all();
+      } else {
+        ++failures;
+        // Nothing of a failed batch is lost: what was not written again since goes back.
+        for (auto& [key, job] : batch) pending_.try_emplace(key, std::move(job));
+        if (last) break;
+      }
     }
-    if (put_) sqlite3_finalize(put_);
-    if (del_) sqlite3_finalize(del_);
-    put_ = del_ = nullptr;
-    committed_ = queued_;
+    stopped_ = true;
     done_.notify_all();
   }
 
-  void commit(std::unordered_map<std::string, Job>& batch) {
-    if (!db_) return;
-    auto fail = [&](const char* what) {
-      if (onError) onError(QString::fromUtf8(what) + ": " + QString::fromUtf8(sqlite3_errmsg(db_)));
-    };
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("begin");
-    if (!put_) sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", -1, &put_, nullptr);
-    if (!del_) sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key = ?1", -1, &del_, nullptr);
-    std::string text;
-    for (auto& [key, job] : batch) {
-      sqlite3_stmt* st = job.remove ? del_ : put_;
+  sqlite3_stmt* statement(int which, const char* sql) {
+    if (!statements_[which]) sqlite3_prepare_v2(db_, sql, -1, &statements_[which], nullptr);
+    sqlite3_stmt* st = statements_[which];
+    if (st) {
       sqlite3_reset(st);
-      sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-      if (!job.remove) {
-        const std::string* t = job.raw.get();
-        if (!t) {
-          text = stringify(*job.value);
-          t = &text;
-        }
-        sqlite3_bind_text(st, 2, t->data(), static_cast<int>(t->size()), SQLITE_STATIC);
-      }
-      if (sqlite3_step(st) != SQLITE_DONE) fail("write");
       sqlite3_clear_bindings(st);
     }
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-      fail("commit");
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return st;
+  }
+
+  static void bindText(sqlite3_stmt* st, int i, const std::string& s) {
+    sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+  }
+
+  bool putWhole(const std::string& key, const std::string& text, int kind) {
+    sqlite3_stmt* st = statement(0, "INSERT OR REPLACE INTO kv(key, value, kind) VALUES(?1, ?2, ?3)");
+    if (!st) return false;
+    bindText(st, 1, key);
+    bindText(st, 2, text);
+    sqlite3_bind_int(st, 3, kind);
+    return sqlite3_step(st) == SQLITE_DONE;
+  }
+  bool removeKey(const std::string& key) {
+    sqlite3_stmt* st = statement(1, "DELETE FROM kv WHERE key = ?1");
+    if (!st) return false;
+    bindText(st, 1, key);
+    return sqlite3_step(st) == SQLITE_DONE && removeRows(key);
+  }
+  bool removeRows(const std::string& key) {
+    sqlite3_stmt* st = statement(2, "DELETE FROM rows WHERE key = ?1");
+    if (!st) return false;
+    bindText(st, 1, key);
+    return sqlite3_step(st) == SQLITE_DONE;
+  }
+  bool putRow(const std::string& key, int64_t id, const std::string& text) {
+    sqlite3_stmt* st = statement(3, "INSERT OR REPLACE INTO rows(key, id, value) VALUES(?1, ?2, ?3)");
+    if (!st) return false;
+    bindText(st, 1, key);
+    sqlite3_bind_int64(st, 2, id);
+    bindText(st, 3, text);
+    return sqlite3_step(st) == SQLITE_DONE;
+  }
+  bool removeRow(const std::string& key, int64_t id) {
+    sqlite3_stmt* st = statement(4, "DELETE FROM rows WHERE key = ?1 AND id = ?2");
+    if (!st) return false;
+    bindText(st, 1, key);
+    sqlite3_bind_int64(st, 2, id);
+    return sqlite3_step(st) == SQLITE_DONE;
+  }
+  bool putMeta(const char* name, qint64 value) {
+    sqlite3_stmt* st = statement(5, "INSERT OR REPLACE INTO meta(name, value) VALUES(?1, ?2)");
+    if (!st) return false;
+    sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
+    sqlite3_bind_int64(st, 2, value);
+    return sqlite3_step(st) == SQLITE_DONE;
+  }
+
+  // Writes a list as rows: only the elements that differ from what the rows
+  // hold. `next` is what the key's rows hold once the transaction commits.
+  bool putList(const std::string& key, const SharedJson& value, ListRows* next) {
+    const Json& list = *value;
+    const size_t m = list.size();
+    auto found = lists_.find(key);
+    next->value = value;
+    if (found == lists_.end()) {
+      // Not rows yet: the key's old form goes, every element becomes a row.
+      if (!removeRows(key)) return false;
+      next->ids.resize(m);
+      std::string text;
+      for (size_t i = 0; i < m; ++i) {
+        next->ids[i] = int64_t(i);
+        text.clear();
+        appendStringified(text, list[i]);
+        if (!putRow(key, int64_t(i), text)) return false;
+      }
+      return putWhole(key, joinIds(next->ids), 1);
     }
+    const ListRows& old = found->second;
+    const size_t n = old.ids.size();
+    std::string scratch;
+    auto same = [&](size_t i, size_t j) {
+      if (old.value) return (*old.value)[i] == list[j];
+      scratch.clear();
+      appendStringified(scratch, list[j]);
+      return old.texts[i] == scratch;
+    };
+    // The changed run lies between the common start and the common end.
+    size_t p = 0;
+    while (p < n && p < m && same(p, p)) ++p;
+    size_t s = 0;
+    while (s < n - p && s < m - p && same(n - 1 - s, m - 1 - s)) ++s;
+    int64_t nextId = 0;
+    for (int64_t id : old.ids) nextId = std::max(nextId, id + 1);
+    next->ids.assign(old.ids.begin(), old.ids.begin() + long(p));
+    const size_t oldMid = n - s - p, newMid = m - s - p;
+    std::string text;
+    for (size_t k = 0; k < newMid; ++k) {
+      const size_t j = p + k;
+      // Changed elements keep their rows; extra ones get new rows.
+      const bool reuse = k < oldMid;
+      if (reuse && same(p + k, j)) {
+        next->ids.push_back(old.ids[p + k]);
+        continue;
+      }
+      const int64_t id = reuse ? old.ids[p + k] : nextId++;
+      text.clear();
+      appendStringified(text, list[j]);
+      if (!putRow(key, id, text)) return false;
+      next->ids.push_back(id);
+    }
+    for (size_t k = newMid; k < oldMid; ++k)
+      if (!removeRow(key, old.ids[p + k])) return false;
+    next->ids.insert(next->ids.end(), old.ids.end() - long(s), old.ids.end());
+    if (next->ids != old.ids && !putWhole(key, joinIds(next->ids), 1)) return false;
+    return true;
+  }
+
+  // The tables, brought up to date once; a file opened while another program
+  // held it may not have been.
+  bool ensureSchema() {
+    if (schemaReady_) return true;
+    if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    if (!hasKindColumn(db_) &&
+        sqlite3_exec(db_, "ALTER TABLE kv ADD COLUMN kind INTEGER NOT NULL DEFAULT 0", nullptr, nullptr, nullptr) !=
+            SQLITE_OK)
+      return false;
+    schemaReady_ = true;
+    return true;
+  }
+
+  bool commit(std::unordered_map<std::string, Job>& batch, qint64 at, QString* error) {
+    if (!db_) return false;
+    if (!ensureSchema()) {
+      *error = sqliteError(db_, "schema");
+      return false;
+    }
+    auto fail = [&](const char* what) {
+      *error = sqliteError(db_, what);
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    };
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      *error = sqliteError(db_, "begin");
+      return false;
+    }
+    std::unordered_map<std::string, ListRows> nowRows;
+    std::vector<std::string> noLongerRows;
+    std::unordered_map<std::string, size_t> sizes;
+    std::string text;
+    for (auto& [key, job] : batch) {
+      if (job.remove) {
+        if (!removeKey(key)) return fail("remove");
+        noLongerRows.push_back(key);
+        continue;
+      }
+      const Json* v = job.value.get();
+      const bool asRows = !job.raw && v && v->is_array() &&
+                          (v->size() >= kRowsFrom ||
+                           (v->size() >= 2 && (lists_.count(key) || wholeSizes_[key] >= kRowsFromBytes)));
+      if (asRows) {
+        if (!putList(key, job.value, &nowRows[key])) return fail("write");
+        continue;
+      }
+      const std::string* t = job.raw.get();
+      if (!t) {
+        text.clear();
+        appendStringified(text, *v);
+        t = &text;
+      }
+      if (lists_.count(key) && !removeRows(key)) return fail("write");
+      if (!putWhole(key, *t, 0)) return fail("write");
+      noLongerRows.push_back(key);
+      sizes[key] = t->size();
+    }
+    if (!putMeta("lastCommit", at)) return fail("write");
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("commit");
+    // Only what reached the file changes what the rows are known to hold.
+    for (auto& key : noLongerRows) lists_.erase(key);
+    for (auto& [key, rows] : nowRows) lists_[key] = std::move(rows);
+    for (auto& [key, size] : sizes) wholeSizes_[key] = size;
+    return true;
   }
 
   sqlite3* db_;
-  sqlite3_stmt* put_ = nullptr;
-  sqlite3_stmt* del_ = nullptr;
+  std::unordered_map<std::string, ListRows> lists_;  // writer thread only
+  std::unordered_map<std::string, size_t> wholeSizes_;
+  std::array<sqlite3_stmt*, 6> statements_{};
   std::mutex mutex_;
-  std::condition_variable wake_, flushWake_, done_;
+  std::condition_variable wake_, done_;
   std::unordered_map<std::string, Job> pending_;
   uint64_t queued_ = 0, committed_ = 0;
   bool flushRequested_ = false;
   bool stop_ = false;
+  bool stopped_ = false;
+  bool schemaReady_ = false;
+  bool reportedOk_ = true;  // writer thread only
+  QString reportedError_;
   std::thread thread_;  // last: starts once everything above exists
 };
 
-}  // namespace lunobe
-
-namespace lunobe {
 namespace {
 
-const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID";
+enum class OpenResult { Ok, NotStore, Busy, Failed };
 
-// Opens the file and reads every row; any failure means the file is not a usable store.
-bool openAndLoad(const QString& path, sqlite3** out,
-                 std::vector<std::pair<std::string, std::string>>& rows, QString& error) {
+OpenResult classify(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return OpenResult::NotStore;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return OpenResult::Busy;
+    default: return OpenResult::Failed;
+  }
+}
+
+struct Loaded {
+  sqlite3* db = nullptr;
+  std::vector<std::pair<std::string, std::string>> rows;
+  std::unordered_map<std::string, ListRows> lists;
+  qint64 lastCommit = 0;
+};
+
+std::string columnText(sqlite3_stmt* st, int i) {
+  const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+  return std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
+}
+
+// Opens the file and reads every key. A file that cannot be written (read
+// only, or its schema cannot be brought up to date) is still read.
+OpenResult openAndLoad(const QString& path, int busyMs, Loaded& out, QString& error) {
+  QFileInfo info(path);
+  if (info.exists() && !info.isFile()) {
+    error = QStringLiteral("open: not a regular file");
+    return OpenResult::NotStore;
+  }
   sqlite3* db = nullptr;
   QByteArray p = QFile::encodeName(path);
   int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
-  auto bail = [&](const char* what) {
-    error = QString::fromUtf8(what) + ": " + (db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString());
+  auto bail = [&](const char* what, int code) {
+    error = sqliteError(db, what);
     if (db) sqlite3_close_v2(db);
-    return false;
+    return classify(code);
   };
-  if (rc != SQLITE_OK) return bail("open");
-  sqlite3_busy_timeout(db, 2000);
-  if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) return bail("wal");
+  if (rc != SQLITE_OK) return bail("open", rc);
+  sqlite3_busy_timeout(db, std::clamp(busyMs, 50, 2000));
+  // Reading first tells a file that is not a store, or is locked, from one that only cannot be written.
+  rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return bail("read", rc);
+  rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK && classify(rc) != OpenResult::Failed) return bail("wal", rc);
   sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return bail("schema");
+  rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK && classify(rc) != OpenResult::Failed) return bail("schema", rc);
+  // Files from before lists were kept as rows have no kind column: every value is whole.
+  bool kinds = hasKindColumn(db);
+  if (!kinds && sqlite3_exec(db, "ALTER TABLE kv ADD COLUMN kind INTEGER NOT NULL DEFAULT 0", nullptr, nullptr,
+                             nullptr) == SQLITE_OK)
+    kinds = true;
+
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &st, nullptr) != SQLITE_OK) return bail("select");
+  rc = sqlite3_prepare_v2(db, kinds ? "SELECT key, value, kind FROM kv" : "SELECT key, value, 0 FROM kv", -1, &st,
+                          nullptr);
+  if (rc != SQLITE_OK) return bail("select", rc);
+  std::vector<std::pair<std::string, std::string>> listKeys;  // key, row order
   for (;;) {
     rc = sqlite3_step(st);
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) {
       sqlite3_finalize(st);
-      return bail("read");
+      return bail("read", rc);
     }
-    auto col = [&](int i) {
-      const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-      return std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
-    };
-    rows.emplace_back(col(0), col(1));
+    if (sqlite3_column_int(st, 2) == 1)
+      listKeys.emplace_back(columnText(st, 0), columnText(st, 1));
+    else
+      out.rows.emplace_back(columnText(st, 0), columnText(st, 1));
   }
   sqlite3_finalize(st);
-  *out = db;
-  return true;
+
+  for (auto& [key, order] : listKeys) {
+    rc = sqlite3_prepare_v2(db, "SELECT id, value FROM rows WHERE key = ?1", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return bail("select", rc);
+    sqlite3_bind_text(st, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    std::unordered_map<int64_t, std::string> byId;
+    for (;;) {
+      rc = sqlite3_step(st);
+      if (rc == SQLITE_DONE) break;
+      if (rc != SQLITE_ROW) {
+        sqlite3_finalize(st);
+        return bail("read", rc);
+      }
+      byId[sqlite3_column_int64(st, 0)] = columnText(st, 1);
+    }
+    sqlite3_finalize(st);
+    ListRows list;
+    std::string text = "[";
+    for (int64_t id : splitIds(order)) {
+      auto it = byId.find(id);
+      if (it == byId.end()) continue;  // an order naming a row that is not there
+      if (list.ids.size()) text += ',';
+      text += it->second;
+      list.ids.push_back(id);
+      list.texts.push_back(std::move(it->second));
+    }
+    text += ']';
+    out.rows.emplace_back(key, std::move(text));
+    out.lists.emplace(key, std::move(list));
+  }
+
+  if (sqlite3_prepare_v2(db, "SELECT value FROM meta WHERE name = 'lastCommit'", -1, &st, nullptr) == SQLITE_OK) {
+    if (sqlite3_step(st) == SQLITE_ROW) out.lastCommit = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+  }
+  out.db = db;
+  return OpenResult::Ok;
 }
 
 }  // namespace
+
+namespace {
+
+// The thread that frees large values nobody holds any more.
+class Reaper {
+ public:
+  Reaper() : thread_([this] { run(); }) { thread_.detach(); }
+  void take(SharedJson v) {
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(std::move(v));
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return !queue_.empty(); });
+      std::vector<SharedJson> batch;
+      batch.swap(queue_);
+      lock.unlock();
+      batch.clear();
+      lock.lock();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<SharedJson> queue_;
+  std::thread thread_;
+};
+
+bool large(const Json& v) { return (v.is_array() || v.is_object()) && v.size() >= 256; }
+
+}  // namespace
+
+void releaseValue(SharedJson value) {
+  if (!value || value.use_count() > 1 || !large(*value)) return;
+  // Made once and never destroyed: it may still be freeing while the process ends.
+  static Reaper* reaper = new Reaper();
+  reaper->take(std::move(value));
+}
 
 Store::Store(QObject* parent) : QObject(parent) {}
 
@@ -187,40 +557,68 @@ Store& Store::shared() {
   return *s;
 }
 
+void Store::setHealth(bool writable, const QString& error) {
+  if (writable == writable_ && error == writeError_) return;
+  writable_ = writable;
+  writeError_ = error;
+  emit healthChanged();
+}
+
 bool Store::open(const QString& path, QString* movedAside, QString* error) {
   writer_.reset();
   path_ = path;
+  lastCommitAtOpen_ = 0;
+  if (movedAside) movedAside->clear();
   QDir().mkpath(QFileInfo(path).absolutePath());
-  sqlite3* db = nullptr;
-  std::vector<std::pair<std::string, std::string>> rows;
+  Loaded loaded;
   QString err;
-  if (!openAndLoad(path, &db, rows, err)) {
-    // Keep the unreadable file for the user, start a fresh one.
-    QString aside = path + ".broken-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
-    qWarning().noquote() << "store could not be opened:" << err << "- moved aside to" << aside;
-    QFile::remove(aside);
-    bool moved = QFile::rename(path, aside);
-    QFile::rename(path + "-wal", aside + "-wal");
-    QFile::rename(path + "-shm", aside + "-shm");
-    if (!moved) QFile::remove(path);
-    if (movedAside) *movedAside = moved ? aside : QString();
-    rows.clear();
-    if (!openAndLoad(path, &db, rows, err)) {
-      if (error) *error = err;
-      emit failed(err);
-      return false;
+  const qint64 waitUntil = nowMs() + openWaitMs_;
+  bool movedOnce = false;
+  OpenResult r;
+  for (;;) {
+    loaded = Loaded();
+    r = openAndLoad(path, int(waitUntil - nowMs()), loaded, err);
+    if (r == OpenResult::Busy && nowMs() < waitUntil) {
+      // Another program holds the file: wait for it, never take it from it.
+      QThread::msleep(200);
+      continue;
     }
+    if (r != OpenResult::NotStore || movedOnce) break;
+    movedOnce = true;
+    // Not a database: keep the file for the user and start a fresh one.
+    const QString aside = asideName(path);
+    if (!QFile::rename(path, aside)) {
+      err += QStringLiteral("; it could not be moved aside");
+      break;
+    }
+    for (const char* suffix : {"-wal", "-shm"})
+      if (QFileInfo::exists(path + suffix)) QFile::rename(path + suffix, aside + suffix);
+    qWarning().noquote() << "store was not readable:" << err << "- kept as" << aside;
+    if (movedAside) *movedAside = aside;
   }
-  for (auto& [k, v] : rows) {
+  if (r != OpenResult::Ok) {
+    if (r == OpenResult::Busy) err += QStringLiteral(" (the file is in use by another program)");
+    qWarning().noquote() << "store unavailable, working in memory:" << err;
+    if (error) *error = err;
+    setHealth(false, err);
+    emit failed(err);
+    return false;
+  }
+  lastCommitAtOpen_ = loaded.lastCommit;
+  for (auto& [k, v] : loaded.rows) {
     Entry e;
     e.raw = std::make_shared<const std::string>(std::move(v));
     entries_[k] = std::move(e);
   }
-  writer_ = std::make_unique<StoreWriter>(db);
-  writer_->onError = [this](QString m) {
-    qWarning().noquote() << "store write failed:" << m;
-    QMetaObject::invokeMethod(this, [this, m] { emit failed(m); }, Qt::QueuedConnection);
+  writer_ = std::make_unique<StoreWriter>(loaded.db, std::move(loaded.lists));
+  writer_->onResult = [this](bool ok, QString m) {
+    if (!ok) qWarning().noquote() << "store write failed:" << m;
+    QMetaObject::invokeMethod(this, [this, ok, m] {
+      if (!ok && writable_) emit failed(m);
+      setHealth(ok, ok ? QString() : m);
+    }, Qt::QueuedConnection);
   };
+  setHealth(true, QString());
   return true;
 }
 
@@ -259,20 +657,23 @@ void Store::persist(const std::string& key, const Entry* entry) {
   writer_->put(key, std::move(job));
 }
 
-void Store::write(const std::string& key, SharedJson value, const void* origin) {
+void Store::write(const std::string& key, SharedJson value, const void* origin, const SharedJson& replacing) {
   if (!value) value = std::make_shared<const Json>(nullptr);
   auto it = entries_.find(key);
   if (it != entries_.end()) {
     SharedJson old = this->value(key);
     // Equal values serialise to the same text: nothing to store, nobody to tell.
-    if (old && (old == value || *old == *value)) return;
+    if (old && old == value) return;
+    if (old && !(replacing && old == replacing) && *old == *value) return;
   }
   Entry& e = entries_[key];
+  SharedJson old = std::move(e.value);
   e.value = std::move(value);
   e.raw.reset();
   e.parseTried = true;
   persist(key, &e);
   notify(key, origin);
+  releaseValue(std::move(old));
 }
 
 void Store::writeText(const std::string& key, std::string text, const void* origin) {
@@ -339,8 +740,9 @@ void Store::deliver() {
   }
 }
 
-void Store::flush() {
-  if (writer_) writer_->flush();
+bool Store::flush(int timeoutMs) {
+  if (!writer_) return path_.isEmpty();  // only a store meant to have a file can fail to reach it
+  return writer_->flush(timeoutMs);
 }
 
 std::vector<std::pair<std::string, std::string>> Store::dump() {

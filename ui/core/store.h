@@ -6,6 +6,12 @@
 // writes to one SQLite file within about 100 ms, and synchronously on flush().
 // A write notifies every other subscriber of the key on a later turn of the
 // event loop (never re-entrantly); an equal value notifies nobody.
+//
+// A commit that fails (a full disk, a read-only folder, a lock held by another
+// program) keeps its writes pending and is tried again, less and less often;
+// until one succeeds the store reports that it is not writable. A long list
+// is kept in the file one row per element, so changing one element writes one
+// row, not the whole list; readers still see the list as one JSON text.
 #include <QObject>
 #include <QString>
 
@@ -32,10 +38,24 @@ class Store : public QObject {
   ~Store() override;
 
   // Opens (or creates) the database file and loads every key. A file that
-  // cannot be opened as a store is moved aside under a dated name and a fresh
-  // one is started; `movedAside` then holds the new name of the old file.
+  // SQLite finds is not a database, or corrupt, is moved aside under a dated
+  // name and a fresh one is started; `movedAside` then holds the new name of
+  // the old file. A file that another program keeps locked is waited for (see
+  // setOpenWait), then, like any other failure, left as it is: the store then
+  // works in memory, reports that it is not writable and returns false.
   bool open(const QString& path, QString* movedAside = nullptr, QString* error = nullptr);
   QString path() const { return path_; }
+  // How long open() waits for a file locked by another program (default 10 s).
+  void setOpenWait(int ms) { openWaitMs_ = ms; }
+
+  // Wall-clock time (ms since the epoch) of the last commit the file held
+  // when it was opened; 0 for a new, lost or unopened file.
+  qint64 lastCommitAtOpen() const { return lastCommitAtOpen_; }
+
+  // False while the store cannot write its file (it cannot be opened, or
+  // commits fail); `writeError` then says why.
+  bool writable() const { return writable_; }
+  QString writeError() const { return writeError_; }
 
   // The value of a key: nothing when absent, empty or not JSON.
   SharedJson value(const std::string& key);
@@ -43,8 +63,11 @@ class Store : public QObject {
   std::optional<std::string> text(const std::string& key);
   bool contains(const std::string& key) const;
 
-  // Writes a value. `origin` identifies the writing window, which is not notified.
-  void write(const std::string& key, SharedJson value, const void* origin);
+  // Writes a value. `origin` identifies the writing window, which is not
+  // notified. When the caller knows the value differs from `replacing` and
+  // that is the key's value now (the one it followed), the comparison with
+  // the current value is skipped.
+  void write(const std::string& key, SharedJson value, const void* origin, const SharedJson& replacing = nullptr);
   void write(const std::string& key, Json value, const void* origin) {
     write(key, std::make_shared<const Json>(std::move(value)), origin);
   }
@@ -57,8 +80,9 @@ class Store : public QObject {
   int subscribe(const std::string& key, const void* origin, Listener listener);
   void unsubscribe(int id);
 
-  // Blocks until every write so far is committed to disk.
-  void flush();
+  // Commits every write so far, waiting at most `timeoutMs`; true when they
+  // all reached the disk.
+  bool flush(int timeoutMs = 5000);
 
   // Every key and its text (for tests and tools).
   std::vector<std::pair<std::string, std::string>> dump();
@@ -69,6 +93,8 @@ class Store : public QObject {
  signals:
   // A storage failure, logged; the store keeps working in memory.
   void failed(const QString& message);
+  // writable() or writeError() changed.
+  void healthChanged();
 
  private:
   struct Entry {
@@ -84,8 +110,13 @@ class Store : public QObject {
   void notify(const std::string& key, const void* origin);
   void deliver();
   void persist(const std::string& key, const Entry* entry);
+  void setHealth(bool writable, const QString& error);
 
   QString path_;
+  int openWaitMs_ = 10000;
+  qint64 lastCommitAtOpen_ = 0;
+  bool writable_ = true;
+  QString writeError_;
   std::unordered_map<std::string, Entry> entries_;
   std::unordered_map<int, Subscription> subs_;
   std::unordered_map<std::string, std::vector<int>> subsByKey_;
@@ -95,6 +126,11 @@ class Store : public QObject {
   int nextSub_ = 1;
   std::unique_ptr<StoreWriter> writer_;
 };
+
+// Drops a value; when it is the last holder of a large value, the value is
+// freed on a background thread (freeing ten thousand records takes
+// milliseconds the UI thread should not spend).
+void releaseValue(SharedJson value);
 
 // readStored: the parsed value of the key, or the fallback when the key is
 // absent, empty or not JSON. A stored null is returned as null.

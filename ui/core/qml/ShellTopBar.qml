@@ -116,28 +116,48 @@ Item {
             }
         }
 
-        Row {
+        // Mint while every change reaches the disk; amber, with the reason in
+        // its tooltip, while the store or the snapshot cannot be written.
+        Item {
             id: saveMark
             objectName: "saveMark"
+            readonly property bool failing: top.root ? top.root.saveFailing : false
+            readonly property string label: top.root ? top.root.saveLabel : "本地已保存"
+            readonly property color tone: failing ? "#f1b66f" : Theme.mint
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 0
+            implicitWidth: saveRow.implicitWidth
+            implicitHeight: saveRow.implicitHeight
             Accessible.role: Accessible.StaticText
-            Accessible.name: "本地已保存"
-            Rectangle {
-                width: 6
-                height: 6
-                radius: 3
-                anchors.verticalCenter: parent.verticalCenter
-                color: Theme.mint
+            Accessible.name: label
+            Accessible.description: failing ? top.root.saveError : ""
+            HoverHandler {
+                id: saveHover
             }
-            ShellText {
-                objectName: "saveMarkText"
-                visible: !top.narrow
+            Row {
+                id: saveRow
                 anchors.verticalCenter: parent.verticalCenter
-                text: " 本地已保存"
-                color: Theme.muted
-                font.family: Theme.fontFamily
-                font.pixelSize: 10
+                spacing: 0
+                Rectangle {
+                    objectName: "saveMarkDot"
+                    width: 6
+                    height: 6
+                    radius: 3
+                    anchors.verticalCenter: parent.verticalCenter
+                    color: saveMark.tone
+                }
+                ShellText {
+                    objectName: "saveMarkText"
+                    visible: !top.narrow
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: " " + saveMark.label
+                    color: saveMark.failing ? saveMark.tone : Theme.muted
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 10
+                }
+            }
+            ShellToolTip {
+                visible: saveHover.hovered && saveMark.failing
+                text: saveMark.failing ? top.root.saveError : ""
             }
         }
 
