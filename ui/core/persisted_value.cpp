@@ -83,15 +83,15 @@ void PersistedValue::set(Json v) { set(std::make_shared<const Json>(std::move(v)
 void PersistedValue::set(SharedJson v) {
   if (!v) v = std::make_shared<const Json>(nullptr);
   if (v == value_ || *v == *value_) return;
-  trust(repair_, v);
-  adopt(std::move(v));
+  if (writesRepaired_) trust(repair_, v);
+  adopt(std::move(v), /*writeBack=*/true);
 }
 
-void PersistedValue::adopt(SharedJson v) {
+void PersistedValue::adopt(SharedJson v, bool writeBack) {
   SharedJson old = std::move(value_);
   value_ = std::move(v);
   // The store's value is usually the one this value followed: it need not compare again.
-  store_.write(key_, value_, origin_, old);
+  if (writeBack) store_.write(key_, value_, origin_, old);
   releaseValue(std::move(old));
   emit changed();
 }
@@ -103,7 +103,10 @@ void PersistedValue::onNotified(const SharedJson& v) {
   // followed; the repair runs once for all roots that follow this write.
   SharedJson next = repairShared(repair_, v);
   if (next == value_) return;
-  adopt(std::move(next));
+  // What another window wrote stays stored as it wrote it: writing back this
+  // window's repaired reading would take from the writer what only it keeps
+  // (the tracks picked in this run), and make every follower write once more.
+  adopt(std::move(next), /*writeBack=*/false);
 }
 
 }  // namespace lunobe

@@ -33,13 +33,17 @@ class PersistedValue : public QObject {
   // Applies f to the latest value.
   void update(const std::function<Json(const Json&)>& f) { set(f(*value_)); }
 
+  // Whether the values this root sets are in repaired form, so that the roots
+  // following them may skip the repair (the default); false makes them repair.
+  void setWritesRepaired(bool on) { writesRepaired_ = on; }
+
  signals:
   // The value changed, here or in another window.
   void changed();
 
  private:
   void init(Json fallback);
-  void adopt(SharedJson v);
+  void adopt(SharedJson v, bool writeBack);
   void onNotified(const SharedJson& v);
 
   Store& store_;
@@ -48,6 +52,7 @@ class PersistedValue : public QObject {
   Repair repair_;
   SharedJson value_;
   int sub_ = 0;
+  bool writesRepaired_ = true;
 };
 
 }  // namespace lunobe

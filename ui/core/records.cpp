@@ -238,7 +238,7 @@ const std::array<StoredArea, AreaCount>& areas() {
       {"lunobe-boards-v2", "boards", [](R) { return seedBoards(); }, nullptr},
       {"lunobe-workflows-v2", "workflows", [](R read) { return repairWorkflows(read("quillo-workflow", nullptr)); },
        nullptr},
-      {"lunobe-tracks-v2", "tracks", [](R) { return Json::array(); }, repairTracks},
+      {"lunobe-tracks-v2", "tracks", [](R) { return Json::array(); }, repairTracks, true, false},
       {"lunobe-music-playlists-v1", "musicPlaylists", [](R) { return Json::array(); }, nullptr},
       {"lunobe-active-playlist", "activePlaylistId", [](R) { return Json("all"); }, nullptr},
       {"lunobe-music-play-mode", "musicPlayMode", [](R) { return Json("loop"); }, nullptr},

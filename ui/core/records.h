@@ -43,6 +43,10 @@ struct StoredArea {
   Json (*repair)(const Json& stored);
   // Held by the main root (else by a single view, or written directly).
   bool inMainRoot = true;
+  // Every value a root writes is already in repaired form, so the roots that
+  // follow it take it as it is. False where a writer keeps in its value what
+  // the others must drop (the tracks picked in this run).
+  bool writesRepaired = true;
 };
 
 // The thirteen areas, indexed by Area.

@@ -13,7 +13,10 @@ std::unique_ptr<PersistedValue> persistArea(Store& store, const void* origin, co
   };
   PersistedValue::Repair repair;
   if (area.repair) repair = area.repair;
-  return std::make_unique<PersistedValue>(store, origin, area.key, std::move(makeDefault), std::move(repair), parent);
+  auto value =
+      std::make_unique<PersistedValue>(store, origin, area.key, std::move(makeDefault), std::move(repair), parent);
+  value->setWritesRepaired(area.writesRepaired);
+  return value;
 }
 
 std::unique_ptr<PersistedValue> persistArea(Store& store, const void* origin, std::string_view key, QObject* parent) {
