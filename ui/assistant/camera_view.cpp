@@ -53,7 +53,11 @@ CameraView::CameraView(QObject* parent)
   now_ = [this] { return static_cast<double>(monotonic_.nsecsElapsed()) / 1e6; };
 }
 
-CameraView::~CameraView() { stop(); }
+CameraView::~CameraView() {
+  // Released without telling anyone: the view is going away.
+  closeTracker();
+  dropSource();
+}
 
 QString CameraView::handLink() const {
   switch (gestureState()) {
