@@ -4,8 +4,12 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "assistant.h"
 #include "assistant_fixture.h"
 #include "assistant_page.h"
+#include "companion_root.h"
+#include "page_registry.h"
+#include "root_registry.h"
 #include "recognition.h"
 #include "reply_rules.h"
 #include "speech.h"
@@ -63,6 +67,7 @@ class TestReplies : public QObject {
   void speechNotices();
   void quickActions();
   void closeStopsEverything();
+  void attachedToTheMainWindowOnly();
 };
 
 void TestReplies::rules_data() {
@@ -384,9 +389,26 @@ void TestReplies::closeStopsEverything() {
   QVERIFY(!page.fullScreen());
   QVERIFY(engine.stops >= 1);
   QVERIFY(rec.stops >= 1);
-  // Shown again: fresh page state.
+  // The conversation is dropped with the page.
+  QCOMPARE(page.messages()->rowCount(), 1);
   page.open();
   QCOMPARE(page.messages()->rowCount(), 1);
+}
+
+void TestReplies::attachedToTheMainWindowOnly() {
+  defineAssistant();
+  Store store;
+  HostBridge mainBridge("main", nullptr), floatingBridge("floating", nullptr);
+  MainRoot main(store, &mainBridge, false), floating(store, &floatingBridge, true);
+  extendMainRoot(&main);
+  extendMainRoot(&floating);
+  QVERIFY(qobject_cast<AssistantPage*>(main.part(QStringLiteral("assistant"))));
+  QVERIFY(!floating.part(QStringLiteral("assistant")));
+  // The companion window gets its own root.
+  std::optional<RootDefinition> companion = RootRegistry::find(QStringLiteral("companion"));
+  QVERIFY(companion);
+  std::unique_ptr<QObject> root(companion->createRoot(nullptr, nullptr));
+  QVERIFY(qobject_cast<CompanionRoot*>(root.get()));
 }
 
 QTEST_MAIN(TestReplies)

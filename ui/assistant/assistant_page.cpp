@@ -76,7 +76,11 @@ AssistantPage::AssistantPage(MainRoot* root, std::function<void()> toggleFocus, 
   messages_.reset(greeting());
 }
 
-AssistantPage::~AssistantPage() { close(); }
+AssistantPage::~AssistantPage() {
+  // The camera view releases itself; speech and recognition stop here.
+  if (recognizer_ && listening_) recognizer_->stop();
+  if (speech_) speech_->cancel();
+}
 
 const Json& AssistantPage::todos() const { return root_->area(Todos)->value(); }
 const Json& AssistantPage::focusRecord() const { return root_->area(Focus)->value(); }
@@ -156,6 +160,9 @@ void AssistantPage::close() {
   setListening(false);
   if (speech_) speech_->cancel();
   setFullScreen(false);
+  // Page state lives only while the page is shown.
+  messages_.reset(greeting());
+  setInput({});
 }
 
 void AssistantPage::ask(const QString& question) {
