@@ -219,6 +219,7 @@ void TestCompanion::todayCard() {
 void TestCompanion::emptyDay() {
   CompanionFixture f(Json::array({todo(1, "昨天的", false, "2024-05-11")}));
   QVERIFY(f.root->todayEmpty());
+  QCOMPARE(f.root->emptyText(), QStringLiteral("今天还没有安排，给自己留一点自由时间。"));
   QCOMPARE(f.root->todayCaption(), QStringLiteral("今天 · 0 项未完成"));
   f.root->toggleCard();
   QCOMPARE(f.root->reply(), QStringLiteral("今天已经没有未完成的待办啦。"));
@@ -257,6 +258,9 @@ void TestCompanion::windowCommands() {
   f.root->toggleCard();
   QCOMPARE(f.root->moodText(), QStringLiteral("idle"));
   QCOMPARE(f.host.sizes, (std::vector<QSize>{{190, 250}, {420, 510}, {190, 250}}));
+  QCOMPARE(f.root->footerButton(), QStringLiteral("打开Lunobe"));
+  QCOMPARE(f.root->footerNote(), QStringLiteral("按住人物拖动 · 始终置顶"));
+  QCOMPARE(f.root->characterToolTip(), QStringLiteral("单击互动 · 按住拖动"));
   // The close button hides the window and leaves the setting on.
   f.root->closeWindow();
   f.root->openMain();

@@ -60,6 +60,13 @@ class CompanionRoot : public ThemeRoot {
   Q_PROPERTY(QString todayCaption READ todayCaption NOTIFY todayChanged)
   Q_PROPERTY(bool todayEmpty READ todayEmpty NOTIFY todayChanged)
   Q_PROPERTY(CompanionTodoModel* todayTodos READ todayModel CONSTANT)
+  // The card's fixed texts.
+  Q_PROPERTY(QString cardCaption READ cardCaption CONSTANT)
+  Q_PROPERTY(QString closeToolTip READ closeToolTip CONSTANT)
+  Q_PROPERTY(QString emptyText READ emptyText CONSTANT)
+  Q_PROPERTY(QString sendName READ sendName CONSTANT)
+  Q_PROPERTY(QString footerButton READ footerButton CONSTANT)
+  Q_PROPERTY(QString footerNote READ footerNote CONSTANT)
 
  public:
   CompanionRoot(Store& store, HostBridge* bridge, QObject* parent = nullptr);
@@ -80,6 +87,13 @@ class CompanionRoot : public ThemeRoot {
   QString todayCaption() const { return QStringLiteral("今天 · %1 项未完成").arg(openToday_); }
   bool todayEmpty() const { return today_.rowCount() == 0; }
   CompanionTodoModel* todayModel() { return &today_; }
+  QString cardCaption() const { return QStringLiteral("YOUR DESKTOP FRIEND"); }
+  QString closeToolTip() const { return QStringLiteral("关闭桌宠"); }
+  QString emptyText() const { return QStringLiteral("今天还没有安排，给自己留一点自由时间。"); }
+  QString sendName() const { return QStringLiteral("发送"); }
+  // The product's own name, as on the main window's tray entry.
+  QString footerButton() const { return QStringLiteral("打开Lunobe"); }
+  QString footerNote() const { return QStringLiteral("按住人物拖动 · 始终置顶"); }
   int openToday() const { return openToday_; }
 
   // The press on the character, in any fixed coordinates (pixels).
