@@ -77,14 +77,20 @@ void HandTracker::onLoaded() {
 }
 
 bool HandTracker::submit(const QImage& frame) {
-  if (closed_ || busy_ || !landmarker_ || frame.isNull()) return false;
+  if (frame.isNull()) return false;
+  return submit([frame] { return frame; });
+}
+
+bool HandTracker::submit(std::function<QImage()> makeFrame) {
+  if (closed_ || busy_ || !landmarker_ || !makeFrame) return false;
   busy_ = true;
   std::shared_ptr<HandLandmarker> lm = landmarker_;
   auto cancelled = cancelled_;
-  detectWatcher_.setFuture(QtConcurrent::run(visionPool(), [lm, cancelled, frame]() -> DetectionResult {
+  auto task = [lm, cancelled, make = std::move(makeFrame)]() -> DetectionResult {
     if (*cancelled) return {};
-    return lm->detectForVideo(frame);
-  }));
+    return lm->detectForVideo(make());
+  };
+  detectWatcher_.setFuture(QtConcurrent::run(visionPool(), std::move(task)));
   return true;
 }
 

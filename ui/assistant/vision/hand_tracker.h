@@ -12,6 +12,7 @@
 #include <QObject>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace lunobe::vision {
@@ -34,6 +35,10 @@ class HandTracker : public QObject {
   // Hands one video frame (which must own its pixels) to the worker. False
   // when it is dropped: not ready, closed, or the previous frame still runs.
   bool submit(const QImage& frame);
+  // The same for a frame whose picture is made on the worker (a camera frame
+  // converted there rather than on the caller's thread). A null picture gives
+  // a failed detection.
+  bool submit(std::function<QImage()> makeFrame);
 
   // Waits for every worker task of every tracker (tests, shutdown).
   static bool waitForWorkers(int msecs = -1);

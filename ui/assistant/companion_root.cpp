@@ -1,0 +1,170 @@
+#include "companion_root.h"
+
+#include <QRandomGenerator>
+
+#include "host_bridge.h"
+#include "records.h"
+
+namespace lunobe::assistant {
+
+QVariant CompanionTodoModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= int(rows_.size())) return {};
+  const Row& r = rows_[size_t(index.row())];
+  switch (role) {
+    case IdRole: return r.id;
+    case Qt::DisplayRole:
+    case TitleRole: return r.title;
+    case TimeRole: return r.time;
+    case DoneRole: return r.done;
+    default: return {};
+  }
+}
+
+QHash<int, QByteArray> CompanionTodoModel::roleNames() const {
+  return {{IdRole, "todoId"}, {TitleRole, "title"}, {TimeRole, "timeText"}, {DoneRole, "done"}};
+}
+
+void CompanionTodoModel::setRows(std::vector<Row> rows) {
+  const int common = int(std::min(rows.size(), rows_.size()));
+  for (int i = 0; i < common; ++i) {
+    if (rows_[size_t(i)] == rows[size_t(i)]) continue;
+    rows_[size_t(i)] = rows[size_t(i)];
+    emit dataChanged(index(i), index(i));
+  }
+  if (rows.size() > rows_.size()) {
+    beginInsertRows({}, int(rows_.size()), int(rows.size()) - 1);
+    rows_.insert(rows_.end(), rows.begin() + common, rows.end());
+    endInsertRows();
+  } else if (rows.size() < rows_.size()) {
+    beginRemoveRows({}, int(rows.size()), int(rows_.size()) - 1);
+    rows_.resize(rows.size());
+    endRemoveRows();
+  }
+}
+
+CompanionRoot::CompanionRoot(Store& store, HostBridge* bridge, QObject* parent)
+    : ThemeRoot(store, bridge, parent), draw_([] { return int(QRandomGenerator::global()->bounded(kMoodCount)); }) {
+  settings_ = std::make_unique<PersistedValue>(store_, this, "lunobe-settings-v2", [] { return settingsDefaults(); },
+                                               repairSettings);
+  todos_ = std::make_unique<PersistedValue>(store_, this, "lunobe-todos-v2", [] { return seedTodos(); }, repairTodos);
+  connect(settings_.get(), &PersistedValue::changed, this, &CompanionRoot::settingsChanged);
+  connect(todos_.get(), &PersistedValue::changed, this, &CompanionRoot::rebuildToday);
+  rebuildToday();
+  if (bridge_) bridge_->setCompanionSize(false);
+  moodTimer_.setInterval(kMoodIntervalMs);
+  connect(&moodTimer_, &QTimer::timeout, this, &CompanionRoot::moodTick);
+  moodTimer_.start();
+}
+
+QString CompanionRoot::companionName() const { return companionNameOf(settings_->value()); }
+
+QString CompanionRoot::characterName() const {
+  return expanded_ ? QStringLiteral("收起今日卡片；拖动人物可移动灵宠") : QStringLiteral("打开今日卡片；拖动人物可移动灵宠");
+}
+
+void CompanionRoot::rebuildToday() {
+  todayKey_ = dateKey();
+  const Json& list = todos_->value();
+  std::vector<CompanionTodoModel::Row> rows;
+  int open = 0;
+  for (const Json* t : todayTodos(list, todayKey_)) {
+    const bool done = truthyField(*t, "completed");
+    open += !done;
+    if (rows.size() >= size_t(kCompanionCardRows)) continue;
+    const Json* id = field(*t, "id");
+    const Json* title = field(*t, "title");
+    const Json* time = field(*t, "time");
+    QString timeText = time && time->is_string() ? qs(*time) : QString();
+    rows.push_back({id && id->is_number() ? id->get<double>() : 0, title && title->is_string() ? qs(*title) : QString(),
+                    timeText.isEmpty() ? QStringLiteral("全天") : timeText, done});
+  }
+  const bool wasEmpty = todayEmpty();
+  const int wasOpen = openToday_;
+  openToday_ = open;
+  today_.setRows(std::move(rows));
+  if (wasEmpty != todayEmpty() || wasOpen != openToday_) emit todayChanged();
+}
+
+void CompanionRoot::setMood(Mood m) {
+  if (m == mood_) return;
+  mood_ = m;
+  emit moodChanged();
+}
+
+void CompanionRoot::setReply(const QString& r) {
+  if (r == reply_) return;
+  reply_ = r;
+  emit replyChanged();
+}
+
+void CompanionRoot::moodTick() {
+  setMood(static_cast<Mood>(std::clamp(draw_(), 0, kMoodCount - 1)));
+  // The card follows the calendar: a new day brings its own to-dos.
+  if (dateKey() != todayKey_) rebuildToday();
+}
+
+void CompanionRoot::pointerDown(double x, double y) {
+  press_.down({x, y});
+  emit pressedChanged();
+}
+
+void CompanionRoot::pointerMove(double x, double y) {
+  if (press_.move({x, y}) && bridge_) bridge_->startWindowDrag();
+}
+
+void CompanionRoot::pointerUp() {
+  if (!press_.pressed()) return;
+  const bool click = press_.up();
+  emit pressedChanged();
+  if (click) toggleCard();
+}
+
+void CompanionRoot::pointerCancel() {
+  if (!press_.pressed()) return;
+  press_.cancel();
+  emit pressedChanged();
+}
+
+void CompanionRoot::toggleCard() {
+  if (dateKey() != todayKey_) rebuildToday();
+  expanded_ = !expanded_;
+  setMood(expanded_ ? Mood::happy : Mood::idle);
+  setReply(clickReply(openToday_));
+  if (bridge_) bridge_->setCompanionSize(expanded_);
+  emit expandedChanged();
+}
+
+QString CompanionRoot::chat(const QString& text) {
+  const QString t = jsTrim(text);
+  if (t.isEmpty()) return text;
+  if (dateKey() != todayKey_) rebuildToday();
+  ChatOutcome out = chatReply(t, todos_->value(), todayKey_);
+  setReply(out.reply);
+  setMood(out.mood);
+  return {};
+}
+
+void CompanionRoot::toggleTodo(double id) {
+  todos_->update([id](const Json& list) {
+    Json out = list;
+    if (!out.is_array()) return out;
+    for (Json& t : out) {
+      const Json* tid = field(t, "id");
+      if (tid && tid->is_number() && tid->get<double>() == id) {
+        t = setCompleted(t, !truthyField(t, "completed"));
+        break;
+      }
+    }
+    return out;
+  });
+}
+
+void CompanionRoot::closeWindow() {
+  if (bridge_) bridge_->hideCompanionWindow();
+}
+
+void CompanionRoot::openMain() {
+  if (bridge_) bridge_->showMainWindow();
+}
+
+}  // namespace lunobe::assistant
