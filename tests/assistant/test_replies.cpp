@@ -402,8 +402,8 @@ void TestReplies::attachedToTheMainWindowOnly() {
   MainRoot main(store, &mainBridge, false), floating(store, &floatingBridge, true);
   extendMainRoot(&main);
   extendMainRoot(&floating);
-  QVERIFY(qobject_cast<AssistantPage*>(main.part(QStringLiteral("assistant"))));
-  QVERIFY(!floating.part(QStringLiteral("assistant")));
+  QVERIFY(main.attachment<AssistantPage>());
+  QVERIFY(!floating.attachment<AssistantPage>());
   // The companion window gets its own root.
   std::optional<RootDefinition> companion = RootRegistry::find(QStringLiteral("companion"));
   QVERIFY(companion);

@@ -1,7 +1,6 @@
 #include "assistant.h"
 
 #include <QFile>
-#include <QMetaObject>
 #include <QUrl>
 
 #include "assistant_page.h"
@@ -16,10 +15,8 @@ namespace lunobe::assistant {
 void attachAssistant(MainRoot* root) {
   if (root->floatingMode()) return;
   // The focus timer's start, pause and hand-over, as the root hands it on.
-  auto toggleFocus = [root] {
-    if (QObject* focus = root->part(QStringLiteral("focus"))) QMetaObject::invokeMethod(focus, "onToggleFocus");
-  };
-  root->addPart(QStringLiteral("assistant"), new AssistantPage(root, toggleFocus, root));
+  auto toggleFocus = [root] { root->toggleFocus(); };
+  root->attach(new AssistantPage(root, toggleFocus, root));
 }
 
 void defineAssistant() {

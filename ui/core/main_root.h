@@ -9,6 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <typeindex>
@@ -98,6 +99,13 @@ class MainRoot : public QObject {
     return it == attachments_.end() ? nullptr : static_cast<T*>(it->second);
   }
 
+  // The focus timer's start, pause and hand-over, as the feature that owns
+  // the timer hands it on to the others (the assistant's quick action).
+  void setFocusToggle(std::function<void()> toggle) { focusToggle_ = std::move(toggle); }
+  Q_INVOKABLE void toggleFocus() {
+    if (focusToggle_) focusToggle_();
+  }
+
   // A page that takes the whole window (the music page's immersive view):
   // the shell hides its sidebar, top bar and mini player meanwhile.
   bool immersive() const { return immersive_; }
@@ -165,6 +173,7 @@ class MainRoot : public QObject {
   Json lastCompanion_;
   std::unordered_map<std::type_index, QObject*> attachments_;
   bool immersive_ = false;
+  std::function<void()> focusToggle_;
   std::unique_ptr<SnapshotFlow> flow_;  // main window only
 };
 

@@ -16,6 +16,9 @@ namespace lunobe::tasks {
 
 TasksRoot::TasksRoot(MainRoot* root, Store& store) {
   focus_ = new FocusTimer(root, store);
+  root->setFocusToggle([timer = focus_] {
+    if (timer) timer->onToggleFocus();
+  });
   if (root->floatingMode()) return;
   reminders_ = new ReminderScheduler(root, store);
   todoPage_ = new TodoPage(root);
