@@ -256,7 +256,7 @@ class TestTodoPage : public QObject {
     p.page->entryAction(4, "toWaiting");
     QVERIFY(p.page->dialogOpen());
     QCOMPARE(p.page->dialogTitle(), QStringLiteral("修改事务"));
-    QCOMPARE(p.page->dialogFields()[1].toMap().value("value").toString(), QStringLiteral("waiting"));
+    QCOMPARE(p.page->form()->value("status"), QStringLiteral("waiting"));
     p.page->cancelDialog();
     p.page->entryAction(4, "complete");
     JCOMPARE(p.f.todos()->value()[0]["completed"], true);
@@ -275,11 +275,10 @@ class TestTodoPage : public QObject {
     QCOMPARE(p.page->dialogSubmitLabel(), QStringLiteral("创建事务"));
     QCOMPARE(p.page->dialogDescription(), QStringLiteral("待我处理的事安排计划时间；等待反馈的事安排下一次跟进。"));
     QStringList rows;
-    for (const auto& v : p.page->dialogFields()) {
-      QVariantMap m = v.toMap();
-      QString shown = m.contains("visibleWhen") ? m.value("visibleWhen").toMap().value("value").toString() : "always";
-      rows << QStringList{m.value("name").toString(), m.value("label").toString(), m.value("type").toString(),
-                          m.value("value").toString(), m.value("required").toBool() ? "required" : "", shown}
+    for (const FormField& f : p.page->form()->fieldList()) {
+      QString shown = f.visibleWhenName.isEmpty() ? "always" : f.visibleWhenName + "=" + f.visibleWhenValue;
+      rows << QStringList{f.name, f.label, fieldKindName(f.kind), p.page->form()->value(f.name),
+                          f.required ? "required" : "", shown}
                   .join("|");
     }
     QCOMPARE(rows, (QStringList{
@@ -287,19 +286,19 @@ class TestTodoPage : public QObject {
                        "status|当前状态|select|action||always",
                        "description|补充说明|textarea|||always",
                        "priority|优先级|select|medium||always",
-                       "planDate|计划日期|date|2025-05-12|required|action",
-                       "time|计划时间|time|18:00||action",
-                       "reminder|提醒时间（可选）|datetime-local|||action",
-                       "waitingOn|在等谁的反馈（可选）|text|||waiting",
-                       "followUpAt|下次跟进时间（留空也会提示）|datetime-local|||waiting",
+                       "planDate|计划日期|date|2025-05-12|required|status=action",
+                       "time|计划时间|time|18:00||status=action",
+                       "reminder|提醒时间（可选）|datetime-local|||status=action",
+                       "waitingOn|在等谁的反馈（可选）|text|||status=waiting",
+                       "followUpAt|下次跟进时间（留空也会提示）|datetime-local|||status=waiting",
                    }));
-    QCOMPARE(p.page->dialogFields()[0].toMap().value("placeholder").toString(), QStringLiteral("例如：确认项目方案"));
-    QCOMPARE(p.page->dialogFields()[3].toMap().value("options").toList().size(), 3);
+    QCOMPARE(p.page->form()->fieldList()[0].placeholder, QStringLiteral("例如：确认项目方案"));
+    QCOMPARE(p.page->form()->fieldList()[3].options.size(), 3);
     p.page->openEdit(3);
     QCOMPARE(p.page->dialogSubmitLabel(), QStringLiteral("保存修改"));
-    QCOMPARE(p.page->dialogFields()[0].toMap().value("value").toString(), QStringLiteral("今天晚些"));
-    QCOMPARE(p.page->dialogFields()[3].toMap().value("value").toString(), QStringLiteral("low"));
-    QCOMPARE(p.page->dialogFields()[6].toMap().value("value").toString(), QStringLiteral("2025-05-12T17:30"));
+    QCOMPARE(p.page->form()->value("title"), QStringLiteral("今天晚些"));
+    QCOMPARE(p.page->form()->value("priority"), QStringLiteral("low"));
+    QCOMPARE(p.page->form()->collect().value("reminder").toString(), QStringLiteral("2025-05-12T17:30"));
     // Leaving and reopening the page resets its state.
     p.page->setFilter("done");
     p.page->setLayout("timeline");

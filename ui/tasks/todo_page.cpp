@@ -28,27 +28,6 @@ QVariantMap chip(const QString& text, const char* tone) {
   return {{QStringLiteral("text"), text}, {QStringLiteral("tone"), QString::fromLatin1(tone)}};
 }
 
-QVariantMap option(const char* value, const QString& label) {
-  return {{QStringLiteral("value"), QString::fromLatin1(value)}, {QStringLiteral("label"), label}};
-}
-
-QVariantMap formField(const char* name, const QString& label, const char* type, const std::string& value,
-                      const QString& placeholder = {}, bool required = false, QVariantList options = {},
-                      const char* visibleStatus = nullptr) {
-  QVariantMap f{{QStringLiteral("name"), QString::fromLatin1(name)},
-                {QStringLiteral("label"), label},
-                {QStringLiteral("type"), QString::fromLatin1(type)},
-                {QStringLiteral("value"), qs(value)},
-                {QStringLiteral("placeholder"), placeholder},
-                {QStringLiteral("required"), required}};
-  if (!options.isEmpty()) f.insert(QStringLiteral("options"), options);
-  if (visibleStatus)
-    f.insert(QStringLiteral("visibleWhen"),
-             QVariantMap{{QStringLiteral("name"), QStringLiteral("status")},
-                         {QStringLiteral("value"), QString::fromLatin1(visibleStatus)}});
-  return f;
-}
-
 }  // namespace
 
 const QStringList& headingLines() {
@@ -59,7 +38,7 @@ const QStringList& headingLines() {
   return lines;
 }
 
-TodoPage::TodoPage(MainRoot* root) : QObject(root), root_(root) {
+TodoPage::TodoPage(MainRoot* root) : QObject(root), root_(root), form_(new FormModel(this)) {
   clock_.setInterval(15000);
   connect(&clock_, &QTimer::timeout, this, &TodoPage::refreshClock);
   connect(root->area(Todos), &PersistedValue::changed, this, &TodoPage::rebuild);
@@ -304,26 +283,37 @@ void TodoPage::openDialog(const Json* item, const QString& status) {
     editing_ = idOf(*item);
   else
     editing_.reset();
-  auto value = [item](const char* key, const std::string& fallback) {
-    return item ? text(*item, key) : fallback;
+  auto value = [item](const char* key, const char* fallback) {
+    return item ? qs(text(*item, key)) : QString::fromUtf8(fallback);
   };
-  const QVariantList statuses{option("action", QStringLiteral("待我处理")), option("waiting", QStringLiteral("等待反馈"))};
-  const QVariantList priorities{option("high", QStringLiteral("高优先级")), option("medium", QStringLiteral("中优先级")),
-                                option("low", QStringLiteral("低优先级"))};
-  dialogFields_ = {
-      formField("title", QStringLiteral("这件事是什么"), "text", value("title", ""), QStringLiteral("例如：确认项目方案"), true),
-      formField("status", QStringLiteral("当前状态"), "select", ss(status), {}, false, statuses),
-      formField("description", QStringLiteral("补充说明"), "textarea", value("description", ""),
-                QStringLiteral("记录背景、完成标准或下一步动作")),
-      formField("priority", QStringLiteral("优先级"), "select", value("priority", "medium"), {}, false, priorities),
-      formField("planDate", QStringLiteral("计划日期"), "date", value("planDate", today()), {}, true, {}, "action"),
-      formField("time", QStringLiteral("计划时间"), "time", value("time", "18:00"), {}, false, {}, "action"),
-      formField("reminder", QStringLiteral("提醒时间（可选）"), "datetime-local", value("reminder", ""), {}, false, {}, "action"),
-      formField("waitingOn", QStringLiteral("在等谁的反馈（可选）"), "text", value("waitingOn", ""),
-                QStringLiteral("例如：客户 / 同事小陈"), false, {}, "waiting"),
-      formField("followUpAt", QStringLiteral("下次跟进时间（留空也会提示）"), "datetime-local", value("followUpAt", ""), {},
-                false, {}, "waiting"),
-  };
+  const QList<FormOption> statuses{{"action", QStringLiteral("待我处理")}, {"waiting", QStringLiteral("等待反馈")}};
+  const QList<FormOption> priorities{
+      {"high", QStringLiteral("高优先级")}, {"medium", QStringLiteral("中优先级")}, {"low", QStringLiteral("低优先级")}};
+  const QString day = qs(today());
+  const QString status_ = QStringLiteral("status");
+  // The form is filled here, as the dialog opens, never from the view.
+  form_->setFields({
+      {.name = "title", .label = QStringLiteral("这件事是什么"), .value = value("title", ""),
+       .placeholder = QStringLiteral("例如：确认项目方案"), .required = true},
+      {.name = status_, .label = QStringLiteral("当前状态"), .kind = FieldKind::Select, .value = status,
+       .options = statuses},
+      {.name = "description", .label = QStringLiteral("补充说明"), .kind = FieldKind::TextArea,
+       .value = value("description", ""), .placeholder = QStringLiteral("记录背景、完成标准或下一步动作")},
+      {.name = "priority", .label = QStringLiteral("优先级"), .kind = FieldKind::Select,
+       .value = value("priority", "medium"), .options = priorities},
+      {.name = "planDate", .label = QStringLiteral("计划日期"), .kind = FieldKind::Date,
+       .value = item ? value("planDate", "") : day, .required = true, .visibleWhenName = status_,
+       .visibleWhenValue = "action"},
+      {.name = "time", .label = QStringLiteral("计划时间"), .kind = FieldKind::Time, .value = value("time", "18:00"),
+       .visibleWhenName = status_, .visibleWhenValue = "action"},
+      {.name = "reminder", .label = QStringLiteral("提醒时间（可选）"), .kind = FieldKind::DateTime,
+       .value = value("reminder", ""), .visibleWhenName = status_, .visibleWhenValue = "action"},
+      {.name = "waitingOn", .label = QStringLiteral("在等谁的反馈（可选）"), .value = value("waitingOn", ""),
+       .placeholder = QStringLiteral("例如：客户 / 同事小陈"), .visibleWhenName = status_, .visibleWhenValue = "waiting"},
+      {.name = "followUpAt", .label = QStringLiteral("下次跟进时间（留空也会提示）"), .kind = FieldKind::DateTime,
+       .value = value("followUpAt", ""), .visibleWhenName = status_, .visibleWhenValue = "waiting"},
+  });
+  form_->begin();
   dialogOpen_ = true;
   emit dialogChanged();
 }

@@ -12,6 +12,7 @@
 
 #include <optional>
 
+#include "form_model.h"
 #include "json.h"
 
 namespace lunobe {
@@ -46,7 +47,8 @@ class TodoPage : public QObject {
   Q_PROPERTY(QString dialogTitle READ dialogTitle NOTIFY dialogChanged)
   Q_PROPERTY(QString dialogDescription READ dialogDescription CONSTANT)
   Q_PROPERTY(QString dialogSubmitLabel READ dialogSubmitLabel NOTIFY dialogChanged)
-  Q_PROPERTY(QVariantList dialogFields READ dialogFields NOTIFY dialogChanged)
+  // The dialog's fields and working values, filled each time it opens.
+  Q_PROPERTY(lunobe::FormModel* form READ form CONSTANT)
   Q_PROPERTY(double minuteClock READ minuteClock NOTIFY contentChanged)
 
  public:
@@ -70,7 +72,7 @@ class TodoPage : public QObject {
   QString dialogTitle() const;
   QString dialogDescription() const;
   QString dialogSubmitLabel() const;
-  QVariantList dialogFields() const { return dialogFields_; }
+  FormModel* form() const { return form_; }
   double minuteClock() const { return static_cast<double>(minute_); }
 
   // The page is shown: fresh view state, a new heading line, the minute clock runs.
@@ -116,7 +118,7 @@ class TodoPage : public QObject {
   QVariantList cards_, groups_;
   bool dialogOpen_ = false;
   std::optional<double> editing_;
-  QVariantList dialogFields_;
+  FormModel* form_;
 };
 
 // The heading lines, one drawn each time the page opens.

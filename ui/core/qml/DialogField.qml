@@ -2,17 +2,26 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Lunobe.Core
 
-// One row of a form dialog: the caption above its control. The text lives in
-// the form's working values; this row only shows and edits it.
+// One row of a form dialog: the caption above its control. The row is a
+// FormModel row: its text lives in the form's working values, and the form
+// holds every rule of its kind; this row only shows and edits it.
 Column {
     id: row
 
-    property var field          // a normalised field map of FormModel
-    property FormModel form
+    required property FormModel form
+    required property string name
+    required property string label
+    required property string kind
+    required property string value
+    required property string placeholder
+    required property int maxLength
+    required property QtObject validator
+    required property bool isRequired
+    required property var optionLabels
+    required property int optionIndex
+    required property bool shown
+    required property bool invalid
     property bool narrow: false
-    readonly property string name: field ? field.name : ""
-    readonly property string type: field ? field.type : "text"
-    readonly property bool invalid: form && form.invalidField === name && name !== ""
     // The focusable editor (the text box itself for a multi-line field).
     readonly property Item control: loader.item ? (loader.item.editor || loader.item) : null
 
@@ -27,7 +36,7 @@ Column {
 
     Text {
         width: row.width
-        text: row.field ? row.field.label : ""
+        text: row.label
         visible: text !== ""
         color: Theme.muted
         font.family: Theme.fontFamily
@@ -40,8 +49,8 @@ Column {
     Loader {
         id: loader
         width: row.width
-        sourceComponent: row.type === "textarea" ? areaComponent
-                       : row.type === "select" ? selectComponent : lineComponent
+        sourceComponent: row.kind === "textarea" ? areaComponent
+                       : row.kind === "select" ? selectComponent : lineComponent
     }
 
     // The hint a required input shows when it blocks a submit.
@@ -84,8 +93,6 @@ Column {
         id: lineComponent
         TextField {
             id: input
-            readonly property bool timeKind: row.type === "date" || row.type === "time"
-                                             || row.type === "datetime-local"
             property bool ready: false
             height: row.narrow ? 48 : 39
             leftPadding: 11
@@ -97,31 +104,20 @@ Column {
             selectionColor: Theme.accent
             selectedTextColor: "#ffffff"
             placeholderTextColor: Theme.faint
-            placeholderText: row.field && row.field.placeholder !== "" ? row.field.placeholder
-                           : row.type === "date" ? "YYYY-MM-DD"
-                           : row.type === "time" ? "HH:MM"
-                           : row.type === "datetime-local" ? "YYYY-MM-DDTHH:MM" : ""
-            maximumLength: row.type === "date" ? 10 : row.type === "time" ? 5
-                         : row.type === "datetime-local" ? 16 : 32767
-            inputMethodHints: timeKind ? Qt.ImhPreferNumbers : Qt.ImhNone
-            validator: RegularExpressionValidator {
-                regularExpression: row.type === "date" ? /[0-9-]*/
-                                 : row.type === "time" ? /[0-9:]*/
-                                 : row.type === "datetime-local" ? /[0-9T:-]*/ : /[\s\S]*/
-            }
-            Accessible.name: row.field ? row.field.label : ""
+            placeholderText: row.placeholder
+            maximumLength: row.maxLength
+            inputMethodHints: row.kind === "text" ? Qt.ImhNone : Qt.ImhPreferNumbers
+            validator: row.validator
+            Accessible.name: row.label
             background: ControlFrame { focused: input.activeFocus }
 
-            Component.onCompleted: { text = row.form.value(row.name); ready = true }
+            Component.onCompleted: { text = row.value; ready = true }
             onTextChanged: if (ready) row.form.setValue(row.name, text)
             Keys.onReturnPressed: (event) => { event.accepted = true; row.submitRequested() }
             Keys.onEnterPressed: (event) => { event.accepted = true; row.submitRequested() }
             Connections {
-                target: row.form
-                function onValuesChanged() {
-                    const v = row.form.value(row.name)
-                    if (input.text !== v) input.text = v
-                }
+                target: row
+                function onValueChanged() { if (input.text !== row.value) input.text = row.value }
             }
         }
     }
@@ -153,18 +149,15 @@ Column {
                     selectionColor: Theme.accent
                     selectedTextColor: "#ffffff"
                     placeholderTextColor: Theme.faint
-                    placeholderText: row.field ? row.field.placeholder : ""
-                    Accessible.name: row.field ? row.field.label : ""
+                    placeholderText: row.placeholder
+                    Accessible.name: row.label
                     background: ControlFrame { focused: area.activeFocus }
 
-                    Component.onCompleted: { text = row.form.value(row.name); ready = true }
+                    Component.onCompleted: { text = row.value; ready = true }
                     onTextChanged: if (ready) row.form.setValue(row.name, text)
                     Connections {
-                        target: row.form
-                        function onValuesChanged() {
-                            const v = row.form.value(row.name)
-                            if (area.text !== v) area.text = v
-                        }
+                        target: row
+                        function onValueChanged() { if (area.text !== row.value) area.text = row.value }
                     }
                     DialogLineHeight { document: area.textDocument; lineHeight: area.font.pixelSize * 1.6 }
                 }
@@ -212,21 +205,12 @@ Column {
             height: row.narrow ? 48 : 39
             leftPadding: 11
             rightPadding: 34
-            model: row.field ? row.field.options : []
-            textRole: "label"
-            valueRole: "value"
+            model: row.optionLabels
+            currentIndex: row.optionIndex
             font.family: Theme.fontFamily
             font.pixelSize: row.narrow ? 16 : 13
-            Accessible.name: row.field ? row.field.label : ""
-            Component.onCompleted: currentIndex = row.form.optionIndex(row.name)
-            onActivated: row.form.setValue(row.name, currentValue)
-            Connections {
-                target: row.form
-                function onValuesChanged() {
-                    const i = row.form.optionIndex(row.name)
-                    if (combo.currentIndex !== i) combo.currentIndex = i
-                }
-            }
+            Accessible.name: row.label
+            onActivated: (index) => row.form.pick(row.name, index)
 
             background: ControlFrame { focused: combo.activeFocus || combo.popup.visible }
             contentItem: Text {
@@ -245,13 +229,13 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
             }
             delegate: ItemDelegate {
-                required property var modelData
+                required property string modelData
                 required property int index
                 width: combo.width
                 height: row.narrow ? 44 : 34
                 highlighted: combo.highlightedIndex === index
                 contentItem: Text {
-                    text: modelData.label
+                    text: modelData
                     font: combo.font
                     color: Theme.text
                     verticalAlignment: Text.AlignVCenter

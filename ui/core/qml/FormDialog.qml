@@ -9,10 +9,14 @@ import Lunobe.Core
 // values of `submitted(values)`. A caller that rejects the values leaves it
 // shown, and the typed text stays as it is.
 //
-// `fields` is a list of maps: name, label, type ("text", "date", "time",
-// "datetime-local", "textarea", "select"), value, placeholder, required,
-// options [{value, label}], visibleWhen {name, value}. Children declared
-// inside a FormDialog are placed between the fields and the footer.
+// The fields come from a FormModel: a caller whose fields depend on what it
+// opens the dialog for hands its own `form`, filled and begun when it opens
+// (so the dialog never shows the values of an earlier opening). A caller
+// with a fixed list may set `fields` instead: maps of name, label, type
+// ("text", "date", "time", "datetime-local", "textarea", "select"), value,
+// placeholder, required, options [{value, label}], visibleWhen {name, value};
+// the dialog's own form then begins as it opens. Children declared inside a
+// FormDialog are placed between the fields and the footer.
 Item {
     id: dialog
 
@@ -29,7 +33,7 @@ Item {
     property bool blurBehind: true
 
     // The working state: values, shown fields, the blocking field.
-    readonly property FormModel form: formModel
+    property FormModel form: ownForm
     readonly property bool opened: popup.opened
     readonly property Item panel: panelItem
     readonly property Item backdrop: backdropItem
@@ -51,13 +55,13 @@ Item {
     }
 
     function submit() {
-        if (!formModel.validate()) {
-            const row = rowOf(formModel.invalidField)
+        if (!dialog.form.validate()) {
+            const row = rowOf(dialog.form.invalidField)
             if (row)
                 row.focusControl()
             return
         }
-        dialog.submitted(formModel.collect())
+        dialog.submitted(dialog.form.collect())
     }
 
     function rowOf(name) {
@@ -70,7 +74,7 @@ Item {
     }
 
     function focusFirstField() {
-        const row = rowOf(formModel.firstShownField())
+        const row = rowOf(dialog.form.firstShownField())
         if (row)
             row.focusControl()
         else
@@ -78,7 +82,7 @@ Item {
     }
 
     FormModel {
-        id: formModel
+        id: ownForm
         fields: dialog.fields || []
     }
 
@@ -97,7 +101,7 @@ Item {
         visible: dialog.visible
         background: null
 
-        onAboutToShow: formModel.begin()
+        onAboutToShow: if (dialog.form === ownForm) ownForm.begin()
         onOpened: dialog.focusFirstField()
 
         enter: Transition {
@@ -335,14 +339,12 @@ Item {
 
                                 Repeater {
                                     id: fieldRepeater
-                                    model: formModel.normalizedFields
+                                    model: dialog.form
                                     delegate: DialogField {
-                                        required property var modelData
                                         width: fieldColumn.width
-                                        field: modelData
-                                        form: formModel
+                                        form: dialog.form
                                         narrow: dialog.narrow
-                                        visible: formModel.shownNames.indexOf(name) >= 0
+                                        visible: shown
                                         onSubmitRequested: dialog.submit()
                                     }
                                 }

@@ -463,7 +463,7 @@ Item {
         visible: page.model ? page.model.dialogOpen : false
         title: page.model ? page.model.dialogTitle : ""
         description: page.model ? page.model.dialogDescription : ""
-        fields: page.model ? page.model.dialogFields : []
+        form: page.model.form
         confirmLabel: page.model ? page.model.dialogSubmitLabel : ""
         onSubmitted: (values) => page.model.submit(values)
         onClosed: page.model.cancelDialog()

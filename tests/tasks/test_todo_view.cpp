@@ -1,0 +1,202 @@
+// The to-do page in its real view: what the dialog shows after any sequence
+// of opens, cancels and saves, and what a save writes.
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include "tasks_fixture.h"
+#include "todo_page.h"
+#include "todo_rules.h"
+
+Q_IMPORT_QML_PLUGIN(Lunobe_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Lunobe_TasksPlugin)
+
+using namespace lunobe;
+using namespace lunobe::tasks;
+using namespace lunobe::test;
+
+namespace {
+QStringList& gWarnings = WarningLog::seen();
+
+// An action item with a reminder, a waiting item, a plain action item.
+const char* kTodos = R"([
+ {"id":1,"title":"写周报","description":"本周要点","priority":"high","planDate":"2025-05-13","time":"09:30","status":"action","reminder":"2025-05-13T09:00"},
+ {"id":2,"title":"等报价","description":"","priority":"low","planDate":"2025-05-10","time":"11:00","status":"waiting","waitingOn":"客户","followUpAt":"2025-05-14T10:00"},
+ {"id":3,"title":"买菜","description":"","priority":"medium","planDate":"2025-05-12","time":"20:00","status":"action"}
+])";
+
+const QStringList kFields{"title",    "status", "description", "priority",  "planDate",
+                          "time",     "reminder", "waitingOn", "followUpAt"};
+
+// What the dialog must show: the item's own values, or the defaults of a new
+// one; choice lists by their labels, date-times with a space for the "T".
+QMap<QString, QString> expectedShown(const Json* item, const QString& status) {
+  auto text = [item](const char* k, const char* fallback) {
+    if (!item) return QString::fromUtf8(fallback);
+    auto it = item->find(k);
+    return it != item->end() && it->is_string() ? qs(it->get<std::string>()) : QString();
+  };
+  const QMap<QString, QString> labels{{"action", "待我处理"}, {"waiting", "等待反馈"}, {"high", "高优先级"},
+                                      {"medium", "中优先级"}, {"low", "低优先级"}};
+  auto spaced = [](QString t) { return t.replace('T', ' '); };
+  return {{"title", text("title", "")},
+          {"status", labels[status]},
+          {"description", text("description", "")},
+          {"priority", labels[text("priority", "medium")]},
+          {"planDate", text("planDate", "2025-05-12")},
+          {"time", text("time", "18:00")},
+          {"reminder", spaced(text("reminder", ""))},
+          {"waitingOn", text("waitingOn", "")},
+          {"followUpAt", spaced(text("followUpAt", ""))}};
+}
+}  // namespace
+
+class TestTodoView : public QObject {
+  Q_OBJECT
+  FixedClock clock_{at(2025, 5, 12, 9, 0), zone8()};
+  std::unique_ptr<ScopedClock> scoped_;
+  QQmlEngine engine_;
+  QQuickWindow window_;
+
+  struct View {
+    Sounds sounds;
+    MainFixture f;
+    std::unique_ptr<QQuickItem> page;
+    TodoPage* model = nullptr;
+    QQuickItem* dialog = nullptr;
+  };
+
+  std::unique_ptr<View> open(const char* todos) {
+    auto v = std::make_unique<View>();
+    v->f.setSetting("notifications", false);
+    v->f.todos()->set(repairTodos(J(todos)));
+    QQmlComponent c(&engine_, QUrl(QStringLiteral("qrc:/Lunobe/Tasks/qml/TodoPage.qml")));
+    if (c.isError()) {
+      qWarning() << c.errors();
+      return nullptr;
+    }
+    v->page.reset(qobject_cast<QQuickItem*>(
+        c.createWithInitialProperties({{"root", QVariant::fromValue<QObject*>(v->f.root.get())}})));
+    if (!v->page) return nullptr;
+    v->page->setParentItem(window_.contentItem());
+    v->page->setSize(QSizeF(1100, 800));
+    v->model = qobject_cast<TodoPage*>(v->f.root->part("todoPage"));
+    v->dialog = v->page->findChild<QQuickItem*>("todoDialog");
+    return v;
+  }
+
+  static QQuickItem* control(QQuickItem* dialog, const QString& name) {
+    QVariant out;
+    QMetaObject::invokeMethod(dialog, "fieldControl", Q_RETURN_ARG(QVariant, out), Q_ARG(QVariant, name));
+    return out.value<QQuickItem*>();
+  }
+  static QQuickItem* dialogItem(QQuickItem* dialog, const char* property) {
+    return dialog->property(property).value<QQuickItem*>();
+  }
+  // What each field's control shows now.
+  static QMap<QString, QString> shown(QQuickItem* dialog) {
+    QMap<QString, QString> out;
+    for (const QString& name : kFields) {
+      QQuickItem* c = control(dialog, name);
+      if (!c) {
+        out[name] = QStringLiteral("<no control>");
+        continue;
+      }
+      out[name] = c->inherits("QQuickComboBox") ? c->property("currentText").toString() : c->property("text").toString();
+    }
+    return out;
+  }
+  static void press(QQuickItem* button) { QMetaObject::invokeMethod(button, "clicked"); }
+
+  // Runs one step: "new", "edit:ID", "toWaiting:ID", "timelineEdit:ID",
+  // "cancel", "close", "backdrop", "save", "type:FIELD=TEXT".
+  static void step(View& v, const QString& s) {
+    const QString arg = s.section(QLatin1Char(':'), 1);
+    if (s == "new") v.model->openNew();
+    else if (s.startsWith("edit:")) v.model->openEdit(arg.toDouble());
+    else if (s.startsWith("toWaiting:")) v.model->entryAction(arg.toDouble(), "toWaiting");
+    else if (s.startsWith("timelineEdit:")) v.model->entryAction(arg.toDouble(), "edit");
+    else if (s == "cancel") press(dialogItem(v.dialog, "cancelButton"));
+    else if (s == "close") press(dialogItem(v.dialog, "closeButton"));
+    else if (s == "save") press(dialogItem(v.dialog, "submitButton"));
+    else if (s.startsWith("type:")) {
+      QQuickItem* c = control(v.dialog, arg.section(QLatin1Char('='), 0, 0));
+      QVERIFY(c);
+      c->setProperty("text", arg.section(QLatin1Char('='), 1));
+    } else {
+      QFAIL(qPrintable("unknown step " + s));
+    }
+    QCoreApplication::processEvents();
+  }
+
+ private slots:
+  void initTestCase() {
+    scoped_ = std::make_unique<ScopedClock>(clock_);
+    engine_.addImportPath(QStringLiteral(LUNOBE_QML_IMPORT_DIR));
+    window_.resize(1100, 800);
+    window_.show();
+    WarningLog::install();
+  }
+  void cleanupTestCase() { WarningLog::uninstall(); }
+  void init() { gWarnings.clear(); }
+
+  // Whatever was opened before, the dialog shows exactly the item it opens
+  // for (or a new item's defaults), and saving it unchanged writes that.
+  void dialogShowsTheItemItOpensFor_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("item");       // 0: a new item
+    QTest::addColumn<QString>("status");  // the status it opens with
+    QTest::addColumn<QString>("saved");   // the item after saving, or "" for unchanged
+    QTest::newRow("edit, cancel, edit another") << QStringList{"edit:1", "cancel", "edit:3"} << 3 << "action" << "";
+    QTest::newRow("edit action, close, edit waiting") << QStringList{"edit:1", "close", "edit:2"} << 2 << "waiting" << "";
+    QTest::newRow("edit waiting, cancel, edit action") << QStringList{"edit:2", "cancel", "edit:1"} << 1 << "action" << "";
+    QTest::newRow("new after edit") << QStringList{"edit:1", "cancel", "new", "type:title=新的事"} << 0 << "action"
+                                    << R"({"id":1747011600000,"title":"新的事","description":"","priority":"medium","planDate":"2025-05-12","time":"18:00","status":"action","followUpSent":false,"reminderSent":false,"completed":false})";
+    QTest::newRow("edit after cancelled new") << QStringList{"new", "type:title=草稿", "cancel", "edit:1"} << 1 << "action" << "";
+    QTest::newRow("edit after saved edit") << QStringList{"edit:3", "type:title=买菜和水果", "save", "edit:1"} << 1 << "action" << "";
+    QTest::newRow("timeline edit after edit") << QStringList{"edit:2", "cancel", "timelineEdit:3"} << 3 << "action" << "";
+    QTest::newRow("to waiting after edit") << QStringList{"edit:1", "cancel", "toWaiting:3"} << 3 << "waiting"
+                                           << R"({"id":3,"title":"买菜","description":"","priority":"medium","planDate":"2025-05-12","time":"20:00","status":"waiting","followUpSent":false,"reminderSent":false,"completed":false})";
+    QTest::newRow("edit after to waiting") << QStringList{"toWaiting:1", "cancel", "edit:3"} << 3 << "action" << "";
+    QTest::newRow("the same item twice") << QStringList{"edit:1", "type:description=改了", "cancel", "edit:1"} << 1 << "action" << "";
+  }
+  void dialogShowsTheItemItOpensFor() {
+    QFETCH(QStringList, steps);
+    QFETCH(int, item);
+    QFETCH(QString, status);
+    QFETCH(QString, saved);
+    auto v = open(kTodos);
+    QVERIFY(v);
+    for (const QString& s : steps) {
+      step(*v, s);
+      if (QTest::currentTestFailed()) return;
+    }
+    QVERIFY(v->model->dialogOpen());
+    Json before = v->f.todos()->value();
+    const Json* target = item ? findTodo(before, item) : nullptr;
+    QMap<QString, QString> want = expectedShown(target, status);
+    if (steps.last().startsWith("type:")) {
+      const QString typed = steps.last().mid(5);
+      want[typed.section('=', 0, 0)] = typed.section('=', 1);
+    }
+    QCOMPARE(shown(v->dialog), want);
+
+    step(*v, "save");
+    QVERIFY(!v->model->dialogOpen());
+    const Json& after = v->f.todos()->value();
+    if (item) {
+      QCOMPARE(after.size(), before.size());
+      JCOMPARE(*findTodo(after, item), saved.isEmpty() ? *target : J(saved.toUtf8()));
+    } else {
+      QCOMPARE(after.size(), before.size() + 1);
+      JCOMPARE(after.back(), J(saved.toUtf8()));
+    }
+    QVERIFY2(gWarnings.isEmpty(), qPrintable(gWarnings.join("\n")));
+  }
+};
+
+QTEST_MAIN(TestTodoView)
+#include "test_todo_view.moc"
