@@ -42,7 +42,7 @@ class TestPageLayout : public QObject {
     window_.contentItem()->setSize(QSizeF(w, h));
   }
 
-  std::unique_ptr<QQuickItem> load(const char* url, const QVariantMap& props, qreal width) {
+  std::unique_ptr<QQuickItem> load(const char* url, const QVariantMap& props, qreal width, qreal height = 0) {
     QQmlComponent c(&engine_, QUrl(QString::fromLatin1(url)));
     if (c.isError()) {
       qWarning() << c.errors();
@@ -52,20 +52,25 @@ class TestPageLayout : public QObject {
     if (item) {
       item->setParentItem(window_.contentItem());
       item->setWidth(width);
+      if (height > 0) item->setHeight(height);
     }
     return item;
   }
 
+  // By object name, in the item tree (list views build their rows there) or the object tree.
   template <typename T = QQuickItem>
-  static T* child(QObject* in, const char* name) {
+  static T* child(QQuickItem* in, const char* name) {
+    QList<QQuickItem*> found;
+    itemsNamed(in, QString::fromLatin1(name), found);
+    if (!found.isEmpty()) return qobject_cast<T*>(found.first());
     auto* o = in->findChild<T*>(QString::fromLatin1(name));
     if (!o) qWarning() << "no" << name;
     return o;
   }
-  // Lays out every layout under `item`, outer ones first, as a frame would
-  // (and only layouts: shapes cannot polish without a renderer).
+  // Lays out every layout and list view under `item`, outer ones first, as a
+  // frame would (and only those: shapes cannot polish without a renderer).
   static void polishTree(QQuickItem* item) {
-    if (item->inherits("QQuickLayout")) item->ensurePolished();
+    if (item->inherits("QQuickLayout") || item->inherits("QQuickItemView")) item->ensurePolished();
     for (auto* i : item->childItems()) polishTree(i);
   }
   static void polish(QQuickItem* item) {
@@ -112,7 +117,7 @@ class TestPageLayout : public QObject {
     f.todos()->set(repairTodos(J(kTodos)));
     resizeWindow(windowWidth, 800);
     auto page = load("qrc:/Lunobe/Tasks/qml/TodoPage.qml", {{"root", QVariant::fromValue<QObject*>(f.root.get())}},
-                     pageWidth);
+                     pageWidth, 700);
     QVERIFY(page);
     auto* model = qobject_cast<TodoPage*>(f.root->part("todoPage"));
     polish(page.get());
@@ -120,15 +125,22 @@ class TestPageLayout : public QObject {
     auto* list = child(page.get(), "todoListColumn");
     auto* right = child(page.get(), "todoRightColumn");
     QCOMPARE(qRound(right->width()), rightWidth);
+    // In the page's own coordinates.
+    const QRectF listBox = list->mapRectToItem(page.get(), QRectF(0, 0, list->width(), list->implicitHeight()));
+    const QRectF rightBox = right->mapRectToItem(page.get(), QRectF(0, 0, right->width(), right->height()));
+    QList<QQuickItem*> cards;
+    itemsNamed(page.get(), QStringLiteral("todoCompleteBox"), cards);
+    QCOMPARE(cards.size(), 1);
+    const qreal cardsBottom = cards[0]->mapRectToItem(page.get(), QRectF(0, 0, 1, 60)).bottom();
     if (narrow) {
       // One column, the right-hand one under the list.
-      QCOMPARE(right->x(), 0.0);
+      QCOMPARE(rightBox.x(), 0.0);
       QCOMPARE(list->width(), qreal(pageWidth));
-      QVERIFY(right->y() >= list->y() + list->implicitHeight());
+      QVERIFY(rightBox.y() >= cardsBottom);
     } else {
-      QCOMPARE(right->x() + right->width(), qreal(pageWidth));
-      QCOMPARE(right->x() - (list->x() + list->width()), 20.0);
-      QCOMPARE(right->y(), list->y());
+      QCOMPARE(rightBox.right(), qreal(pageWidth));
+      QCOMPARE(rightBox.x() - listBox.right(), 20.0);
+      QCOMPARE(rightBox.y(), listBox.y());
     }
     QCOMPARE(shown(child(page.get(), "openFloatingButton")), !narrow);
     QCOMPARE(shown(child(page.get(), "floatingCard")), !narrow);

@@ -109,6 +109,15 @@ class TestTodoView : public QObject {
     }
     return out;
   }
+  static int countNamed(QQuickItem* in, const QString& name) {
+    int n = 0;
+    for (auto* i : in->childItems()) n += (i->objectName() == name) + countNamed(i, name);
+    return n;
+  }
+  static void polish(QQuickItem* item) {
+    if (item->inherits("QQuickLayout") || item->inherits("QQuickItemView")) item->ensurePolished();
+    for (auto* i : item->childItems()) polish(i);
+  }
   static void press(QQuickItem* button) { QMetaObject::invokeMethod(button, "clicked"); }
 
   // Runs one step: "new", "edit:ID", "toWaiting:ID", "timelineEdit:ID",
@@ -194,6 +203,28 @@ class TestTodoView : public QObject {
       QCOMPARE(after.size(), before.size() + 1);
       JCOMPARE(after.back(), J(saved.toUtf8()));
     }
+    QVERIFY2(gWarnings.isEmpty(), qPrintable(gWarnings.join("\n")));
+  }
+
+  // With hundreds of to-dos only the rows on screen are built, and the
+  // layout not shown builds none.
+  void onlyRowsOnScreenAreBuilt() {
+    Json many = Json::array();
+    for (int i = 0; i < 600; ++i)
+      many.push_back(Json{{"id", i + 1}, {"title", "事 " + std::to_string(i)}, {"planDate", "2025-05-12"},
+                          {"time", "10:00"}, {"status", i % 4 ? "action" : "waiting"}});
+    auto v = open(stringify(many).c_str());
+    QVERIFY(v);
+    for (int pass = 0; pass < 3; ++pass) polish(v->page.get());
+    QCOMPARE(v->model->cards()->rowCount(), 450);
+    const int cards = countNamed(v->page.get(), "todoCompleteBox");
+    QVERIFY2(cards > 0 && cards < 20, qPrintable(QString::number(cards)));
+    QCOMPARE(countNamed(v->page.get(), "timelineTime"), 0);
+    v->model->setLayout("timeline");
+    for (int pass = 0; pass < 3; ++pass) polish(v->page.get());
+    const int entries = countNamed(v->page.get(), "timelineTime");
+    QVERIFY2(entries > 0 && entries < 20, qPrintable(QString::number(entries)));
+    QCOMPARE(countNamed(v->page.get(), "todoCompleteBox"), 0);
     QVERIFY2(gWarnings.isEmpty(), qPrintable(gWarnings.join("\n")));
   }
 };

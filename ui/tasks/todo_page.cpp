@@ -24,9 +24,7 @@ double idOf(const Json& todo) {
   return v && v->is_number() ? v->get<double>() : 0;
 }
 
-QVariantMap chip(const QString& text, const char* tone) {
-  return {{QStringLiteral("text"), text}, {QStringLiteral("tone"), QString::fromLatin1(tone)}};
-}
+TodoChip chip(const QString& text, const char* tone) { return {text, QString::fromLatin1(tone)}; }
 
 }  // namespace
 
@@ -38,7 +36,14 @@ const QStringList& headingLines() {
   return lines;
 }
 
-TodoPage::TodoPage(MainRoot* root) : QObject(root), root_(root), form_(new FormModel(this)) {
+TodoPage::TodoPage(MainRoot* root)
+    : QObject(root),
+      root_(root),
+      form_(new FormModel(this)),
+      filters_(new TodoFilterModel(this)),
+      cards_(new TodoCardModel(this)),
+      counters_(new TodoCounterModel(this)),
+      timeline_(new TodoTimelineModel(this)) {
   clock_.setInterval(15000);
   connect(&clock_, &QTimer::timeout, this, &TodoPage::refreshClock);
   connect(root->area(Todos), &PersistedValue::changed, this, &TodoPage::rebuild);
@@ -86,6 +91,7 @@ void TodoPage::setLayout(const QString& l) {
   if ((l != QLatin1String("list") && l != QLatin1String("timeline")) || l == layout_) return;
   layout_ = l;
   emit viewChanged();
+  rebuild();
 }
 
 QString TodoPage::viewCaption() const {
@@ -93,148 +99,168 @@ QString TodoPage::viewCaption() const {
                                               : QStringLiteral("按状态整理每一件事");
 }
 
-QVariantList TodoPage::filters() const {
-  auto entry = [this](const char* id, const QString& label) {
-    return QVariantMap{{QStringLiteral("id"), QString::fromLatin1(id)},
-                       {QStringLiteral("label"), label},
-                       {QStringLiteral("active"), filter_ == QLatin1String(id)}};
-  };
-  return {entry("today", QStringLiteral("今天与逾期")), entry("upcoming", QStringLiteral("即将到来")),
-          entry("waiting", QStringLiteral("等待反馈 ") + QString::number(waiting_)),
-          entry("done", QStringLiteral("已完成"))};
-}
-
 void TodoPage::rebuild() {
   const Json& list = todos()->value();
-  const std::string day = today();
   const qint64 now = minute_;
 
   int total = 0, done = 0;
   attention_ = waiting_ = unscheduled_ = 0;
-  cards_.clear();
-  groups_.clear();
-
-  struct Entry {
-    std::string sortText;
-    QVariantMap map;
-  };
-  std::vector<Entry> unscheduled, overdue;
-  std::map<std::string, std::vector<Entry>> dated;
-
   for (const auto& t : list) {
     ++total;
     const bool completed = isCompleted(t);
-    const bool waiting = isWaiting(t);
-    if (completed) ++done;
-    const std::string followUp = text(t, "followUpAt");
-    const std::string planDate = text(t, "planDate");
-    const std::string time = text(t, "time");
-    const QString description = qs(text(t, "description"));
-    const QString person = qs(text(t, "waitingOn"));
-
-    if (!completed) {
-      if (waiting) ++waiting_;
-      if (waiting && followUp.empty()) ++unscheduled_;
-      if (scheduledBefore(t, now)) ++attention_;
+    if (completed) {
+      ++done;
+      continue;
     }
+    const bool waiting = isWaiting(t);
+    if (waiting) ++waiting_;
+    if (waiting && text(t, "followUpAt").empty()) ++unscheduled_;
+    if (scheduledBefore(t, now)) ++attention_;
+  }
+  progress_ = static_cast<int>(std::floor(100.0 * done / std::max(1, total) + 0.5));
 
-    // List layout: the cards of the current filter, in stored order.
+  auto filter = [this](const char* id, const QString& label) {
+    return TodoFilterRow{QString::fromLatin1(id), label, filter_ == QLatin1String(id)};
+  };
+  filters_->setRows({filter("today", QStringLiteral("今天与逾期")), filter("upcoming", QStringLiteral("即将到来")),
+                     filter("waiting", QStringLiteral("等待反馈 ") + QString::number(waiting_)),
+                     filter("done", QStringLiteral("已完成"))});
+
+  // Only the shown layout has rows; the other one holds nothing.
+  if (layout_ == QLatin1String("timeline")) {
+    counters_->setRows({{QStringLiteral("需要关注"), attention_, QStringLiteral("已过计划或跟进时间")},
+                        {QStringLiteral("等待反馈"), waiting_, QStringLiteral("持续追踪中的事务")},
+                        {QStringLiteral("未设跟进"), unscheduled_, QStringLiteral("建议补上下一次确认时间")}});
+    timeline_->setRows(timelineRows(list));
+    cards_->setRows({});
+  } else {
+    cards_->setRows(cardRows(list));
+    counters_->setRows({});
+    timeline_->setRows({});
+  }
+  emit contentChanged();
+}
+
+// The cards of the current filter, in stored order.
+std::vector<TodoCardRow> TodoPage::cardRows(const Json& list) const {
+  const std::string day = today();
+  const qint64 now = minute_;
+  std::vector<TodoCardRow> rows;
+  for (const auto& t : list) {
+    const bool completed = isCompleted(t);
+    const bool waiting = isWaiting(t);
+    const std::string planDate = text(t, "planDate");
     bool shown = false;
     if (filter_ == QLatin1String("today")) shown = !completed && !waiting && planDate <= day;
     else if (filter_ == QLatin1String("upcoming")) shown = !completed && !waiting && planDate > day;
     else if (filter_ == QLatin1String("waiting")) shown = !completed && waiting;
     else shown = completed;
-    if (shown) {
-      QVariantList chips;
-      const std::string priority = text(t, "priority");
-      if (priority == "high") chips << chip(QStringLiteral("高"), "high");
-      else if (priority == "low") chips << chip(QStringLiteral("低"), "low");
-      else chips << chip(QStringLiteral("中"), "medium");
-      if (waiting) {
-        chips << chip(QStringLiteral("等待反馈") + (person.isEmpty() ? QString() : QStringLiteral(" · ") + person),
-                      "waiting");
-        if (followUp.empty())
-          chips << chip(QStringLiteral("未设跟进时间"), "overdue");
-        else {
-          auto at = localInstant(followUp);
-          chips << chip(QStringLiteral("跟进 ") + shortDateTime(followUp), at && *at < now ? "overdue" : "plain");
-        }
-      } else {
-        chips << chip(shortDate(planDate), planDate < day && !completed ? "overdue" : "plain");
-        chips << chip(qs(time), "plain");
-        const std::string reminder = text(t, "reminder");
-        if (!reminder.empty()) chips << chip(QStringLiteral("提醒 ") + shortDateTime(reminder), "plain");
-      }
-      const std::string completedAt = text(t, "completedAt");
-      if (!completedAt.empty()) chips << chip(QStringLiteral("完成 ") + shortDateTimeOfInstant(completedAt), "plain");
-      cards_ << QVariantMap{{QStringLiteral("id"), idOf(t)},
-                            {QStringLiteral("title"), qs(text(t, "title"))},
-                            {QStringLiteral("description"), description.isEmpty() ? QStringLiteral("暂无描述") : description},
-                            {QStringLiteral("completed"), completed},
-                            {QStringLiteral("chips"), chips}};
-    }
+    if (!shown) continue;
 
-    // Timeline: every open item in exactly one group.
-    if (completed) continue;
+    TodoCardRow row{idOf(t), qs(text(t, "title")), qs(text(t, "description")), completed, {}};
+    if (row.description.isEmpty()) row.description = QStringLiteral("暂无描述");
+    QList<TodoChip>& chips = row.chips;
+    const std::string priority = text(t, "priority");
+    if (priority == "high") chips << chip(QStringLiteral("高"), "high");
+    else if (priority == "low") chips << chip(QStringLiteral("低"), "low");
+    else chips << chip(QStringLiteral("中"), "medium");
+    if (waiting) {
+      const QString person = qs(text(t, "waitingOn"));
+      const std::string followUp = text(t, "followUpAt");
+      chips << chip(QStringLiteral("等待反馈") + (person.isEmpty() ? QString() : QStringLiteral(" · ") + person),
+                    "waiting");
+      if (followUp.empty()) {
+        chips << chip(QStringLiteral("未设跟进时间"), "overdue");
+      } else {
+        auto at = localInstant(followUp);
+        chips << chip(QStringLiteral("跟进 ") + shortDateTime(followUp), at && *at < now ? "overdue" : "plain");
+      }
+    } else {
+      chips << chip(shortDate(planDate), planDate < day && !completed ? "overdue" : "plain");
+      chips << chip(qs(text(t, "time")), "plain");
+      const std::string reminder = text(t, "reminder");
+      if (!reminder.empty()) chips << chip(QStringLiteral("提醒 ") + shortDateTime(reminder), "plain");
+    }
+    const std::string completedAt = text(t, "completedAt");
+    if (!completedAt.empty()) chips << chip(QStringLiteral("完成 ") + shortDateTimeOfInstant(completedAt), "plain");
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// Every open item in exactly one group: unscheduled, overdue, then by date;
+// within a group by the scheduled text.
+std::vector<TodoTimelineRow> TodoPage::timelineRows(const Json& list) const {
+  const std::string day = today();
+  const qint64 now = minute_;
+  struct Entry {
+    QString sortText;  // compared as the UTF-16 text it is in the views
+    TodoTimelineRow row;
+  };
+  std::vector<Entry> unscheduled, overdue;
+  std::map<std::string, std::vector<Entry>> dated;
+  for (const auto& t : list) {
+    if (isCompleted(t)) continue;
+    const bool waiting = isWaiting(t);
+    const std::string followUp = text(t, "followUpAt");
+    const std::string planDate = text(t, "planDate");
+    const std::string time = text(t, "time");
+    const QString description = qs(text(t, "description"));
+    const QString person = qs(text(t, "waitingOn"));
     const auto schedText = scheduledText(t);
     const bool isOverdue = scheduledBefore(t, now);
-    QVariantList actions;
-    if (waiting)
-      actions << QVariantMap{{QStringLiteral("action"), QStringLiteral("feedback")},
-                             {QStringLiteral("label"), QStringLiteral("收到反馈 · 转待办")}};
-    else
-      actions << QVariantMap{{QStringLiteral("action"), QStringLiteral("toWaiting")},
-                             {QStringLiteral("label"), QStringLiteral("转为等待反馈")}};
-    actions << QVariantMap{{QStringLiteral("action"), QStringLiteral("edit")}, {QStringLiteral("label"), QStringLiteral("编辑")}}
-            << QVariantMap{{QStringLiteral("action"), QStringLiteral("complete")},
-                           {QStringLiteral("label"), QStringLiteral("标记完成")}};
-    QString line;
-    if (waiting) {
-      line = person.isEmpty() ? QStringLiteral("等待反馈") : QStringLiteral("等待 ") + person + QStringLiteral(" 的反馈");
-      if (!description.isEmpty()) line += QStringLiteral(" · ") + description;
-    } else {
-      line = description.isEmpty() ? QStringLiteral("暂无补充说明") : description;
-    }
-    QString overdueLine;
-    if (isOverdue)
-      overdueLine = waiting ? QStringLiteral("原定 ") + fullLocalDateTime(followUp)
-                            : QStringLiteral("原定 ") + qs(planDate) + QLatin1Char(' ') + qs(time);
-    QString timeText = waiting ? (followUp.empty() ? QStringLiteral("待定") : qs(todoCalendarTime(t))) : qs(time);
-    Entry e{waiting ? followUp : planDate + "T" + time,
-            QVariantMap{{QStringLiteral("id"), idOf(t)},
-                        {QStringLiteral("timeText"), timeText},
-                        {QStringLiteral("badge"), waiting ? QStringLiteral("等待反馈") : QStringLiteral("待我处理")},
-                        {QStringLiteral("badgeTone"), waiting ? QStringLiteral("waiting") : QStringLiteral("action")},
-                        {QStringLiteral("title"), qs(text(t, "title"))},
-                        {QStringLiteral("line"), line},
-                        {QStringLiteral("overdueLine"), overdueLine},
-                        {QStringLiteral("actions"), actions}}};
-    if (!schedText)
-      unscheduled.push_back(std::move(e));
-    else if (isOverdue)
-      overdue.push_back(std::move(e));
-    else
-      dated[schedText->substr(0, 10)].push_back(std::move(e));
-  }
-  progress_ = static_cast<int>(std::floor(100.0 * done / std::max(1, total) + 0.5));
 
-  auto addGroup = [this](const QString& key, const QString& label, std::vector<Entry>& entries) {
+    TodoTimelineRow row;
+    row.todoId = idOf(t);
+    row.title = qs(text(t, "title"));
+    row.badge = waiting ? QStringLiteral("等待反馈") : QStringLiteral("待我处理");
+    row.badgeTone = waiting ? QStringLiteral("waiting") : QStringLiteral("action");
+    row.timeText = waiting ? (followUp.empty() ? QStringLiteral("待定") : qs(todoCalendarTime(t))) : qs(time);
+    if (waiting) {
+      row.line = person.isEmpty() ? QStringLiteral("等待反馈") : QStringLiteral("等待 ") + person + QStringLiteral(" 的反馈");
+      if (!description.isEmpty()) row.line += QStringLiteral(" · ") + description;
+    } else {
+      row.line = description.isEmpty() ? QStringLiteral("暂无补充说明") : description;
+    }
+    if (isOverdue)
+      row.overdueLine = waiting ? QStringLiteral("原定 ") + fullLocalDateTime(followUp)
+                                : QStringLiteral("原定 ") + qs(planDate) + QLatin1Char(' ') + qs(time);
+    if (waiting) row.actions << TodoEntryAction{QStringLiteral("feedback"), QStringLiteral("收到反馈 · 转待办")};
+    else row.actions << TodoEntryAction{QStringLiteral("toWaiting"), QStringLiteral("转为等待反馈")};
+    row.actions << TodoEntryAction{QStringLiteral("edit"), QStringLiteral("编辑")}
+                << TodoEntryAction{QStringLiteral("complete"), QStringLiteral("标记完成")};
+    Entry e{qs(waiting ? followUp : planDate + "T" + time), std::move(row)};
+    if (!schedText) unscheduled.push_back(std::move(e));
+    else if (isOverdue) overdue.push_back(std::move(e));
+    else dated[schedText->substr(0, 10)].push_back(std::move(e));
+  }
+
+  std::vector<TodoTimelineRow> rows;
+  auto addGroup = [&rows](const QString& key, const QString& label, std::vector<Entry>& entries) {
     if (entries.empty()) return;
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-      return QString::compare(qs(a.sortText), qs(b.sortText), Qt::CaseSensitive) < 0;
+      return QString::compare(a.sortText, b.sortText, Qt::CaseSensitive) < 0;
     });
-    QVariantList list;
-    for (auto& e : entries) list << e.map;
-    groups_ << QVariantMap{{QStringLiteral("key"), key},
-                           {QStringLiteral("label"), label},
-                           {QStringLiteral("countText"), QString::number(entries.size()) + QStringLiteral(" 项")},
-                           {QStringLiteral("entries"), list}};
+    const QString count = QString::number(entries.size()) + QStringLiteral(" 项");
+    for (size_t i = 0; i < entries.size(); ++i) {
+      TodoTimelineRow& r = entries[i].row;
+      r.groupKey = key;
+      r.groupLabel = label;
+      r.groupCount = count;
+      r.firstInGroup = i == 0;
+      r.lastInGroup = i + 1 == entries.size();
+      rows.push_back(std::move(r));
+    }
   };
   addGroup(QStringLiteral("unscheduled"), QStringLiteral("待设跟进时间"), unscheduled);
   addGroup(QStringLiteral("overdue"), QStringLiteral("需要关注 · 已过时间"), overdue);
   for (auto& [date, entries] : dated)
     addGroup(qs(date), date == day ? QStringLiteral("今天") : longDayLabel(date), entries);
-  emit contentChanged();
+  if (!rows.empty()) {
+    const QString lastKey = rows.back().groupKey;
+    for (auto it = rows.rbegin(); it != rows.rend() && it->groupKey == lastKey; ++it) it->lastGroup = true;
+  }
+  return rows;
 }
 
 void TodoPage::toggleCompleted(double id) {

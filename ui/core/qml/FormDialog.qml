@@ -28,8 +28,16 @@ Item {
     default property alias extraContent: extraColumn.data
     // Window width at most 900 px (callers may add the coarse-pointer case).
     property bool narrow: popup.parent ? popup.parent.width <= 900 : false
-    // What the backdrop blurs; by default the window's content.
-    property Item blurSource: dialog.Window.contentItem
+    // What the backdrop blurs; by default the window's view (not the whole
+    // content item: it holds the overlay with the dialog itself, and a blur
+    // of its own output would darken and redraw it frame after frame).
+    property Item blurSource: {
+        const top = dialog.Window.contentItem
+        let item = dialog
+        while (item && item.parent && item.parent !== top)
+            item = item.parent
+        return item && item.parent === top ? item : top
+    }
     property bool blurBehind: true
 
     // The working state: values, shown fields, the blocking field.

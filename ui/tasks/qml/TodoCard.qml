@@ -4,16 +4,20 @@ import QtQuick.Templates as T
 import Lunobe.Core
 
 // One to-do of the list layout: completion box, title, description, the row
-// of facts, and the edit and delete buttons. Faded when completed.
+// of facts, and the edit and delete buttons. Faded when completed. Its
+// properties are the roles of a card row of the page model.
 Rectangle {
     id: card
-    property var item: ({})  // {id, title, description, completed, chips}
+    required property double todoId
+    required property string title
+    required property string description
+    required property bool completed
+    required property var chips  // [TodoChip {text, tone}]
     property bool touch: false
     signal toggled()
     signal editRequested()
     signal removeRequested()
 
-    readonly property bool completed: item.completed === true
     readonly property real pad: touch ? 18 : 16
 
     implicitHeight: body.implicitHeight + 2 * pad
@@ -77,7 +81,7 @@ Rectangle {
             Text {
                 objectName: "todoTitle"
                 Layout.fillWidth: true
-                text: card.item.title || ""
+                text: card.title
                 color: Theme.text
                 elide: Text.ElideRight
                 font.family: Theme.headingFontFamily
@@ -86,7 +90,7 @@ Rectangle {
             }
             Text {
                 Layout.fillWidth: true
-                text: card.item.description || ""
+                text: card.description
                 color: Theme.muted
                 wrapMode: Text.Wrap
                 maximumLineCount: 3
@@ -100,7 +104,7 @@ Rectangle {
                 Layout.topMargin: 6
                 spacing: 6
                 Repeater {
-                    model: card.item.chips || []
+                    model: card.chips
                     delegate: TaskChip {
                         required property var modelData
                         text: modelData.text
