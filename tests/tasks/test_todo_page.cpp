@@ -29,7 +29,7 @@ QStringList ids(const std::vector<Row>& rows) {
 
 QStringList chipTexts(const TodoCardRow& card) {
   QStringList out;
-  for (const auto& c : card.chips) out << c.text + "|" + c.tone;
+  for (const auto& c : card.chips()) out << c.text + "|" + c.tone;
   return out;
 }
 
@@ -181,7 +181,7 @@ class TestTodoPage : public QObject {
       return out;
     });
     QCOMPARE(cards.summary(), QStringLiteral("+0 -0 ~1"));
-    QCOMPARE(p.page->cards()->rows()[1].title, QStringLiteral("改了标题"));
+    QCOMPARE(p.page->cards()->rows()[1].title(), QStringLiteral("改了标题"));
     QCOMPARE(filters.summary(), QStringLiteral("+0 -0 ~0"));
     p.page->toggleCompleted(3);  // leaves "today"
     QCOMPARE(cards.summary(), QStringLiteral("+0 -1 ~1"));
@@ -304,11 +304,11 @@ class TestTodoPage : public QObject {
     const auto today = p.page->cards()->rows();
     QCOMPARE(chipTexts(today[0]), (QStringList{"高|high", "5/11|overdue", "20:00|plain"}));
     QCOMPARE(chipTexts(today[1]), (QStringList{"低|low", "5/12|plain", "18:00|plain", "提醒 5/12 17:30|plain"}));
-    QCOMPARE(today[1].description, QStringLiteral("暂无描述"));
+    QCOMPARE(today[1].description(), QStringLiteral("暂无描述"));
     p.page->setFilter("waiting");
     const auto waiting = p.page->cards()->rows();
     QCOMPARE(chipTexts(waiting[0]), (QStringList{"中|medium", "等待反馈 · 客户|waiting", "跟进 5/12 08:00|overdue"}));
-    QCOMPARE(waiting[0].description, QStringLiteral("报价"));
+    QCOMPARE(waiting[0].description(), QStringLiteral("报价"));
     QCOMPARE(chipTexts(waiting[1]), (QStringList{"中|medium", "等待反馈|waiting", "未设跟进时间|overdue"}));
     QCOMPARE(chipTexts(waiting[2]), (QStringList{"中|medium", "等待反馈|waiting", "跟进 5/19 10:00|plain"}));
     p.page->setFilter("done");
@@ -319,7 +319,7 @@ class TestTodoPage : public QObject {
       return out;
     });
     QCOMPARE(chipTexts(p.page->cards()->rows()[0]), (QStringList{"中|medium", "5/1|plain", "18:00|plain", "完成 5/12 08:30|plain"}));
-    QVERIFY(p.page->cards()->rows()[0].completed);
+    QVERIFY(p.page->cards()->rows()[0].completed());
   }
 
   // Overdue once the minute clock reads 09:01, never during 09:00 itself.
@@ -337,7 +337,7 @@ class TestTodoPage : public QObject {
     const Group g = groupsOf(*p.page)[0];
     QCOMPARE(g.key, QStringLiteral("overdue"));
     QCOMPARE(g.label, QStringLiteral("需要关注 · 已过时间"));
-    QCOMPARE(g.entries[0].overdueLine, QStringLiteral("原定 2025-05-12 09:00"));
+    QCOMPARE(g.entries[0].overdueLine(), QStringLiteral("原定 2025-05-12 09:00"));
     p.page->close();
     QVERIFY(!p.page->clockTimer().isActive());
   }
@@ -371,20 +371,20 @@ class TestTodoPage : public QObject {
     // item's "2025-05-12T08:00" sorts after the action's "2025-05-12T07:00".
     QCOMPARE(members[1], (QStringList{"2", "8", "4"}));
     const TodoTimelineRow waiting = groups[1].entries[2];
-    QCOMPARE(waiting.timeText, QStringLiteral("08:00"));
-    QCOMPARE(waiting.badge, QStringLiteral("等待反馈"));
-    QCOMPARE(waiting.line, QStringLiteral("等待 客户 的反馈 · 报价"));
-    QCOMPARE(waiting.overdueLine, QStringLiteral("原定 2025/5/12 08:00:00"));
-    QCOMPARE(waiting.actions[0].label, QStringLiteral("收到反馈 · 转待办"));
+    QCOMPARE(waiting.timeText(), QStringLiteral("08:00"));
+    QCOMPARE(waiting.badge(), QStringLiteral("等待反馈"));
+    QCOMPARE(waiting.line(), QStringLiteral("等待 客户 的反馈 · 报价"));
+    QCOMPARE(waiting.overdueLine(), QStringLiteral("原定 2025/5/12 08:00:00"));
+    QCOMPARE(waiting.actions()[0].label, QStringLiteral("收到反馈 · 转待办"));
     const TodoTimelineRow unscheduled = groups[0].entries[0];
-    QCOMPARE(unscheduled.timeText, QStringLiteral("待定"));
-    QCOMPARE(unscheduled.line, QStringLiteral("等待反馈"));
-    QCOMPARE(unscheduled.overdueLine, QString());
+    QCOMPARE(unscheduled.timeText(), QStringLiteral("待定"));
+    QCOMPARE(unscheduled.line(), QStringLiteral("等待反馈"));
+    QCOMPARE(unscheduled.overdueLine(), QString());
     const TodoTimelineRow action = groups[2].entries[0];
-    QCOMPARE(action.badge, QStringLiteral("待我处理"));
-    QCOMPARE(action.line, QStringLiteral("暂无补充说明"));
+    QCOMPARE(action.badge(), QStringLiteral("待我处理"));
+    QCOMPARE(action.line(), QStringLiteral("暂无补充说明"));
     QStringList actionLabels;
-    for (const auto& a : action.actions) actionLabels << a.label;
+    for (const auto& a : action.actions()) actionLabels << a.label;
     QCOMPARE(actionLabels, (QStringList{"转为等待反馈", "编辑", "标记完成"}));
   }
 

@@ -206,6 +206,40 @@ class TestTodoView : public QObject {
     QVERIFY2(gWarnings.isEmpty(), qPrintable(gWarnings.join("\n")));
   }
 
+  // A view that names a field its rows lack fails loudly: a delegate's
+  // required property with no role of that name, or a gadget field misspelt.
+  // (Every view test fails on any such warning.)
+  void renamedFieldIsCaught_data() {
+    QTest::addColumn<QString>("delegate");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("role the row lacks") << "Item { required property string titel }" << "titel";
+    QTest::newRow("misspelt chip field")
+        << "Item { required property var chips; Repeater { model: chips; Text { required property var modelData; text: modelData.txt } } }"
+        << "Unable to assign [undefined]";
+    QTest::newRow("correct names") << "Item { required property string title; required property var chips; Repeater { model: chips; Text { required property var modelData; text: modelData.text } } }"
+                                   << "";
+  }
+  void renamedFieldIsCaught() {
+    QFETCH(QString, delegate);
+    QFETCH(QString, warning);
+    auto v = open(kTodos);
+    QVERIFY(v);
+    QQmlComponent c(&engine_);
+    c.setData(("import QtQuick\nListView { width: 400; height: 400; delegate: " + delegate + " }").toUtf8(), QUrl("inline.qml"));
+    std::unique_ptr<QQuickItem> list(qobject_cast<QQuickItem*>(c.create()));
+    QVERIFY2(list, qPrintable(c.errorString()));
+    list->setParentItem(window_.contentItem());
+    list->setProperty("model", QVariant::fromValue<QObject*>(v->model->cards()));
+    polish(list.get());
+    QCoreApplication::processEvents();
+    if (warning.isEmpty()) {
+      QVERIFY2(gWarnings.isEmpty(), qPrintable(gWarnings.join("\n")));
+    } else {
+      QVERIFY2(gWarnings.join("\n").contains(warning), qPrintable(gWarnings.join("\n")));
+      gWarnings.clear();
+    }
+  }
+
   // With hundreds of to-dos only the rows on screen are built, and the
   // layout not shown builds none.
   void onlyRowsOnScreenAreBuilt() {

@@ -4,6 +4,8 @@
 // by row: rows that went are removed, rows that came are inserted, rows that
 // stayed but changed report dataChanged; nothing is reset. Rows are matched
 // by a key (usually the record's id; a repeated id counts by occurrence).
+// A row may point into the record list it was made from; the model keeps
+// that list alive for as long as its rows point into it.
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QHash>
@@ -12,6 +14,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -68,12 +71,23 @@ class RowListModel : public RowListModelBase {
   }
 
   const std::vector<Row>& rows() const { return rows_; }
-  void setRows(std::vector<Row> next) {
+  // A role's value at a row, by the role's name.
+  QVariant value(int row, const QByteArray& role) const {
+    const auto& fields = Row::roles().fields;
+    for (size_t i = 0; i < fields.size(); ++i)
+      if (fields[i].name == role) return data(index(row), Qt::UserRole + 1 + int(i));
+    return {};
+  }
+  // Replaces the rows; `source` is what they point into, if anything.
+  void setRows(std::vector<Row> next, std::shared_ptr<const void> source = {}) {
+    std::shared_ptr<const void> previous = std::move(source_);
+    source_ = std::move(source);
     replaceRows(rows_, std::move(next), [](const Row& r) { return r.key(); });
   }
 
  private:
   std::vector<Row> rows_;
+  std::shared_ptr<const void> source_;
 };
 
 template <typename Row, typename KeyOf>
@@ -156,8 +170,9 @@ void RowListModelBase::replaceRows(std::vector<Row>& rows, std::vector<Row>&& ne
   };
   for (size_t i = 0; i < next.size();) {
     if (j < rows.size() && oldKeys[j] == newKeys[i]) {
-      if (!(rows[j] == next[i])) {
-        rows[j] = std::move(next[i]);
+      const bool same = rows[j] == next[i];
+      rows[j] = std::move(next[i]);  // an equal row may point into the new source
+      if (!same) {
         if (changedFrom >= 0 && changedTo == int(j) - 1) changedTo = int(j);
         else {
           flushChanged();

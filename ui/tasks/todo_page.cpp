@@ -24,7 +24,6 @@ double idOf(const Json& todo) {
   return v && v->is_number() ? v->get<double>() : 0;
 }
 
-TodoChip chip(const QString& text, const char* tone) { return {text, QString::fromLatin1(tone)}; }
 
 }  // namespace
 
@@ -100,167 +99,135 @@ QString TodoPage::viewCaption() const {
 }
 
 void TodoPage::rebuild() {
-  const Json& list = todos()->value();
+  const SharedJson shared = todos()->shared();
+  const Json& list = *shared;
+  const std::string day = today();
   const qint64 now = minute_;
+  instants_.followZone();
+  const bool timeline = layout_ == QLatin1String("timeline");
 
   int total = 0, done = 0;
   attention_ = waiting_ = unscheduled_ = 0;
-  for (const auto& t : list) {
-    ++total;
-    const bool completed = isCompleted(t);
-    if (completed) {
-      ++done;
-      continue;
-    }
-    const bool waiting = isWaiting(t);
-    if (waiting) ++waiting_;
-    if (waiting && text(t, "followUpAt").empty()) ++unscheduled_;
-    if (scheduledBefore(t, now)) ++attention_;
-  }
-  progress_ = static_cast<int>(std::floor(100.0 * done / std::max(1, total) + 0.5));
-
-  auto filter = [this](const char* id, const QString& label) {
-    return TodoFilterRow{QString::fromLatin1(id), label, filter_ == QLatin1String(id)};
-  };
-  filters_->setRows({filter("today", QStringLiteral("今天与逾期")), filter("upcoming", QStringLiteral("即将到来")),
-                     filter("waiting", QStringLiteral("等待反馈 ") + QString::number(waiting_)),
-                     filter("done", QStringLiteral("已完成"))});
-
-  // Only the shown layout has rows; the other one holds nothing.
-  if (layout_ == QLatin1String("timeline")) {
-    counters_->setRows({{QStringLiteral("需要关注"), attention_, QStringLiteral("已过计划或跟进时间")},
-                        {QStringLiteral("等待反馈"), waiting_, QStringLiteral("持续追踪中的事务")},
-                        {QStringLiteral("未设跟进"), unscheduled_, QStringLiteral("建议补上下一次确认时间")}});
-    timeline_->setRows(timelineRows(list));
-    cards_->setRows({});
-  } else {
-    cards_->setRows(cardRows(list));
-    counters_->setRows({});
-    timeline_->setRows({});
-  }
-  emit contentChanged();
-}
-
-// The cards of the current filter, in stored order.
-std::vector<TodoCardRow> TodoPage::cardRows(const Json& list) const {
-  const std::string day = today();
-  const qint64 now = minute_;
-  std::vector<TodoCardRow> rows;
-  for (const auto& t : list) {
-    const bool completed = isCompleted(t);
-    const bool waiting = isWaiting(t);
-    const std::string planDate = text(t, "planDate");
-    bool shown = false;
-    if (filter_ == QLatin1String("today")) shown = !completed && !waiting && planDate <= day;
-    else if (filter_ == QLatin1String("upcoming")) shown = !completed && !waiting && planDate > day;
-    else if (filter_ == QLatin1String("waiting")) shown = !completed && waiting;
-    else shown = completed;
-    if (!shown) continue;
-
-    TodoCardRow row{idOf(t), qs(text(t, "title")), qs(text(t, "description")), completed, {}};
-    if (row.description.isEmpty()) row.description = QStringLiteral("暂无描述");
-    QList<TodoChip>& chips = row.chips;
-    const std::string priority = text(t, "priority");
-    if (priority == "high") chips << chip(QStringLiteral("高"), "high");
-    else if (priority == "low") chips << chip(QStringLiteral("低"), "low");
-    else chips << chip(QStringLiteral("中"), "medium");
-    if (waiting) {
-      const QString person = qs(text(t, "waitingOn"));
-      const std::string followUp = text(t, "followUpAt");
-      chips << chip(QStringLiteral("等待反馈") + (person.isEmpty() ? QString() : QStringLiteral(" · ") + person),
-                    "waiting");
-      if (followUp.empty()) {
-        chips << chip(QStringLiteral("未设跟进时间"), "overdue");
-      } else {
-        auto at = localInstant(followUp);
-        chips << chip(QStringLiteral("跟进 ") + shortDateTime(followUp), at && *at < now ? "overdue" : "plain");
-      }
-    } else {
-      chips << chip(shortDate(planDate), planDate < day && !completed ? "overdue" : "plain");
-      chips << chip(qs(text(t, "time")), "plain");
-      const std::string reminder = text(t, "reminder");
-      if (!reminder.empty()) chips << chip(QStringLiteral("提醒 ") + shortDateTime(reminder), "plain");
-    }
-    const std::string completedAt = text(t, "completedAt");
-    if (!completedAt.empty()) chips << chip(QStringLiteral("完成 ") + shortDateTimeOfInstant(completedAt), "plain");
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
-
-// Every open item in exactly one group: unscheduled, overdue, then by date;
-// within a group by the scheduled text.
-std::vector<TodoTimelineRow> TodoPage::timelineRows(const Json& list) const {
-  const std::string day = today();
-  const qint64 now = minute_;
+  std::vector<TodoCardRow> cards;
   struct Entry {
-    QString sortText;  // compared as the UTF-16 text it is in the views
     TodoTimelineRow row;
   };
   std::vector<Entry> unscheduled, overdue;
-  std::map<std::string, std::vector<Entry>> dated;
-  for (const auto& t : list) {
-    if (isCompleted(t)) continue;
-    const bool waiting = isWaiting(t);
-    const std::string followUp = text(t, "followUpAt");
-    const std::string planDate = text(t, "planDate");
-    const std::string time = text(t, "time");
-    const QString description = qs(text(t, "description"));
-    const QString person = qs(text(t, "waitingOn"));
-    const auto schedText = scheduledText(t);
-    const bool isOverdue = scheduledBefore(t, now);
+  std::map<std::string_view, std::vector<Entry>> dated;
+  std::string planText;  // planDate "T" time
 
-    TodoTimelineRow row;
-    row.todoId = idOf(t);
-    row.title = qs(text(t, "title"));
-    row.badge = waiting ? QStringLiteral("等待反馈") : QStringLiteral("待我处理");
-    row.badgeTone = waiting ? QStringLiteral("waiting") : QStringLiteral("action");
-    row.timeText = waiting ? (followUp.empty() ? QStringLiteral("待定") : qs(todoCalendarTime(t))) : qs(time);
+  for (const auto& t : list) {
+    ++total;
+    const TodoFields f = TodoFields::of(t);
+    const bool waiting = f.waiting();
+    // The scheduled instant's text, and whether it lies before now.
+    std::string_view scheduled;
     if (waiting) {
-      row.line = person.isEmpty() ? QStringLiteral("等待反馈") : QStringLiteral("等待 ") + person + QStringLiteral(" 的反馈");
-      if (!description.isEmpty()) row.line += QStringLiteral(" · ") + description;
+      scheduled = f.followUpAt;
     } else {
-      row.line = description.isEmpty() ? QStringLiteral("暂无补充说明") : description;
+      planText.assign(f.planDate).append("T").append(f.time);
+      scheduled = planText;
     }
-    if (isOverdue)
-      row.overdueLine = waiting ? QStringLiteral("原定 ") + fullLocalDateTime(followUp)
-                                : QStringLiteral("原定 ") + qs(planDate) + QLatin1Char(' ') + qs(time);
-    if (waiting) row.actions << TodoEntryAction{QStringLiteral("feedback"), QStringLiteral("收到反馈 · 转待办")};
-    else row.actions << TodoEntryAction{QStringLiteral("toWaiting"), QStringLiteral("转为等待反馈")};
-    row.actions << TodoEntryAction{QStringLiteral("edit"), QStringLiteral("编辑")}
-                << TodoEntryAction{QStringLiteral("complete"), QStringLiteral("标记完成")};
-    Entry e{qs(waiting ? followUp : planDate + "T" + time), std::move(row)};
-    if (!schedText) unscheduled.push_back(std::move(e));
-    else if (isOverdue) overdue.push_back(std::move(e));
-    else dated[schedText->substr(0, 10)].push_back(std::move(e));
+    const bool hasSchedule = !waiting || !f.followUpAt.empty();
+    const auto at = hasSchedule ? instants_(scheduled) : std::nullopt;
+    const bool before = at && *at < now;
+
+    if (f.completed) ++done;
+    else {
+      if (waiting) ++waiting_;
+      if (waiting && f.followUpAt.empty()) ++unscheduled_;
+      if (before) ++attention_;
+    }
+
+    if (!timeline) {
+      // The cards of the current filter, in stored order.
+      bool shown;
+      if (filter_ == QLatin1String("today")) shown = !f.completed && !waiting && f.planDate <= day;
+      else if (filter_ == QLatin1String("upcoming")) shown = !f.completed && !waiting && f.planDate > day;
+      else if (filter_ == QLatin1String("waiting")) shown = !f.completed && waiting;
+      else shown = f.completed;
+      if (shown)
+        cards.push_back({f.id, &t, !waiting && !f.completed && f.planDate < day, waiting && before});
+      continue;
+    }
+
+    // Every open item in exactly one group.
+    if (f.completed) continue;
+    Entry e{TodoTimelineRow{}};
+    e.row.todoId = f.id;
+    e.row.todo = &t;
+    if (!hasSchedule) {
+      unscheduled.push_back(std::move(e));
+    } else if (before) {
+      overdue.push_back(std::move(e));
+    } else {
+      // The date the group is keyed by, kept in the list's own text.
+      const std::string_view date = waiting ? f.followUpAt.substr(0, 10) : f.planDate.substr(0, 10);
+      dated[date].push_back(std::move(e));
+    }
+  }
+  progress_ = static_cast<int>(std::floor(100.0 * done / std::max(1, total) + 0.5));
+
+  auto filterRow = [this](const char* id, const QString& label) {
+    return TodoFilterRow{QString::fromLatin1(id), label, filter_ == QLatin1String(id)};
+  };
+  filters_->setRows({filterRow("today", QStringLiteral("今天与逾期")), filterRow("upcoming", QStringLiteral("即将到来")),
+                     filterRow("waiting", QStringLiteral("等待反馈 ") + QString::number(waiting_)),
+                     filterRow("done", QStringLiteral("已完成"))});
+
+  // Only the shown layout has rows; the other one holds nothing.
+  if (!timeline) {
+    cards_->setRows(std::move(cards), shared);
+    counters_->setRows({});
+    timeline_->setRows({});
+    emit contentChanged();
+    return;
   }
 
+  // Within a group by the scheduled text (an action item's is planDate "T" time).
   std::vector<TodoTimelineRow> rows;
   auto addGroup = [&rows](const QString& key, const QString& label, std::vector<Entry>& entries) {
     if (entries.empty()) return;
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-      return QString::compare(a.sortText, b.sortText, Qt::CaseSensitive) < 0;
+    std::vector<std::pair<QString, size_t>> order;
+    order.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const TodoFields f = TodoFields::of(*entries[i].row.todo);
+      const QString text = f.waiting() ? QString::fromUtf8(f.followUpAt.data(), qsizetype(f.followUpAt.size()))
+                                       : QString::fromUtf8(f.planDate.data(), qsizetype(f.planDate.size())) +
+                                             QLatin1Char('T') +
+                                             QString::fromUtf8(f.time.data(), qsizetype(f.time.size()));
+      order.emplace_back(text, i);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+      return QString::compare(a.first, b.first, Qt::CaseSensitive) < 0;
     });
     const QString count = QString::number(entries.size()) + QStringLiteral(" 项");
-    for (size_t i = 0; i < entries.size(); ++i) {
-      TodoTimelineRow& r = entries[i].row;
+    for (size_t n = 0; n < order.size(); ++n) {
+      TodoTimelineRow& r = entries[order[n].second].row;
       r.groupKey = key;
       r.groupLabel = label;
       r.groupCount = count;
-      r.firstInGroup = i == 0;
-      r.lastInGroup = i + 1 == entries.size();
+      r.firstInGroup = n == 0;
+      r.lastInGroup = n + 1 == order.size();
       rows.push_back(std::move(r));
     }
   };
   addGroup(QStringLiteral("unscheduled"), QStringLiteral("待设跟进时间"), unscheduled);
   addGroup(QStringLiteral("overdue"), QStringLiteral("需要关注 · 已过时间"), overdue);
-  for (auto& [date, entries] : dated)
-    addGroup(qs(date), date == day ? QStringLiteral("今天") : longDayLabel(date), entries);
+  for (auto& [date, entries] : dated) {
+    const std::string key(date);
+    addGroup(qs(key), key == day ? QStringLiteral("今天") : longDayLabel(key), entries);
+  }
   if (!rows.empty()) {
     const QString lastKey = rows.back().groupKey;
     for (auto it = rows.rbegin(); it != rows.rend() && it->groupKey == lastKey; ++it) it->lastGroup = true;
   }
-  return rows;
+  counters_->setRows({{QStringLiteral("需要关注"), attention_, QStringLiteral("已过计划或跟进时间")},
+                      {QStringLiteral("等待反馈"), waiting_, QStringLiteral("持续追踪中的事务")},
+                      {QStringLiteral("未设跟进"), unscheduled_, QStringLiteral("建议补上下一次确认时间")}});
+  timeline_->setRows(std::move(rows), shared);
+  cards_->setRows({});
+  emit contentChanged();
 }
 
 void TodoPage::toggleCompleted(double id) {

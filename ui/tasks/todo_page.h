@@ -14,6 +14,7 @@
 #include "form_model.h"
 #include "json.h"
 #include "todo_models.h"
+#include "todo_rules.h"
 
 namespace lunobe {
 class MainRoot;
@@ -105,14 +106,13 @@ class TodoPage : public QObject {
 
  private:
   void rebuild();
-  std::vector<TodoCardRow> cardRows(const Json& list) const;
-  std::vector<TodoTimelineRow> timelineRows(const Json& list) const;
   void openDialog(const Json* item, const QString& status);
   std::string today() const;
   PersistedValue* todos() const;
 
   MainRoot* root_;
   QTimer clock_;
+  LocalInstantMemo instants_;
   qint64 minute_ = 0;
   QString filter_ = QStringLiteral("today");
   QString layout_ = QStringLiteral("list");
