@@ -1,5 +1,6 @@
 // The to-do page in its real view: what the dialog shows after any sequence
 // of opens, cancels and saves, and what a save writes.
+#include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -26,6 +27,15 @@ const char* kTodos = R"([
  {"id":1,"title":"写周报","description":"本周要点","priority":"high","planDate":"2025-05-13","time":"09:30","status":"action","reminder":"2025-05-13T09:00"},
  {"id":2,"title":"等报价","description":"","priority":"low","planDate":"2025-05-10","time":"11:00","status":"waiting","waitingOn":"客户","followUpAt":"2025-05-14T10:00"},
  {"id":3,"title":"买菜","description":"","priority":"medium","planDate":"2025-05-12","time":"20:00","status":"action"}
+])";
+
+// For reading: one done, one overdue this morning, one waiting on a person.
+const char* kReadable = R"([
+ {"id":1,"title":"写周报","description":"本周要点","priority":"high","planDate":"2025-05-13","time":"09:30","status":"action","reminder":"2025-05-13T09:00"},
+ {"id":2,"title":"等报价","description":"","priority":"low","planDate":"2025-05-10","time":"11:00","status":"waiting","waitingOn":"客户","followUpAt":"2025-05-14T10:00"},
+ {"id":3,"title":"买菜","description":"","priority":"medium","planDate":"2025-05-12","time":"20:00","status":"action"},
+ {"id":4,"title":"早饭","description":"","priority":"low","planDate":"2025-05-12","time":"08:00","status":"action","completed":false},
+ {"id":5,"title":"做完了","description":"","priority":"low","planDate":"2025-05-11","time":"08:00","status":"action","completed":true,"completedAt":"2025-05-11T01:00:00.000Z"}
 ])";
 
 const QStringList kFields{"title",    "status", "description", "priority",  "planDate",
@@ -141,6 +151,42 @@ class TestTodoView : public QObject {
     QCoreApplication::processEvents();
   }
 
+  // The accessibility tree of the window as assistive technology reads it
+  // (shown nodes only).
+  struct Node {
+    QAccessibleInterface* iface;
+    QString name;
+  };
+  static void walk(QAccessibleInterface* i, QList<Node>& out, int depth = 0) {
+    if (!i || depth > 60) return;
+    if (!i->state().invisible) out << Node{i, i->text(QAccessible::Name)};
+    for (int c = 0; c < i->childCount(); ++c) walk(i->child(c), out, depth + 1);
+  }
+  QList<Node> tree() {
+    QList<Node> out;
+    walk(QAccessible::queryAccessibleInterface(&window_), out);
+    return out;
+  }
+  static QStringList names(const QList<Node>& nodes) {
+    QStringList out;
+    for (const Node& n : nodes) out << n.name;
+    return out;
+  }
+  QAccessibleInterface* named(const QString& name, QAccessible::Role role = QAccessible::NoRole) {
+    for (const Node& n : tree())
+      if (n.name == name && (role == QAccessible::NoRole || n.iface->role() == role)) return n.iface;
+    qWarning() << "nothing accessible named" << name;
+    return nullptr;
+  }
+  void settleView(View& v) {
+    for (int pass = 0; pass < 3; ++pass) {
+      polish(v.page.get());
+      QCoreApplication::processEvents();
+    }
+  }
+  // Waits for the dialog's rise, after which it reads as shown.
+  void waitForDialog(View& v) { QTRY_VERIFY(v.dialog->property("opened").toBool()); }
+
  private slots:
   void initTestCase() {
     scoped_ = std::make_unique<ScopedClock>(clock_);
@@ -238,6 +284,165 @@ class TestTodoView : public QObject {
       QVERIFY2(gWarnings.join("\n").contains(warning), qPrintable(gWarnings.join("\n")));
       gWarnings.clear();
     }
+  }
+
+  // Every meaningful text and control of the page and the dialog, as
+  // assistive technology reads it through Qt's accessibility interface.
+  void readableThroughAccessibility() {
+    QAccessible::setActive(true);
+    auto v = open(kReadable);
+    QVERIFY(v);
+    settleView(*v);
+    QStringList seen = names(tree());
+    for (const QString& text : {QStringLiteral("FOCUS LIST"), v->model->headingLine(), QStringLiteral("按状态整理每一件事"),
+                                QStringLiteral("买菜"), QStringLiteral("暂无描述"), QStringLiteral("早饭"),
+                                QStringLiteral("中"), QStringLiteral("低"), QStringLiteral("5/12"),
+                                QStringLiteral("20:00"), QStringLiteral("20%"), QStringLiteral("总体进度"),
+                                QStringLiteral("透明悬浮待办"), QStringLiteral("打开其他软件时也能控制计时与完成待办。")})
+      QVERIFY2(seen.contains(text), qPrintable(text + " not in " + seen.join(" | ")));
+    // The active filter reads as checked, the others not.
+    for (const char* f : {"今天与逾期", "即将到来", "等待反馈 1", "已完成"}) {
+      QAccessibleInterface* b = named(QString::fromUtf8(f));
+      QVERIFY(b);
+      QCOMPARE(b->state().checked, QByteArray(f) == "今天与逾期");
+    }
+    QVERIFY(named("清单")->state().checked);
+    QVERIFY(!named("时间轴")->state().checked);
+    // A completion box reports whether its to-do is done.
+    QAccessibleInterface* box = named("切换完成状态");
+    QCOMPARE(box->role(), QAccessible::CheckBox);
+    QVERIFY(!box->state().checked);
+    v->model->setFilter("done");
+    settleView(*v);
+    QVERIFY(named("切换完成状态")->state().checked);
+    QVERIFY(named("已完成")->state().checked);
+
+    // The timeline: counters, group headings and counts, entries, "原定" lines.
+    v->model->setLayout("timeline");
+    settleView(*v);
+    seen = names(tree());
+    for (const char* text : {"需要关注", "已过计划或跟进时间", "等待反馈", "持续追踪中的事务", "未设跟进",
+                             "建议补上下一次确认时间", "需要关注 · 已过时间", "今天", "1 项", "5月13日星期二",
+                             "买菜", "早饭", "原定 2025-05-12 08:00", "08:00", "20:00", "等待 客户 的反馈",
+                             "转为等待反馈", "收到反馈 · 转待办", "编辑", "标记完成"})
+      QVERIFY2(seen.contains(QString::fromUtf8(text)), qPrintable(QString::fromUtf8(text) + " not in " + seen.join(" | ")));
+
+    // The dialog: its title and description, every shown field with its
+    // value, the choice lists with their current choice and named options.
+    v->model->openEdit(2);
+    waitForDialog(*v);
+    QAccessibleInterface* dialog = named("修改事务", QAccessible::Dialog);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->text(QAccessible::Description), QStringLiteral("待我处理的事安排计划时间；等待反馈的事安排下一次跟进。"));
+    QCOMPARE(named("这件事是什么")->text(QAccessible::Value), QStringLiteral("等报价"));
+    QCOMPARE(named("在等谁的反馈（可选）")->text(QAccessible::Value), QStringLiteral("客户"));
+    QCOMPARE(named("下次跟进时间（留空也会提示）")->text(QAccessible::Value), QStringLiteral("2025-05-14 10:00"));
+    const QList<std::tuple<const char*, const char*, QStringList>> choices{
+        {"当前状态", "等待反馈", {"待我处理", "等待反馈"}},
+        {"优先级", "低优先级", {"高优先级", "中优先级", "低优先级"}}};
+    for (const auto& [label, current, options] : choices) {
+      QAccessibleInterface* combo = named(QString::fromUtf8(label), QAccessible::ComboBox);
+      QVERIFY(combo);
+      QCOMPARE(combo->text(QAccessible::Description), QString::fromUtf8(current));
+      QStringList listed, selected;
+      for (int c = 0; c < combo->childCount(); ++c) {
+        QAccessibleInterface* o = combo->child(c);
+        if (o->role() != QAccessible::ListItem) continue;
+        listed << o->text(QAccessible::Name);
+        if (o->state().selected) selected << o->text(QAccessible::Name);
+      }
+      QCOMPARE(listed, options);
+      QCOMPARE(selected, QStringList{QString::fromUtf8(current)});
+    }
+    QVERIFY2(gWarnings.isEmpty(), qPrintable(gWarnings.join("\n")));
+  }
+
+  // A press through the accessibility interface (a screen reader's) does
+  // exactly what a click does, for every kind of button of the page and dialog.
+  void pressActionsWorkLikeClicks_data() {
+    QTest::addColumn<QString>("layout");  // list, timeline, or dialog:ID
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("action");  // press or toggle
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("new to-do") << "list" << "新建待办" << "press" << "dialog:new";
+    QTest::newRow("open floating") << "list" << "打开悬浮窗" << "press" << "floating";
+    QTest::newRow("floating card") << "list" << "打开" << "press" << "floating";
+    QTest::newRow("layout switch") << "list" << "时间轴" << "press" << "layout:timeline";
+    QTest::newRow("filter") << "list" << "已完成" << "press" << "filter:done";
+    QTest::newRow("completion box pressed") << "list" << "切换完成状态" << "press" << "completed:3";
+    QTest::newRow("completion box toggled") << "list" << "切换完成状态" << "toggle" << "completed:3";
+    QTest::newRow("edit") << "list" << "修改" << "press" << "dialog:3";
+    QTest::newRow("delete") << "list" << "删除" << "press" << "removed:3";
+    QTest::newRow("focus timer") << "list" << "开始专注" << "press" << "focus:running";
+    QTest::newRow("to waiting") << "timeline" << "转为等待反馈" << "press" << "dialog:3:waiting";
+    QTest::newRow("timeline edit") << "timeline" << "编辑" << "press" << "dialog:3";
+    QTest::newRow("mark done") << "timeline" << "标记完成" << "press" << "completed:3";
+    QTest::newRow("feedback received") << "timeline" << "收到反馈 · 转待办" << "press" << "action:2";
+    QTest::newRow("dialog close") << "dialog:1" << "关闭" << "press" << "closed";
+    QTest::newRow("dialog cancel") << "dialog:1" << "取消" << "press" << "closed";
+    QTest::newRow("dialog save") << "dialog:1" << "保存修改" << "press" << "saved";
+    QTest::newRow("choice list") << "dialog:1" << "当前状态" << "press" << "popup";
+    QTest::newRow("choice option") << "dialog:1" << "等待反馈" << "press" << "status:waiting";
+  }
+  void pressActionsWorkLikeClicks() {
+    QFETCH(QString, layout);
+    QFETCH(QString, button);
+    QFETCH(QString, action);
+    QFETCH(QString, effect);
+    QAccessible::setActive(true);
+    auto v = open(kTodos);
+    QVERIFY(v);
+    if (layout == "timeline") v->model->setLayout("timeline");
+    if (layout.startsWith("dialog:")) {
+      v->model->openEdit(layout.mid(7).toDouble());
+      waitForDialog(*v);
+    }
+    settleView(*v);
+    QAccessibleInterface* target = named(button);
+    QVERIFY(target);
+    QVERIFY(target->actionInterface());
+    target->actionInterface()->doAction(action == "press" ? QAccessibleActionInterface::pressAction()
+                                                          : QAccessibleActionInterface::toggleAction());
+    QCoreApplication::processEvents();
+
+    const Json& list = v->f.todos()->value();
+    const QString what = effect.section(':', 0, 0), arg = effect.section(':', 1, 1);
+    if (what == "dialog") {
+      QVERIFY(v->model->dialogOpen());
+      QCOMPARE(v->model->editingId().has_value(), arg != "new");
+      if (arg != "new") QCOMPARE(*v->model->editingId(), arg.toDouble());
+      const QString status = effect.section(':', 2);
+      QCOMPARE(v->model->form()->value("status"), status.isEmpty() ? QStringLiteral("action") : status);
+    } else if (what == "floating") {
+      QTRY_COMPARE(v->f.host.count("toggle_floating_window"), 1);
+    } else if (what == "layout") {
+      QCOMPARE(v->model->layout(), arg);
+    } else if (what == "filter") {
+      QCOMPARE(v->model->filter(), arg);
+    } else if (what == "completed") {
+      QVERIFY(isCompleted(*findTodo(list, arg.toDouble())));
+    } else if (what == "removed") {
+      QVERIFY(!findTodo(list, arg.toDouble()));
+    } else if (what == "action") {
+      QVERIFY(!isWaiting(*findTodo(list, arg.toDouble())));
+    } else if (what == "focus") {
+      QVERIFY(v->f.focus()->value().value("running", false));
+    } else if (what == "closed") {
+      QVERIFY(!v->model->dialogOpen());
+      JCOMPARE(list, repairTodos(J(kTodos)));
+    } else if (what == "saved") {
+      QVERIFY(!v->model->dialogOpen());
+      QCOMPARE(list.size(), size_t(3));
+    } else if (what == "popup") {
+      QQuickItem* combo = control(v->dialog, "status");
+      QTRY_VERIFY(combo->property("popup").value<QObject*>()->property("visible").toBool());
+    } else if (what == "status") {
+      QCOMPARE(v->model->form()->value("status"), arg);
+      QTRY_VERIFY(control(v->dialog, "waitingOn")->isVisible());
+    } else {
+      QFAIL("unknown effect");
+    }
+    QVERIFY2(gWarnings.isEmpty(), qPrintable(gWarnings.join("\n")));
   }
 
   // With hundreds of to-dos only the rows on screen are built, and the

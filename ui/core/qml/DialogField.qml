@@ -209,8 +209,28 @@ Column {
             currentIndex: row.optionIndex
             font.family: Theme.fontFamily
             font.pixelSize: row.narrow ? 16 : 13
+            // To assistive technology: named by its caption, its current
+            // choice as description, its options as named children.
             Accessible.name: row.label
+            Accessible.description: displayText
+            Accessible.onPressAction: popup.visible ? popup.close() : popup.open()
             onActivated: (index) => row.form.pick(row.name, index)
+
+            Repeater {
+                model: row.optionLabels
+                Item {
+                    required property string modelData
+                    required property int index
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: modelData
+                    Accessible.selectable: true
+                    Accessible.selected: index === combo.currentIndex
+                    Accessible.onPressAction: {
+                        combo.currentIndex = index
+                        row.form.pick(row.name, index)
+                    }
+                }
+            }
 
             background: ControlFrame { focused: combo.activeFocus || combo.popup.visible }
             contentItem: Text {

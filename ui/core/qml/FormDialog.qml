@@ -215,6 +215,7 @@ Item {
 
                 Accessible.role: Accessible.Dialog
                 Accessible.name: dialog.title
+                Accessible.description: dialog.description
 
                 // The sheet's bottom corners are square.
                 Rectangle {
@@ -275,6 +276,8 @@ Item {
                                 Text {
                                     width: parent.width
                                     text: dialog.title
+                                    Accessible.role: Accessible.Heading
+                                    Accessible.name: text
                                     color: Theme.text
                                     font.family: Theme.headingFontFamily
                                     font.pixelSize: dialog.narrow ? 18 : 16
@@ -285,6 +288,8 @@ Item {
                                     width: Math.min(340, parent.width)
                                     visible: dialog.description !== ""
                                     text: dialog.description
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
                                     color: Theme.muted
                                     font.family: Theme.fontFamily
                                     font.pixelSize: dialog.narrow ? 13 : 12
@@ -304,6 +309,7 @@ Item {
                                 padding: 0
                                 focusPolicy: Qt.StrongFocus
                                 Accessible.name: "关闭"
+                                Accessible.onPressAction: closeButtonItem.clicked()
                                 ToolTip.visible: hovered
                                 ToolTip.delay: 500
                                 ToolTip.text: "关闭"

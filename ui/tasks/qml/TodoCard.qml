@@ -46,6 +46,9 @@ Rectangle {
             implicitHeight: 21
             hoverEnabled: true
             focusPolicy: Qt.StrongFocus
+            // A check box to assistive technology, checked when the to-do is done.
+            checkable: true
+            checked: card.completed
             containmentMask: Item {
                 readonly property real grow: card.touch ? 10 : 5
                 x: -grow
@@ -56,6 +59,8 @@ Rectangle {
             Accessible.role: Accessible.CheckBox
             Accessible.name: "切换完成状态"
             Accessible.checked: card.completed
+            Accessible.onPressAction: card.toggled()
+            Accessible.onToggleAction: card.toggled()
             onClicked: card.toggled()
             background: Rectangle {
                 radius: 7
@@ -82,6 +87,8 @@ Rectangle {
                 objectName: "todoTitle"
                 Layout.fillWidth: true
                 text: card.title
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 color: Theme.text
                 elide: Text.ElideRight
                 font.family: Theme.headingFontFamily
@@ -91,6 +98,8 @@ Rectangle {
             Text {
                 Layout.fillWidth: true
                 text: card.description
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 color: Theme.muted
                 wrapMode: Text.Wrap
                 maximumLineCount: 3

@@ -36,6 +36,8 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: empty.heading
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: Theme.text
             wrapMode: Text.Wrap
             font.family: Theme.headingFontFamily
@@ -46,6 +48,8 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: empty.note
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: Theme.muted
             wrapMode: Text.Wrap
             font.family: Theme.fontFamily

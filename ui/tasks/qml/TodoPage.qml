@@ -35,6 +35,8 @@ Item {
     onTimelineShownChanged: rows.show()
 
     component Caption: Text {
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         color: Theme.faint
         font.family: Theme.fontFamily
         font.pixelSize: 9
@@ -130,6 +132,8 @@ Item {
                             objectName: "todoHeadingLine"
                             Layout.fillWidth: true
                             text: page.model.headingLine
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
                             color: Theme.text
                             wrapMode: Text.Wrap
                             maximumLineCount: 2
@@ -179,6 +183,8 @@ Item {
                         Layout.fillWidth: true
                         visible: !page.narrow
                         text: page.model.viewCaption
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         color: Theme.muted
                         elide: Text.ElideRight
                         font.family: Theme.fontFamily
@@ -257,6 +263,8 @@ Item {
                         anchors.bottom: progressFigure.bottom
                         anchors.bottomMargin: 5
                         text: "总体进度"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         color: Theme.muted
                         font.family: Theme.fontFamily
                         font.pixelSize: 11
@@ -312,6 +320,8 @@ Item {
                         Text {
                             Layout.fillWidth: true
                             text: caption
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             color: Theme.muted
                             elide: Text.ElideRight
                             font.family: Theme.fontFamily
@@ -328,6 +338,8 @@ Item {
                         Text {
                             Layout.fillWidth: true
                             text: note
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             color: Theme.faint
                             wrapMode: Text.Wrap
                             font.family: Theme.fontFamily
@@ -433,6 +445,8 @@ Item {
                     Text {
                         Layout.fillWidth: true
                         text: "透明悬浮待办"
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                         color: Theme.text
                         elide: Text.ElideRight
                         font.family: Theme.headingFontFamily
@@ -442,6 +456,8 @@ Item {
                     Text {
                         Layout.fillWidth: true
                         text: "打开其他软件时也能控制计时与完成待办。"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         color: Theme.muted
                         wrapMode: Text.Wrap
                         font.family: Theme.fontFamily

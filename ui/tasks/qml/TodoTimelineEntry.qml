@@ -75,6 +75,8 @@ Item {
             id: groupLabelText
             anchors.verticalCenter: parent.verticalCenter
             text: entry.groupLabel
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             color: entry.overdue ? "#df8891" : Theme.text
             font.family: Theme.headingFontFamily
             font.pixelSize: 14
@@ -83,6 +85,8 @@ Item {
         Text {
             anchors.baseline: groupLabelText.baseline
             text: entry.groupCount
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: Theme.faint
             font.family: Theme.fontFamily
             font.pixelSize: 11
@@ -137,6 +141,8 @@ Item {
                     Text {
                         Layout.fillWidth: true
                         text: entry.title
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         color: Theme.text
                         elide: Text.ElideRight
                         font.family: Theme.headingFontFamily
@@ -147,6 +153,8 @@ Item {
                 Text {
                     Layout.fillWidth: true
                     text: entry.line
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     color: Theme.muted
                     wrapMode: Text.Wrap
                     font.family: Theme.fontFamily
@@ -157,6 +165,8 @@ Item {
                     Layout.fillWidth: true
                     visible: text !== ""
                     text: entry.overdueLine
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     color: "#df8891"
                     wrapMode: Text.Wrap
                     font.family: Theme.fontFamily
