@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Lunobe.Core
 
 // One row of a form dialog: the caption above its control. The row is a
@@ -94,9 +95,12 @@ Column {
         TextField {
             id: input
             property bool ready: false
+            // Dates and times open a picker from the button at the right;
+            // typing stays possible.
+            readonly property bool picks: row.kind === "date" || row.kind === "time" || row.kind === "datetime-local"
             height: row.narrow ? 48 : 39
             leftPadding: 11
-            rightPadding: 11
+            rightPadding: picks ? 11 + pickButton.width : 11
             verticalAlignment: TextInput.AlignVCenter
             font.family: Theme.fontFamily
             font.pixelSize: row.narrow ? 16 : 13
@@ -118,6 +122,51 @@ Column {
             Connections {
                 target: row
                 function onValueChanged() { if (input.text !== row.value) input.text = row.value }
+            }
+
+            T.AbstractButton {
+                id: pickButton
+                objectName: "fieldPickerButton"
+                visible: input.picks
+                anchors.right: parent.right
+                anchors.rightMargin: 4
+                anchors.verticalCenter: parent.verticalCenter
+                width: visible ? (row.narrow ? 40 : 31) : 0
+                height: width
+                hoverEnabled: true
+                focusPolicy: Qt.StrongFocus
+                text: row.kind === "time" ? "选择时间" : row.kind === "date" ? "选择日期" : "选择日期和时间"
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                Accessible.onPressAction: pickButton.clicked()
+                onClicked: picker.opened ? picker.close() : picker.openFrom(input.text)
+                contentItem: Item {
+                    Icon {
+                        anchors.centerIn: parent
+                        name: row.kind === "time" ? "timer" : "calendar"
+                        size: row.narrow ? 18 : 16
+                        color: pickButton.hovered || picker.opened ? Theme.accentBright : Theme.muted
+                    }
+                }
+                background: Rectangle {
+                    radius: 8
+                    color: pickButton.hovered ? Theme.surfaceRaised : "transparent"
+                    border.width: pickButton.visualFocus ? 1 : 0
+                    border.color: Theme.accentBright
+                }
+            }
+
+            FieldPicker {
+                id: picker
+                objectName: "fieldPicker"
+                kind: row.kind
+                narrow: row.narrow
+                x: input.width - width
+                y: input.height + 4
+                onChosen: (text) => {
+                    input.text = text
+                    row.form.setValue(row.name, text)
+                }
             }
         }
     }
