@@ -312,6 +312,18 @@ TestCase {
         compare(submitted.signalArguments[1][0].at, "2025-06-01T07:30")
     }
 
+    // Closing plays the rise backwards: the dialog stays on screen a moment,
+    // no longer open, then goes.
+    function test_leavesAsItCame() {
+        const d = open(formComponent, { fields: statusFields })
+        d.visible = false
+        verify(d.shown, "vanished at once")
+        verify(!d.opened)
+        verify(d.panel.opacity > 0.5)
+        tryCompare(d, "shown", false)
+        compare(d.panel.opacity, 0)
+    }
+
     function test_confirmDialog() {
         const d = open(confirmComponent)
         const confirmed = spy(d, "confirmed")

@@ -76,6 +76,7 @@ struct Scene {
   QString filter = QStringLiteral("today");
   QString layout = QStringLiteral("list");
   QString dialog;  // "", "new", "edit:<id>", "waiting:<id>"
+  QString heading;  // the heading line to show (empty: whichever the page drew)
   QString picker;  // a field of the dialog whose picker is open ("field" or "field:time" at its time stage)
   // Focus record (JSON) for page and focus scenes; null: the first-start state.
   const char* focus = nullptr;
@@ -119,6 +120,9 @@ QList<Scene> scenes() {
   page("page-narrow-600", kMixedTodos, "waiting", "list", 600, 1000);
   page("page-narrow-420", kMixedTodos, "today", "list", 420, 900);
   page("dialog-new", kMixedTodos, "today", "list")->dialog = QStringLiteral("new");
+  page("page-heading-1120", kMixedTodos, "today", "list", 1120, 720)->heading = QStringLiteral("把时间交给真正重要的事。");
+  page("page-timeline-420", kMixedTodos, "today", "timeline", 420, 900);
+  page("dialog-420", kMixedTodos, "today", "list", 420, 900)->dialog = QStringLiteral("edit:3");
   page("dialog-edit-action", kMixedTodos, "today", "list")->dialog = QStringLiteral("edit:2");
   page("dialog-edit-waiting", kMixedTodos, "waiting", "list")->dialog = QStringLiteral("edit:3");
   page("dialog-to-waiting", kMixedTodos, "today", "timeline")->dialog = QStringLiteral("waiting:1");
@@ -296,6 +300,8 @@ bool render(QQmlEngine& engine, const Scene& s, const QString& mode, const QStri
       std::fprintf(stderr, "no to-do page model\n");
       return false;
     }
+    // Each opening draws a heading line at random: open until it is the one wanted.
+    for (int i = 0; i < 200 && !s.heading.isEmpty() && page->headingLine() != s.heading; ++i) page->open();
     page->setFilter(s.filter);
     page->setLayout(s.layout);
     if (s.dialog == QLatin1String("new")) page->openNew();

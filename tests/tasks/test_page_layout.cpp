@@ -1,4 +1,7 @@
+#include <QFont>
+#include <QScopeGuard>
 #include <QQmlComponent>
+#include <QTextLayout>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -164,6 +167,69 @@ class TestPageLayout : public QObject {
       QCOMPARE(t->width(), narrow ? 37.0 : 48.0);
       QVERIFY2(t->implicitWidth() <= t->width(), qPrintable(QString::number(t->implicitWidth())));
     }
+    QVERIFY2(gWarnings.isEmpty(), qPrintable(gWarnings.join("\n")));
+  }
+
+  // Wrapped texts never leave one character alone on their last line: the
+  // heading in the smallest window, the counter tiles on a phone.
+  void noCharacterAloneOnALine_data() {
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<int>("pageWidth");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("heading at the smallest window") << 1120 << 863 << "list" << "todoHeadingLine";
+    QTest::newRow("counter tiles on a phone") << 420 << 368 << "timeline" << "counterNote";
+  }
+  void noCharacterAloneOnALine() {
+    QFETCH(int, windowWidth);
+    QFETCH(int, pageWidth);
+    QFETCH(QString, layout);
+    QFETCH(QString, item);
+    Sounds sounds;
+    MainFixture f;
+    f.todos()->set(repairTodos(J(kTodos)));
+    resizeWindow(windowWidth, 720);
+    auto* model = qobject_cast<TodoPage*>(f.root->part("todoPage"));
+    auto page = load("qrc:/Lunobe/Tasks/qml/TodoPage.qml", {{"root", QVariant::fromValue<QObject*>(f.root.get())}},
+                     pageWidth, 600);
+    QVERIFY(page);
+    for (int i = 0; i < 200 && model->headingLine() != QStringLiteral("把时间交给真正重要的事。"); ++i) model->open();
+    model->setLayout(layout);
+    // Laid out as on screen, by the window's own frames.
+    window_.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window_));
+    const auto hide = qScopeGuard([this] { window_.hide(); });
+    resizeWindow(windowWidth, 720);
+    for (int i = 0; i < 10; ++i) {
+      window_.requestUpdate();
+      QTest::qWait(10);
+    }
+    QList<QQuickItem*> texts;
+    itemsNamed(page.get(), item, texts);
+    QVERIFY(!texts.isEmpty());
+    int wrapped = 0;
+    for (QQuickItem* t : texts) {
+      const QString text = t->property("text").toString();
+      QTextLayout lay(text, t->property("font").value<QFont>());
+      QTextOption option;
+      option.setWrapMode(QTextOption::WordWrap);
+      lay.setTextOption(option);
+      lay.beginLayout();
+      QString lastLine;
+      int lines = 0;
+      for (QTextLine line = lay.createLine(); line.isValid(); line = lay.createLine()) {
+        line.setLineWidth(t->width());
+        lastLine = text.mid(line.textStart(), line.textLength());
+        ++lines;
+      }
+      lay.endLayout();
+      if (lines < 2) continue;
+      ++wrapped;
+      int letters = 0;
+      for (QChar c : lastLine) letters += c.isLetterOrNumber();
+      QVERIFY2(letters >= 2, qPrintable(text + " ends with the line " + lastLine));
+    }
+    QVERIFY2(wrapped > 0, "nothing wrapped: the case shows nothing");
     QVERIFY2(gWarnings.isEmpty(), qPrintable(gWarnings.join("\n")));
   }
 

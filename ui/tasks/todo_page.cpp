@@ -307,15 +307,20 @@ void TodoPage::openDialog(const Json* item, const QString& status) {
        .value = value("followUpAt", ""), .visibleWhenName = status_, .visibleWhenValue = "waiting"},
   });
   form_->begin();
+  dialogForExisting_ = item != nullptr;
   dialogOpen_ = true;
   emit dialogChanged();
 }
 
-QString TodoPage::dialogTitle() const { return editing_ ? QStringLiteral("修改事务") : QStringLiteral("新建事务"); }
+QString TodoPage::dialogTitle() const {
+  return dialogForExisting_ ? QStringLiteral("修改事务") : QStringLiteral("新建事务");
+}
 QString TodoPage::dialogDescription() const {
   return QStringLiteral("待我处理的事安排计划时间；等待反馈的事安排下一次跟进。");
 }
-QString TodoPage::dialogSubmitLabel() const { return editing_ ? QStringLiteral("保存修改") : QStringLiteral("创建事务"); }
+QString TodoPage::dialogSubmitLabel() const {
+  return dialogForExisting_ ? QStringLiteral("保存修改") : QStringLiteral("创建事务");
+}
 
 bool TodoPage::submit(const QVariantMap& values) {
   if (!dialogOpen_) return false;

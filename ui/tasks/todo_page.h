@@ -124,6 +124,8 @@ class TodoPage : public QObject {
   TodoCounterModel* counters_;
   TodoTimelineModel* timeline_;
   bool dialogOpen_ = false;
+  // The dialog's texts stay those of its last opening while it leaves.
+  bool dialogForExisting_ = false;
   std::optional<double> editing_;
 };
 

@@ -43,6 +43,8 @@ Item {
     // The working state: values, shown fields, the blocking field.
     property FormModel form: ownForm
     readonly property bool opened: popup.opened
+    // Still on screen: opening, open, or on its way out.
+    readonly property bool shown: popup.visible
     readonly property Item panel: panelItem
     readonly property Item backdrop: backdropItem
     readonly property Item submitButton: submitButtonItem
@@ -129,6 +131,28 @@ Item {
                 NumberAnimation {
                     target: rise; property: "y"
                     from: 10; to: 0; duration: 240; easing.type: Easing.OutCubic
+                }
+            }
+        }
+
+        // It leaves as it came: the rise played backwards.
+        exit: Transition {
+            ParallelAnimation {
+                NumberAnimation {
+                    target: backdropItem; property: "opacity"
+                    from: 1; to: 0; duration: 200; easing.type: Easing.InCubic
+                }
+                NumberAnimation {
+                    target: panelItem; property: "opacity"
+                    from: 1; to: 0; duration: 240; easing.type: Easing.InCubic
+                }
+                NumberAnimation {
+                    target: panelItem; property: "scale"
+                    from: 1; to: 0.985; duration: 240; easing.type: Easing.InCubic
+                }
+                NumberAnimation {
+                    target: rise; property: "y"
+                    from: 0; to: 10; duration: 240; easing.type: Easing.InCubic
                 }
             }
         }
@@ -287,9 +311,9 @@ Item {
                                 Text {
                                     width: Math.min(340, parent.width)
                                     visible: dialog.description !== ""
-                                    text: dialog.description
+                                    text: TextWrap.keepEnd(dialog.description)
                                     Accessible.role: Accessible.StaticText
-                                    Accessible.name: text
+                                    Accessible.name: dialog.description
                                     color: Theme.muted
                                     font.family: Theme.fontFamily
                                     font.pixelSize: dialog.narrow ? 13 : 12

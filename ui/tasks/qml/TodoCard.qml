@@ -97,9 +97,9 @@ Rectangle {
             }
             Text {
                 Layout.fillWidth: true
-                text: card.description
+                text: TextWrap.keepEnd(card.description)
                 Accessible.role: Accessible.StaticText
-                Accessible.name: text
+                Accessible.name: card.description
                 color: Theme.muted
                 wrapMode: Text.Wrap
                 maximumLineCount: 3

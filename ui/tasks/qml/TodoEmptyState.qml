@@ -47,9 +47,9 @@ Rectangle {
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: empty.note
+            text: TextWrap.keepEnd(empty.note)
             Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            Accessible.name: empty.note
             color: Theme.muted
             wrapMode: Text.Wrap
             font.family: Theme.fontFamily

@@ -131,9 +131,10 @@ Item {
                         Text {
                             objectName: "todoHeadingLine"
                             Layout.fillWidth: true
-                            text: page.model.headingLine
+                            // The last two characters wrap together: no "事。" alone.
+                            text: TextWrap.keepEnd(page.model.headingLine)
                             Accessible.role: Accessible.Heading
-                            Accessible.name: text
+                            Accessible.name: page.model.headingLine
                             color: Theme.text
                             wrapMode: Text.Wrap
                             maximumLineCount: 2
@@ -337,9 +338,10 @@ Item {
                         }
                         Text {
                             Layout.fillWidth: true
-                            text: note
+                            objectName: "counterNote"
+                            text: TextWrap.keepEnd(note)
                             Accessible.role: Accessible.StaticText
-                            Accessible.name: text
+                            Accessible.name: note
                             color: Theme.faint
                             wrapMode: Text.Wrap
                             font.family: Theme.fontFamily
@@ -455,9 +457,9 @@ Item {
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: "打开其他软件时也能控制计时与完成待办。"
+                        text: TextWrap.keepEnd(Accessible.name)
                         Accessible.role: Accessible.StaticText
-                        Accessible.name: text
+                        Accessible.name: "打开其他软件时也能控制计时与完成待办。"
                         color: Theme.muted
                         wrapMode: Text.Wrap
                         font.family: Theme.fontFamily

@@ -152,9 +152,9 @@ Item {
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: entry.line
+                    text: TextWrap.keepEnd(entry.line)
                     Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                    Accessible.name: entry.line
                     color: Theme.muted
                     wrapMode: Text.Wrap
                     font.family: Theme.fontFamily
@@ -164,9 +164,9 @@ Item {
                     objectName: "timelineOverdue"
                     Layout.fillWidth: true
                     visible: text !== ""
-                    text: entry.overdueLine
+                    text: TextWrap.keepEnd(entry.overdueLine)
                     Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                    Accessible.name: entry.overdueLine
                     color: "#df8891"
                     wrapMode: Text.Wrap
                     font.family: Theme.fontFamily
