@@ -1,8 +1,9 @@
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 #include "form_model.h"
 
-using lunobe::FormModel;
+using namespace lunobe;
 
 namespace {
 
@@ -36,7 +37,7 @@ class TestFormModel : public QObject {
  private slots:
   void valuesFilledOnceWhenOpened() {
     FormModel form;
-    form.setFields(statusForm());
+    form.setFieldMaps(statusForm());
     form.begin();
     QCOMPARE(form.value("title"), QStringLiteral("A"));
     form.setValue("title", "B");
@@ -45,7 +46,7 @@ class TestFormModel : public QObject {
     first["value"] = "C";
     changed[0] = first;
     changed.append(field("extra", {{"value", "x"}}));
-    form.setFields(changed);
+    form.setFieldMaps(changed);
     QCOMPARE(form.value("title"), QStringLiteral("B"));
     QCOMPARE(form.value("extra"), QStringLiteral("x"));
     // Opening again starts from the fields.
@@ -55,7 +56,7 @@ class TestFormModel : public QObject {
 
   void hiddenFieldsAbsentAndKept() {
     FormModel form;
-    form.setFields(statusForm());
+    form.setFieldMaps(statusForm());
     form.begin();
     QCOMPARE(form.shownNames(), (QStringList{"title", "status"}));
     form.setValue("status", "waiting");
@@ -85,7 +86,7 @@ class TestFormModel : public QObject {
     QFETCH(QString, followUpAt);
     QFETCH(QString, blocking);
     FormModel form;
-    form.setFields(statusForm());
+    form.setFieldMaps(statusForm());
     form.begin();
     form.setValue("status", "waiting");
     form.setValue("title", title);
@@ -108,6 +109,12 @@ class TestFormModel : public QObject {
     QTest::newRow("time") << "time" << "09:05" << "09:05";
     QTest::newRow("partial time") << "time" << "9:05" << "";
     QTest::newRow("date-time") << "datetime-local" << "2025-03-04T09:05" << "2025-03-04T09:05";
+    QTest::newRow("date-time typed with a space") << "datetime-local" << "2025-03-04 09:05" << "2025-03-04T09:05";
+    QTest::newRow("date-time without its hour digit") << "datetime-local" << "2025-03-04 9:05" << "";
+    QTest::newRow("no such day") << "date" << "2025-02-30" << "";
+    QTest::newRow("leap day") << "date" << "2024-02-29" << "2024-02-29";
+    QTest::newRow("no such hour") << "time" << "24:00" << "";
+    QTest::newRow("no such minute in a date-time") << "datetime-local" << "2025-03-04T09:60" << "";
     QTest::newRow("textarea") << "textarea" << "a\nb" << "a\nb";
   }
   void controlValues() {
@@ -115,18 +122,86 @@ class TestFormModel : public QObject {
     QFETCH(QString, typed);
     QFETCH(QString, submitted);
     FormModel form;
-    form.setFields({field("f", {{"type", type}})});
+    form.setFieldMaps(QVariantList{field("f", {{"type", type}})});
     form.begin();
     form.setValue("f", typed);
     QCOMPARE(form.collect().value("f").toString(), submitted);
     QCOMPARE(form.value("f"), typed);  // the working text stays as typed
   }
 
+  // The rules of each kind of input, all here and none in the view.
+  void kindRules_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QString>("typing");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("text takes anything") << "text" << "" << 32767 << "a b/c" << true;
+    QTest::newRow("date takes digits and dashes") << "date" << "YYYY-MM-DD" << 10 << "2025-0" << true;
+    QTest::newRow("date refuses letters") << "date" << "YYYY-MM-DD" << 10 << "2025-0a" << false;
+    QTest::newRow("time takes a colon") << "time" << "HH:MM" << 5 << "09:3" << true;
+    QTest::newRow("time refuses a dash") << "time" << "HH:MM" << 5 << "09-3" << false;
+    QTest::newRow("date-time takes a space") << "datetime-local" << "YYYY-MM-DD HH:MM" << 16 << "2025-03-04 09" << true;
+    QTest::newRow("date-time takes a T") << "datetime-local" << "YYYY-MM-DD HH:MM" << 16 << "2025-03-04T09" << true;
+    QTest::newRow("date-time refuses a slash") << "datetime-local" << "YYYY-MM-DD HH:MM" << 16 << "2025/03" << false;
+  }
+  void kindRules() {
+    QFETCH(QString, type);
+    QFETCH(QString, hint);
+    QFETCH(int, maxLength);
+    QFETCH(QString, typing);
+    QFETCH(bool, accepted);
+    FormModel form;
+    form.setFieldMaps({field("f", {{"type", type}}), field("own", {{"type", type}, {"placeholder", "例如"}})});
+    form.begin();
+    const QModelIndex row = form.index(0);
+    QCOMPARE(row.data(FormModel::PlaceholderRole).toString(), hint);
+    QCOMPARE(form.index(1).data(FormModel::PlaceholderRole).toString(), QStringLiteral("例如"));
+    QCOMPARE(row.data(FormModel::MaxLengthRole).toInt(), maxLength);
+    auto* validator = qobject_cast<QValidator*>(row.data(FormModel::ValidatorRole).value<QObject*>());
+    QCOMPARE(validator != nullptr, type != "text");
+    int pos = 0;
+    QCOMPARE(!validator || validator->validate(typing, pos) == QValidator::Acceptable, accepted);
+  }
+
+  // A stored date-time shows with a space and is handed back with its "T".
+  void dateTimeShownWithASpace() {
+    FormModel form;
+    form.setFieldMaps({field("at", {{"type", "datetime-local"}, {"value", "2025-05-12T17:30"}})});
+    form.begin();
+    QCOMPARE(form.index(0).data(FormModel::ValueRole).toString(), QStringLiteral("2025-05-12 17:30"));
+    QCOMPARE(form.collect().value("at").toString(), QStringLiteral("2025-05-12T17:30"));
+  }
+
+  // The rows follow the edits by row: the edited one and those it shows or hides.
+  void rowsChangeByRow() {
+    FormModel form;
+    QAbstractItemModelTester tester(&form, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    form.setFieldMaps(statusForm());
+    form.begin();
+    QCOMPARE(form.rowCount(), 4);
+    QSignalSpy changed(&form, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&form, &QAbstractItemModel::modelReset);
+    form.pick("status", 1);
+    QCOMPARE(form.value("status"), QStringLiteral("waiting"));
+    QCOMPARE(form.index(1).data(FormModel::OptionIndexRole).toInt(), 1);
+    QList<int> rows;
+    for (const auto& args : changed) rows << args[0].toModelIndex().row();
+    QCOMPARE(rows, (QList<int>{1, 2, 3}));
+    QVERIFY(form.index(3).data(FormModel::ShownRole).toBool());
+    QCOMPARE(reset.size(), 0);
+    QVERIFY(!form.validate());
+    QVERIFY(form.index(2).data(FormModel::InvalidRole).toBool());
+    form.setValue("followUpAt", "2025-03-04 09:30");
+    QVERIFY(!form.index(2).data(FormModel::InvalidRole).toBool());
+    QCOMPARE(form.collect().value("followUpAt").toString(), QStringLiteral("2025-03-04T09:30"));
+  }
+
   void selectSubmitsAShownOption() {
     FormModel form;
     const QVariantList options{QVariantMap{{"value", "calm"}, {"label", "平静"}},
                                QVariantMap{{"value", "happy"}, {"label", "开心"}}};
-    form.setFields({field("mood", {{"type", "select"}, {"value", "gone"}, {"options", options}}),
+    form.setFieldMaps(QVariantList{field("mood", {{"type", "select"}, {"value", "gone"}, {"options", options}}),
                     field("empty", {{"type", "select"}})});
     form.begin();
     QCOMPARE(form.optionIndex("mood"), 0);
@@ -148,7 +223,7 @@ class TestFormModel : public QObject {
 
   void firstShownField() {
     FormModel form;
-    form.setFields({field("hidden", {{"visibleWhen", when("kind", "x")}}), field("kind")});
+    form.setFieldMaps(QVariantList{field("hidden", {{"visibleWhen", when("kind", "x")}}), field("kind")});
     form.begin();
     QCOMPARE(form.firstShownField(), QStringLiteral("kind"));
     form.setValue("kind", "x");

@@ -268,6 +268,62 @@ TestCase {
         compare(d.closeButton.Accessible.name, "关闭")
     }
 
+    // A date-time field opens its picker: a day, then an hour and a minute
+    // fill the field ("T" shown as a space), and the submit hands the stored form.
+    function test_dateTimePickerFillsTheField() {
+        const d = open(formComponent, { fields: [
+            { name: "at", label: "时间", type: "datetime-local" },
+            { name: "day", label: "日期", type: "date", value: "2025-05-12" }] })
+        const submitted = spy(d, "submitted")
+        const field = d.fieldControl("at")
+        const picker = findChild(field, "fieldPicker")
+        clickCenter(findChild(field, "fieldPickerButton"))
+        tryCompare(picker, "opened", true)
+        compare(picker.picker.stage, "date")
+        const cell = findChild(picker.contentItem, "pickerDay10")
+        const day = cell.dayKey
+        clickCenter(cell)
+        compare(picker.picker.stage, "time")
+        clickCenter(findChild(picker.contentItem, "pickerHour8"))
+        verify(picker.opened)
+        clickCenter(findChild(picker.contentItem, "pickerMinute15"))
+        tryCompare(picker, "opened", false)
+        compare(field.text, day + " 08:15")
+
+        // A date field's grid opens on its own month; a pick closes it.
+        const dateField = d.fieldControl("day")
+        const datePicker = findChild(dateField, "fieldPicker")
+        clickCenter(findChild(dateField, "fieldPickerButton"))
+        tryCompare(datePicker, "opened", true)
+        compare(datePicker.picker.monthTitle, "2025年5月")
+        clickCenter(findChild(datePicker.contentItem, "pickerDay3"))
+        tryCompare(datePicker, "opened", false)
+        compare(dateField.text, "2025-05-01")
+
+        // Typing stays possible, with a space for the "T".
+        dateField.forceActiveFocus()
+        clickCenter(d.submitButton)
+        compare(submitted.count, 1)
+        compare(submitted.signalArguments[0][0].at, day + "T08:15")
+        compare(submitted.signalArguments[0][0].day, "2025-05-01")
+        field.text = ""
+        typeText(field, "2025-06-01 07:30")
+        clickCenter(d.submitButton)
+        compare(submitted.signalArguments[1][0].at, "2025-06-01T07:30")
+    }
+
+    // Closing plays the rise backwards: the dialog stays on screen a moment,
+    // no longer open, then goes.
+    function test_leavesAsItCame() {
+        const d = open(formComponent, { fields: statusFields })
+        d.visible = false
+        verify(d.shown, "vanished at once")
+        verify(!d.opened)
+        verify(d.panel.opacity > 0.5)
+        tryCompare(d, "shown", false)
+        compare(d.panel.opacity, 0)
+    }
+
     function test_confirmDialog() {
         const d = open(confirmComponent)
         const confirmed = spy(d, "confirmed")

@@ -181,7 +181,7 @@ class TestShell : public QObject {
     QTest::addColumn<bool>("scrolls");
     for (const auto& p : shellPages()) {
       const QString id = QString::fromUtf8(p.id);
-      const bool own = id == "whiteboard" || id == "workflow" || id == "music";
+      const bool own = id == "todos" || id == "whiteboard" || id == "workflow" || id == "music";
       QTest::newRow(p.id) << id << !own;
     }
   }

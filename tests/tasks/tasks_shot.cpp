@@ -76,6 +76,8 @@ struct Scene {
   QString filter = QStringLiteral("today");
   QString layout = QStringLiteral("list");
   QString dialog;  // "", "new", "edit:<id>", "waiting:<id>"
+  QString heading;  // the heading line to show (empty: whichever the page drew)
+  QString picker;  // a field of the dialog whose picker is open ("field" or "field:time" at its time stage)
   // Focus record (JSON) for page and focus scenes; null: the first-start state.
   const char* focus = nullptr;
   // Reminder scenes: the active record (null: none).
@@ -118,10 +120,21 @@ QList<Scene> scenes() {
   page("page-narrow-600", kMixedTodos, "waiting", "list", 600, 1000);
   page("page-narrow-420", kMixedTodos, "today", "list", 420, 900);
   page("dialog-new", kMixedTodos, "today", "list")->dialog = QStringLiteral("new");
+  page("page-heading-1120", kMixedTodos, "today", "list", 1120, 720)->heading = QStringLiteral("把时间交给真正重要的事。");
+  page("page-timeline-420", kMixedTodos, "today", "timeline", 420, 900);
+  page("dialog-420", kMixedTodos, "today", "list", 420, 900)->dialog = QStringLiteral("edit:3");
   page("dialog-edit-action", kMixedTodos, "today", "list")->dialog = QStringLiteral("edit:2");
   page("dialog-edit-waiting", kMixedTodos, "waiting", "list")->dialog = QStringLiteral("edit:3");
   page("dialog-to-waiting", kMixedTodos, "today", "timeline")->dialog = QStringLiteral("waiting:1");
   page("dialog-narrow", kMixedTodos, "today", "list", 880, 760)->dialog = QStringLiteral("edit:3");
+  {
+    Scene* s = page("dialog-picker-date", kMixedTodos, "today", "list", 1380, 900);
+    s->dialog = QStringLiteral("edit:2");
+    s->picker = QStringLiteral("reminder");
+    s = page("dialog-picker-time", kMixedTodos, "today", "list", 1380, 900);
+    s->dialog = QStringLiteral("edit:2");
+    s->picker = QStringLiteral("reminder:time");
+  }
 
   static const QByteArray running =
       focusJson(R"({"mode":"focus","transitionMode":"manual","running":true,"remaining":1500,"endAt":%1,"completedSessions":3,"focusMinutes":75})",
@@ -286,11 +299,19 @@ bool render(QQmlEngine& engine, const Scene& s, const QString& mode, const QStri
   settle(150);
 
   if (s.kind == Kind::Page) {
+    // The shell loads its page after its first frame; the page's opening
+    // resets the page state, so the scene is set up after it.
+    QElapsedTimer loading;
+    loading.start();
+    while (!view.rootObject()->findChild<QObject*>(QStringLiteral("todoRows")) && loading.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     auto* page = tasks::TasksRoot::of(*static_cast<MainRoot*>(root.get()))->todoPage();
     if (!page) {
       std::fprintf(stderr, "no to-do page model\n");
       return false;
     }
+    // Each opening draws a heading line at random: open until it is the one wanted.
+    for (int i = 0; i < 200 && !s.heading.isEmpty() && page->headingLine() != s.heading; ++i) page->open();
     page->setFilter(s.filter);
     page->setLayout(s.layout);
     if (s.dialog == QLatin1String("new")) page->openNew();
@@ -299,6 +320,24 @@ bool render(QQmlEngine& engine, const Scene& s, const QString& mode, const QStri
       page->openEditAs(s.dialog.mid(8).toDouble(), QStringLiteral("waiting"));
   }
   settle(s.dialog.isEmpty() ? 450 : 700);
+  if (!s.picker.isEmpty()) {
+    QObject* dialog = view.rootObject()->findChild<QObject*>(QStringLiteral("todoDialog"));
+    QVariant control;
+    if (dialog)
+      QMetaObject::invokeMethod(dialog, "fieldControl", Q_RETURN_ARG(QVariant, control),
+                                Q_ARG(QVariant, s.picker.section(QLatin1Char(':'), 0, 0)));
+    auto* field = control.value<QObject*>();
+    QObject* button = field ? field->findChild<QObject*>(QStringLiteral("fieldPickerButton")) : nullptr;
+    if (!button) {
+      std::fprintf(stderr, "no picker for %s\n", qPrintable(s.picker));
+      return false;
+    }
+    QMetaObject::invokeMethod(button, "clicked");
+    if (s.picker.endsWith(QLatin1String(":time")))
+      if (auto* picker = field->findChild<QObject*>(QStringLiteral("fieldPicker")))
+        QMetaObject::invokeMethod(picker->property("picker").value<QObject*>(), "pickDay", Q_ARG(int, 16));
+    settle(400);
+  }
   QImage image = view.grabWindow();
   view.hide();
   if (s.kind == Kind::Reminder) image = overDesktop(image, mode != QLatin1String("light"));

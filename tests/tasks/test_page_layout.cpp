@@ -1,4 +1,7 @@
+#include <QFont>
+#include <QScopeGuard>
 #include <QQmlComponent>
+#include <QTextLayout>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -42,7 +45,7 @@ class TestPageLayout : public QObject {
     window_.contentItem()->setSize(QSizeF(w, h));
   }
 
-  std::unique_ptr<QQuickItem> load(const char* url, const QVariantMap& props, qreal width) {
+  std::unique_ptr<QQuickItem> load(const char* url, const QVariantMap& props, qreal width, qreal height = 0) {
     QQmlComponent c(&engine_, QUrl(QString::fromLatin1(url)));
     if (c.isError()) {
       qWarning() << c.errors();
@@ -52,20 +55,25 @@ class TestPageLayout : public QObject {
     if (item) {
       item->setParentItem(window_.contentItem());
       item->setWidth(width);
+      if (height > 0) item->setHeight(height);
     }
     return item;
   }
 
+  // By object name, in the item tree (list views build their rows there) or the object tree.
   template <typename T = QQuickItem>
-  static T* child(QObject* in, const char* name) {
+  static T* child(QQuickItem* in, const char* name) {
+    QList<QQuickItem*> found;
+    itemsNamed(in, QString::fromLatin1(name), found);
+    if (!found.isEmpty()) return qobject_cast<T*>(found.first());
     auto* o = in->findChild<T*>(QString::fromLatin1(name));
     if (!o) qWarning() << "no" << name;
     return o;
   }
-  // Lays out every layout under `item`, outer ones first, as a frame would
-  // (and only layouts: shapes cannot polish without a renderer).
+  // Lays out every layout and list view under `item`, outer ones first, as a
+  // frame would (and only those: shapes cannot polish without a renderer).
   static void polishTree(QQuickItem* item) {
-    if (item->inherits("QQuickLayout")) item->ensurePolished();
+    if (item->inherits("QQuickLayout") || item->inherits("QQuickItemView")) item->ensurePolished();
     for (auto* i : item->childItems()) polishTree(i);
   }
   static void polish(QQuickItem* item) {
@@ -111,8 +119,7 @@ class TestPageLayout : public QObject {
     MainFixture f;
     f.todos()->set(repairTodos(J(kTodos)));
     resizeWindow(windowWidth, 800);
-    auto page = load("qrc:/Lunobe/Tasks/qml/TodoPage.qml", f.viewProperties("todos"),
-                     pageWidth);
+    auto page = load("qrc:/Lunobe/Tasks/qml/TodoPage.qml", f.viewProperties("todos"), pageWidth, 700);
     QVERIFY(page);
     auto* model = f.page();
     polish(page.get());
@@ -120,15 +127,22 @@ class TestPageLayout : public QObject {
     auto* list = child(page.get(), "todoListColumn");
     auto* right = child(page.get(), "todoRightColumn");
     QCOMPARE(qRound(right->width()), rightWidth);
+    // In the page's own coordinates.
+    const QRectF listBox = list->mapRectToItem(page.get(), QRectF(0, 0, list->width(), list->implicitHeight()));
+    const QRectF rightBox = right->mapRectToItem(page.get(), QRectF(0, 0, right->width(), right->height()));
+    QList<QQuickItem*> cards;
+    itemsNamed(page.get(), QStringLiteral("todoCompleteBox"), cards);
+    QCOMPARE(cards.size(), 1);
+    const qreal cardsBottom = cards[0]->mapRectToItem(page.get(), QRectF(0, 0, 1, 60)).bottom();
     if (narrow) {
       // One column, the right-hand one under the list.
-      QCOMPARE(right->x(), 0.0);
+      QCOMPARE(rightBox.x(), 0.0);
       QCOMPARE(list->width(), qreal(pageWidth));
-      QVERIFY(right->y() >= list->y() + list->implicitHeight());
+      QVERIFY(rightBox.y() >= cardsBottom);
     } else {
-      QCOMPARE(right->x() + right->width(), qreal(pageWidth));
-      QCOMPARE(right->x() - (list->x() + list->width()), 20.0);
-      QCOMPARE(right->y(), list->y());
+      QCOMPARE(rightBox.right(), qreal(pageWidth));
+      QCOMPARE(rightBox.x() - listBox.right(), 20.0);
+      QCOMPARE(rightBox.y(), listBox.y());
     }
     QCOMPARE(shown(child(page.get(), "openFloatingButton")), !narrow);
     QCOMPARE(shown(child(page.get(), "floatingCard")), !narrow);
@@ -152,6 +166,68 @@ class TestPageLayout : public QObject {
       QCOMPARE(t->width(), narrow ? 37.0 : 48.0);
       QVERIFY2(t->implicitWidth() <= t->width(), qPrintable(QString::number(t->implicitWidth())));
     }
+    QVERIFY2(gWarnings.isEmpty(), qPrintable(gWarnings.join("\n")));
+  }
+
+  // Wrapped texts never leave one character alone on their last line: the
+  // heading in the smallest window, the counter tiles on a phone.
+  void noCharacterAloneOnALine_data() {
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<int>("pageWidth");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("heading at the smallest window") << 1120 << 863 << "list" << "todoHeadingLine";
+    QTest::newRow("counter tiles on a phone") << 420 << 368 << "timeline" << "counterNote";
+  }
+  void noCharacterAloneOnALine() {
+    QFETCH(int, windowWidth);
+    QFETCH(int, pageWidth);
+    QFETCH(QString, layout);
+    QFETCH(QString, item);
+    Sounds sounds;
+    MainFixture f;
+    f.todos()->set(repairTodos(J(kTodos)));
+    resizeWindow(windowWidth, 720);
+    auto* model = f.page();
+    auto page = load("qrc:/Lunobe/Tasks/qml/TodoPage.qml", f.viewProperties("todos"), pageWidth, 600);
+    QVERIFY(page);
+    for (int i = 0; i < 200 && model->headingLine() != QStringLiteral("把时间交给真正重要的事。"); ++i) model->open();
+    model->setLayout(layout);
+    // Laid out as on screen, by the window's own frames.
+    window_.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window_));
+    const auto hide = qScopeGuard([this] { window_.hide(); });
+    resizeWindow(windowWidth, 720);
+    for (int i = 0; i < 10; ++i) {
+      window_.requestUpdate();
+      QTest::qWait(10);
+    }
+    QList<QQuickItem*> texts;
+    itemsNamed(page.get(), item, texts);
+    QVERIFY(!texts.isEmpty());
+    int wrapped = 0;
+    for (QQuickItem* t : texts) {
+      const QString text = t->property("text").toString();
+      QTextLayout lay(text, t->property("font").value<QFont>());
+      QTextOption option;
+      option.setWrapMode(QTextOption::WordWrap);
+      lay.setTextOption(option);
+      lay.beginLayout();
+      QString lastLine;
+      int lines = 0;
+      for (QTextLine line = lay.createLine(); line.isValid(); line = lay.createLine()) {
+        line.setLineWidth(t->width());
+        lastLine = text.mid(line.textStart(), line.textLength());
+        ++lines;
+      }
+      lay.endLayout();
+      if (lines < 2) continue;
+      ++wrapped;
+      int letters = 0;
+      for (QChar c : lastLine) letters += c.isLetterOrNumber();
+      QVERIFY2(letters >= 2, qPrintable(text + " ends with the line " + lastLine));
+    }
+    QVERIFY2(wrapped > 0, "nothing wrapped: the case shows nothing");
     QVERIFY2(gWarnings.isEmpty(), qPrintable(gWarnings.join("\n")));
   }
 

@@ -1,3 +1,5 @@
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "tasks_fixture.h"
@@ -18,17 +20,77 @@ Json todo(const char* fields) {
   return t;
 }
 
-QStringList ids(const QVariantList& items) {
+template <typename Row>
+QStringList ids(const std::vector<Row>& rows) {
   QStringList out;
-  for (const auto& v : items) out << QString::number(v.toMap().value("id").toDouble());
+  for (const auto& r : rows) out << QString::number(r.todoId);
   return out;
 }
 
-QStringList chipTexts(const QVariantMap& card) {
+QStringList chipTexts(const TodoCardRow& card) {
   QStringList out;
-  for (const auto& c : card.value("chips").toList()) out << c.toMap().value("text").toString() + "|" + c.toMap().value("tone").toString();
+  for (const auto& c : card.chips()) out << c.text + "|" + c.tone;
   return out;
 }
+
+// The timeline's rows gathered back into their groups.
+struct Group {
+  QString key, label, count;
+  std::vector<TodoTimelineRow> entries;
+};
+std::vector<Group> groupsOf(const TodoPage& page) {
+  std::vector<Group> out;
+  for (const auto& r : page.timeline()->rows()) {
+    if (r.firstInGroup) out.push_back({r.groupKey, r.groupLabel, r.groupCount, {}});
+    out.back().entries.push_back(r);
+  }
+  return out;
+}
+
+// A plain row for the list model's own tests: "3b" is key 3 with text b.
+struct TestRow {
+  double todoId = 0;
+  QString text;
+  double key() const { return todoId; }
+  bool operator==(const TestRow&) const = default;
+  static const RoleTable<TestRow>& roles() {
+    static const RoleTable<TestRow> t{{{"todoId", [](const TestRow& r) { return QVariant(r.todoId); }},
+                                       {"text", [](const TestRow& r) { return QVariant(r.text); }}}};
+    return t;
+  }
+};
+std::vector<TestRow> testRows(const QString& spec) {
+  std::vector<TestRow> out;
+  for (const QString& w : spec.split(' ', Qt::SkipEmptyParts)) out.push_back({w.left(1).toDouble(), w.mid(1)});
+  return out;
+}
+QString specOf(const QAbstractItemModel& m) {
+  QStringList out;
+  for (int i = 0; i < m.rowCount(); ++i)
+    out << QString::number(m.index(i, 0).data(Qt::UserRole + 1).toDouble()) + m.index(i, 0).data(Qt::UserRole + 2).toString();
+  return out.join(' ');
+}
+
+// Counts what a model told its views.
+struct ModelSignals {
+  QSignalSpy inserted, removed, changed, reset, moved;
+  explicit ModelSignals(QAbstractItemModel* m)
+      : inserted(m, &QAbstractItemModel::rowsInserted),
+        removed(m, &QAbstractItemModel::rowsRemoved),
+        changed(m, &QAbstractItemModel::dataChanged),
+        reset(m, &QAbstractItemModel::modelReset),
+        moved(m, &QAbstractItemModel::rowsMoved) {}
+  int rows(QSignalSpy& spy) const {
+    int n = 0;
+    for (const auto& a : spy) n += a[2].toInt() - a[1].toInt() + 1;
+    return n;
+  }
+  QString summary() {
+    int changedRows = 0;
+    for (const auto& a : changed) changedRows += a[1].toModelIndex().row() - a[0].toModelIndex().row() + 1;
+    return QStringLiteral("+%1 -%2 ~%3%4").arg(rows(inserted)).arg(rows(removed)).arg(changedRows).arg(reset.isEmpty() ? "" : " reset");
+  }
+};
 
 // The fixed example list: stored order differs from plan order on purpose.
 Json sample() {
@@ -71,6 +133,77 @@ class TestTodoPage : public QObject {
   void cleanup() {
     sounds_.reset();
     scoped_.reset();
+  }
+
+  // A new list replaces the old one by row: what went, came and changed, never a reset.
+  void rowsReplaceByRow_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("first fill") << "" << "1a 2b 3c" << "+3 -0 ~0";
+    QTest::newRow("all gone") << "1a 2b" << "" << "+0 -2 ~0";
+    QTest::newRow("same") << "1a 2b" << "1a 2b" << "+0 -0 ~0";
+    QTest::newRow("one changed") << "1a 2b 3c" << "1a 2x 3c" << "+0 -0 ~1";
+    QTest::newRow("neighbours changed") << "1a 2b 3c" << "1x 2y 3c" << "+0 -0 ~2";
+    QTest::newRow("one removed") << "1a 2b 3c" << "1a 3c" << "+0 -1 ~0";
+    QTest::newRow("one added in the middle") << "1a 3c" << "1a 2b 3c" << "+1 -0 ~0";
+    QTest::newRow("removed and added") << "1a 2b 3c 4d" << "2b 5e 4d 6f" << "+2 -2 ~0";
+    QTest::newRow("moved to the front") << "1a 2b 3c" << "3c 1a 2b" << "+1 -1 ~0";
+    QTest::newRow("repeated ids by occurrence") << "1a 1b 2c" << "1a 2c 1b" << "+1 -1 ~0";
+    QTest::newRow("repeated id changed") << "1a 1b" << "1a 1x" << "+0 -0 ~1";
+    QTest::newRow("reversed") << "1a 2b 3c" << "3c 2b 1a" << "+2 -2 ~0";
+  }
+  void rowsReplaceByRow() {
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, told);
+    RowListModel<TestRow> model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setRows(testRows(before));
+    ModelSignals spy(&model);
+    model.setRows(testRows(after));
+    QCOMPARE(specOf(model), after);
+    QCOMPARE(spy.summary(), told);
+  }
+
+  // The page's lists follow a change of one to-do by that row alone.
+  void pageListsChangeByRow() {
+    Page p(sample());
+    QAbstractItemModelTester t1(p.page->cards(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester t2(p.page->timeline(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester t3(p.page->filters(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester t4(p.page->counters(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    ModelSignals cards(p.page->cards());
+    ModelSignals filters(p.page->filters());
+    p.f.todos()->update([](const Json& l) {
+      Json out = l;
+      out[2]["title"] = "改了标题";
+      return out;
+    });
+    QCOMPARE(cards.summary(), QStringLiteral("+0 -0 ~1"));
+    QCOMPARE(p.page->cards()->rows()[1].title(), QStringLiteral("改了标题"));
+    QCOMPARE(filters.summary(), QStringLiteral("+0 -0 ~0"));
+    p.page->toggleCompleted(3);  // leaves "today"
+    QCOMPARE(cards.summary(), QStringLiteral("+0 -1 ~1"));
+    p.page->setFilter("done");
+    QCOMPARE(ids(p.page->cards()->rows()), (QStringList{"3", "6"}));
+    QCOMPARE(filters.summary(), QStringLiteral("+0 -0 ~2"));  // the active one moved
+    QVERIFY(cards.reset.isEmpty());
+    // Returning to the page with nothing changed tells nothing.
+    p.page->setFilter("today");
+    p.page->close();
+    ModelSignals again(p.page->cards());
+    p.page->open();
+    QCOMPARE(again.summary(), QStringLiteral("+0 -0 ~0"));
+    // The timeline fills when shown, and follows one change by its row.
+    p.page->setLayout("timeline");
+    ModelSignals timeline(p.page->timeline());
+    p.f.todos()->update([](const Json& l) {
+      Json out = l;
+      out[0]["description"] = "说明";
+      return out;
+    });
+    QCOMPARE(timeline.summary(), QStringLiteral("+0 -0 ~1"));
   }
 
   void textForms_data() {
@@ -141,8 +274,12 @@ class TestTodoPage : public QObject {
     QFETCH(QStringList, shown);
     Page p(sample());
     p.page->setFilter(filter);
-    QCOMPARE(ids(p.page->cards()), shown);
-    QCOMPARE(p.page->filters()[2].toMap().value("label").toString(), QStringLiteral("等待反馈 3"));
+    QCOMPARE(ids(p.page->cards()->rows()), shown);
+    QStringList filters;
+    for (const auto& f : p.page->filters()->rows()) filters << f.label + (f.active ? "*" : "");
+    QStringList expected{"今天与逾期", "即将到来", "等待反馈 3", "已完成"};
+    expected[QStringList{"today", "upcoming", "waiting", "done"}.indexOf(filter)] += "*";
+    QCOMPARE(filters, expected);
     QCOMPARE(p.page->progress(), 13);  // 1 of 8
     QCOMPARE(p.page->progressText(), QStringLiteral("13%"));
   }
@@ -164,16 +301,16 @@ class TestTodoPage : public QObject {
 
   void cardChips() {
     Page p(sample());
-    QVariantList today = p.page->cards();
-    QCOMPARE(chipTexts(today[0].toMap()), (QStringList{"高|high", "5/11|overdue", "20:00|plain"}));
-    QCOMPARE(chipTexts(today[1].toMap()), (QStringList{"低|low", "5/12|plain", "18:00|plain", "提醒 5/12 17:30|plain"}));
-    QCOMPARE(today[1].toMap().value("description").toString(), QStringLiteral("暂无描述"));
+    const auto today = p.page->cards()->rows();
+    QCOMPARE(chipTexts(today[0]), (QStringList{"高|high", "5/11|overdue", "20:00|plain"}));
+    QCOMPARE(chipTexts(today[1]), (QStringList{"低|low", "5/12|plain", "18:00|plain", "提醒 5/12 17:30|plain"}));
+    QCOMPARE(today[1].description(), QStringLiteral("暂无描述"));
     p.page->setFilter("waiting");
-    QVariantList waiting = p.page->cards();
-    QCOMPARE(chipTexts(waiting[0].toMap()), (QStringList{"中|medium", "等待反馈 · 客户|waiting", "跟进 5/12 08:00|overdue"}));
-    QCOMPARE(waiting[0].toMap().value("description").toString(), QStringLiteral("报价"));
-    QCOMPARE(chipTexts(waiting[1].toMap()), (QStringList{"中|medium", "等待反馈|waiting", "未设跟进时间|overdue"}));
-    QCOMPARE(chipTexts(waiting[2].toMap()), (QStringList{"中|medium", "等待反馈|waiting", "跟进 5/19 10:00|plain"}));
+    const auto waiting = p.page->cards()->rows();
+    QCOMPARE(chipTexts(waiting[0]), (QStringList{"中|medium", "等待反馈 · 客户|waiting", "跟进 5/12 08:00|overdue"}));
+    QCOMPARE(waiting[0].description(), QStringLiteral("报价"));
+    QCOMPARE(chipTexts(waiting[1]), (QStringList{"中|medium", "等待反馈|waiting", "未设跟进时间|overdue"}));
+    QCOMPARE(chipTexts(waiting[2]), (QStringList{"中|medium", "等待反馈|waiting", "跟进 5/19 10:00|plain"}));
     p.page->setFilter("done");
     // A completed item's past date is not drawn as overdue.
     p.f.todos()->update([](const Json& l) {
@@ -181,63 +318,73 @@ class TestTodoPage : public QObject {
       out[5]["planDate"] = "2025-05-01";
       return out;
     });
-    QCOMPARE(chipTexts(p.page->cards()[0].toMap()), (QStringList{"中|medium", "5/1|plain", "18:00|plain", "完成 5/12 08:30|plain"}));
-    QVERIFY(p.page->cards()[0].toMap().value("completed").toBool());
+    QCOMPARE(chipTexts(p.page->cards()->rows()[0]), (QStringList{"中|medium", "5/1|plain", "18:00|plain", "完成 5/12 08:30|plain"}));
+    QVERIFY(p.page->cards()->rows()[0].completed());
   }
 
   // Overdue once the minute clock reads 09:01, never during 09:00 itself.
   void overdueFromTheNextMinute() {
     clock_.setMs(kNine + 40000);
     Page p(Json::array({todo(R"({"id":1,"time":"09:00"})")}));
+    p.page->setLayout("timeline");
     QCOMPARE(p.page->attentionCount(), 0);
-    QCOMPARE(p.page->groups()[0].toMap().value("label").toString(), QStringLiteral("今天"));
+    QCOMPARE(groupsOf(*p.page)[0].label, QStringLiteral("今天"));
     QVERIFY(p.page->clockTimer().isActive());
     QCOMPARE(p.page->clockTimer().interval(), 15000);
     clock_.setMs(kNine + 60000);
     p.page->refreshClock();
     QCOMPARE(p.page->attentionCount(), 1);
-    QVariantMap g = p.page->groups()[0].toMap();
-    QCOMPARE(g.value("key").toString(), QStringLiteral("overdue"));
-    QCOMPARE(g.value("label").toString(), QStringLiteral("需要关注 · 已过时间"));
-    QCOMPARE(g.value("entries").toList()[0].toMap().value("overdueLine").toString(), QStringLiteral("原定 2025-05-12 09:00"));
+    const Group g = groupsOf(*p.page)[0];
+    QCOMPARE(g.key, QStringLiteral("overdue"));
+    QCOMPARE(g.label, QStringLiteral("需要关注 · 已过时间"));
+    QCOMPARE(g.entries[0].overdueLine(), QStringLiteral("原定 2025-05-12 09:00"));
     p.page->close();
     QVERIFY(!p.page->clockTimer().isActive());
   }
 
   void timeline() {
     Page p(sample());
+    QVERIFY(p.page->timeline()->rows().empty());  // the hidden layout holds nothing
+    p.page->setLayout("timeline");
+    QVERIFY(p.page->cards()->rows().empty());
     QCOMPARE(p.page->attentionCount(), 3);  // 2 (yesterday), 4 (follow-up 08:00), 8 (07:00)
     QCOMPARE(p.page->waitingCount(), 3);
     QCOMPARE(p.page->unscheduledCount(), 1);
+    QStringList counters;
+    for (const auto& c : p.page->counters()->rows()) counters << c.caption + " " + QString::number(c.value) + " " + c.note;
+    QCOMPARE(counters, (QStringList{"需要关注 3 已过计划或跟进时间", "等待反馈 3 持续追踪中的事务", "未设跟进 1 建议补上下一次确认时间"}));
     QStringList labels, keys;
     QList<QStringList> members;
-    for (const auto& g : p.page->groups()) {
-      QVariantMap m = g.toMap();
-      keys << m.value("key").toString();
-      labels << m.value("label").toString() + " " + m.value("countText").toString();
-      members << ids(m.value("entries").toList());
+    const auto groups = groupsOf(*p.page);
+    for (const auto& g : groups) {
+      keys << g.key;
+      labels << g.label + " " + g.count;
+      members << ids(g.entries);
     }
+    // Only the last group's entries end the line.
+    for (const auto& g : groups)
+      for (const auto& e : g.entries) QCOMPARE(e.lastGroup, &g == &groups.back());
     QCOMPARE(keys, (QStringList{"unscheduled", "overdue", "2025-05-12", "2025-05-13", "2025-05-19"}));
     QCOMPARE(labels, (QStringList{"待设跟进时间 1 项", "需要关注 · 已过时间 3 项", "今天 1 项", "5月13日星期二 1 项",
                                   "5月19日星期一 1 项"}));
     // Within a group, by the scheduled text, not by stored order: the waiting
     // item's "2025-05-12T08:00" sorts after the action's "2025-05-12T07:00".
     QCOMPARE(members[1], (QStringList{"2", "8", "4"}));
-    QVariantMap waiting = p.page->groups()[1].toMap().value("entries").toList()[2].toMap();
-    QCOMPARE(waiting.value("timeText").toString(), QStringLiteral("08:00"));
-    QCOMPARE(waiting.value("badge").toString(), QStringLiteral("等待反馈"));
-    QCOMPARE(waiting.value("line").toString(), QStringLiteral("等待 客户 的反馈 · 报价"));
-    QCOMPARE(waiting.value("overdueLine").toString(), QStringLiteral("原定 2025/5/12 08:00:00"));
-    QCOMPARE(waiting.value("actions").toList()[0].toMap().value("label").toString(), QStringLiteral("收到反馈 · 转待办"));
-    QVariantMap unscheduled = p.page->groups()[0].toMap().value("entries").toList()[0].toMap();
-    QCOMPARE(unscheduled.value("timeText").toString(), QStringLiteral("待定"));
-    QCOMPARE(unscheduled.value("line").toString(), QStringLiteral("等待反馈"));
-    QCOMPARE(unscheduled.value("overdueLine").toString(), QString());
-    QVariantMap action = p.page->groups()[2].toMap().value("entries").toList()[0].toMap();
-    QCOMPARE(action.value("badge").toString(), QStringLiteral("待我处理"));
-    QCOMPARE(action.value("line").toString(), QStringLiteral("暂无补充说明"));
+    const TodoTimelineRow waiting = groups[1].entries[2];
+    QCOMPARE(waiting.timeText(), QStringLiteral("08:00"));
+    QCOMPARE(waiting.badge(), QStringLiteral("等待反馈"));
+    QCOMPARE(waiting.line(), QStringLiteral("等待 客户 的反馈 · 报价"));
+    QCOMPARE(waiting.overdueLine(), QStringLiteral("原定 2025/5/12 08:00:00"));
+    QCOMPARE(waiting.actions()[0].label, QStringLiteral("收到反馈 · 转待办"));
+    const TodoTimelineRow unscheduled = groups[0].entries[0];
+    QCOMPARE(unscheduled.timeText(), QStringLiteral("待定"));
+    QCOMPARE(unscheduled.line(), QStringLiteral("等待反馈"));
+    QCOMPARE(unscheduled.overdueLine(), QString());
+    const TodoTimelineRow action = groups[2].entries[0];
+    QCOMPARE(action.badge(), QStringLiteral("待我处理"));
+    QCOMPARE(action.line(), QStringLiteral("暂无补充说明"));
     QStringList actionLabels;
-    for (const auto& a : action.value("actions").toList()) actionLabels << a.toMap().value("label").toString();
+    for (const auto& a : action.actions()) actionLabels << a.label;
     QCOMPARE(actionLabels, (QStringList{"转为等待反馈", "编辑", "标记完成"}));
   }
 
@@ -245,8 +392,9 @@ class TestTodoPage : public QObject {
   // under the date it carries.
   void unreadableTimeIsNeverOverdue() {
     Page p(Json::array({todo(R"({"planDate":"2025-05-01","time":"later"})")}));
+    p.page->setLayout("timeline");
     QCOMPARE(p.page->attentionCount(), 0);
-    QCOMPARE(p.page->groups()[0].toMap().value("key").toString(), QStringLiteral("2025-05-01"));
+    QCOMPARE(groupsOf(*p.page)[0].key, QStringLiteral("2025-05-01"));
   }
 
   void entryActions() {
@@ -256,11 +404,12 @@ class TestTodoPage : public QObject {
     p.page->entryAction(4, "toWaiting");
     QVERIFY(p.page->dialogOpen());
     QCOMPARE(p.page->dialogTitle(), QStringLiteral("修改事务"));
-    QCOMPARE(p.page->dialogFields()[1].toMap().value("value").toString(), QStringLiteral("waiting"));
+    QCOMPARE(p.page->form()->value("status"), QStringLiteral("waiting"));
     p.page->cancelDialog();
+    p.page->setLayout("timeline");
     p.page->entryAction(4, "complete");
     JCOMPARE(p.f.todos()->value()[0]["completed"], true);
-    QVERIFY(p.page->groups().isEmpty());
+    QVERIFY(p.page->timeline()->rows().empty());
     p.page->toggleCompleted(4);
     JCOMPARE(p.f.todos()->value()[0]["completed"], false);
     QVERIFY(!p.f.todos()->value()[0].contains("completedAt"));
@@ -275,11 +424,10 @@ class TestTodoPage : public QObject {
     QCOMPARE(p.page->dialogSubmitLabel(), QStringLiteral("创建事务"));
     QCOMPARE(p.page->dialogDescription(), QStringLiteral("待我处理的事安排计划时间；等待反馈的事安排下一次跟进。"));
     QStringList rows;
-    for (const auto& v : p.page->dialogFields()) {
-      QVariantMap m = v.toMap();
-      QString shown = m.contains("visibleWhen") ? m.value("visibleWhen").toMap().value("value").toString() : "always";
-      rows << QStringList{m.value("name").toString(), m.value("label").toString(), m.value("type").toString(),
-                          m.value("value").toString(), m.value("required").toBool() ? "required" : "", shown}
+    for (const FormField& f : p.page->form()->fieldList()) {
+      QString shown = f.visibleWhenName.isEmpty() ? "always" : f.visibleWhenName + "=" + f.visibleWhenValue;
+      rows << QStringList{f.name, f.label, fieldKindName(f.kind), p.page->form()->value(f.name),
+                          f.required ? "required" : "", shown}
                   .join("|");
     }
     QCOMPARE(rows, (QStringList{
@@ -287,19 +435,19 @@ class TestTodoPage : public QObject {
                        "status|当前状态|select|action||always",
                        "description|补充说明|textarea|||always",
                        "priority|优先级|select|medium||always",
-                       "planDate|计划日期|date|2025-05-12|required|action",
-                       "time|计划时间|time|18:00||action",
-                       "reminder|提醒时间（可选）|datetime-local|||action",
-                       "waitingOn|在等谁的反馈（可选）|text|||waiting",
-                       "followUpAt|下次跟进时间（留空也会提示）|datetime-local|||waiting",
+                       "planDate|计划日期|date|2025-05-12|required|status=action",
+                       "time|计划时间|time|18:00||status=action",
+                       "reminder|提醒时间（可选）|datetime-local|||status=action",
+                       "waitingOn|在等谁的反馈（可选）|text|||status=waiting",
+                       "followUpAt|下次跟进时间（留空也会提示）|datetime-local|||status=waiting",
                    }));
-    QCOMPARE(p.page->dialogFields()[0].toMap().value("placeholder").toString(), QStringLiteral("例如：确认项目方案"));
-    QCOMPARE(p.page->dialogFields()[3].toMap().value("options").toList().size(), 3);
+    QCOMPARE(p.page->form()->fieldList()[0].placeholder, QStringLiteral("例如：确认项目方案"));
+    QCOMPARE(p.page->form()->fieldList()[3].options.size(), 3);
     p.page->openEdit(3);
     QCOMPARE(p.page->dialogSubmitLabel(), QStringLiteral("保存修改"));
-    QCOMPARE(p.page->dialogFields()[0].toMap().value("value").toString(), QStringLiteral("今天晚些"));
-    QCOMPARE(p.page->dialogFields()[3].toMap().value("value").toString(), QStringLiteral("low"));
-    QCOMPARE(p.page->dialogFields()[6].toMap().value("value").toString(), QStringLiteral("2025-05-12T17:30"));
+    QCOMPARE(p.page->form()->value("title"), QStringLiteral("今天晚些"));
+    QCOMPARE(p.page->form()->value("priority"), QStringLiteral("low"));
+    QCOMPARE(p.page->form()->collect().value("reminder").toString(), QStringLiteral("2025-05-12T17:30"));
     // Leaving and reopening the page resets its state.
     p.page->setFilter("done");
     p.page->setLayout("timeline");

@@ -24,30 +24,6 @@ double idOf(const Json& todo) {
   return v && v->is_number() ? v->get<double>() : 0;
 }
 
-QVariantMap chip(const QString& text, const char* tone) {
-  return {{QStringLiteral("text"), text}, {QStringLiteral("tone"), QString::fromLatin1(tone)}};
-}
-
-QVariantMap option(const char* value, const QString& label) {
-  return {{QStringLiteral("value"), QString::fromLatin1(value)}, {QStringLiteral("label"), label}};
-}
-
-QVariantMap formField(const char* name, const QString& label, const char* type, const std::string& value,
-                      const QString& placeholder = {}, bool required = false, QVariantList options = {},
-                      const char* visibleStatus = nullptr) {
-  QVariantMap f{{QStringLiteral("name"), QString::fromLatin1(name)},
-                {QStringLiteral("label"), label},
-                {QStringLiteral("type"), QString::fromLatin1(type)},
-                {QStringLiteral("value"), qs(value)},
-                {QStringLiteral("placeholder"), placeholder},
-                {QStringLiteral("required"), required}};
-  if (!options.isEmpty()) f.insert(QStringLiteral("options"), options);
-  if (visibleStatus)
-    f.insert(QStringLiteral("visibleWhen"),
-             QVariantMap{{QStringLiteral("name"), QStringLiteral("status")},
-                         {QStringLiteral("value"), QString::fromLatin1(visibleStatus)}});
-  return f;
-}
 
 }  // namespace
 
@@ -59,7 +35,14 @@ const QStringList& headingLines() {
   return lines;
 }
 
-TodoPage::TodoPage(MainRoot* root) : QObject(root), root_(root) {
+TodoPage::TodoPage(MainRoot* root)
+    : QObject(root),
+      root_(root),
+      form_(new FormModel(this)),
+      filters_(new TodoFilterModel(this)),
+      cards_(new TodoCardModel(this)),
+      counters_(new TodoCounterModel(this)),
+      timeline_(new TodoTimelineModel(this)) {
   clock_.setInterval(15000);
   connect(&clock_, &QTimer::timeout, this, &TodoPage::refreshClock);
   connect(root->area(Todos), &PersistedValue::changed, this, &TodoPage::rebuild);
@@ -107,6 +90,7 @@ void TodoPage::setLayout(const QString& l) {
   if ((l != QLatin1String("list") && l != QLatin1String("timeline")) || l == layout_) return;
   layout_ = l;
   emit viewChanged();
+  rebuild();
 }
 
 QString TodoPage::viewCaption() const {
@@ -114,147 +98,135 @@ QString TodoPage::viewCaption() const {
                                               : QStringLiteral("按状态整理每一件事");
 }
 
-QVariantList TodoPage::filters() const {
-  auto entry = [this](const char* id, const QString& label) {
-    return QVariantMap{{QStringLiteral("id"), QString::fromLatin1(id)},
-                       {QStringLiteral("label"), label},
-                       {QStringLiteral("active"), filter_ == QLatin1String(id)}};
-  };
-  return {entry("today", QStringLiteral("今天与逾期")), entry("upcoming", QStringLiteral("即将到来")),
-          entry("waiting", QStringLiteral("等待反馈 ") + QString::number(waiting_)),
-          entry("done", QStringLiteral("已完成"))};
-}
-
 void TodoPage::rebuild() {
-  const Json& list = todos()->value();
+  const SharedJson shared = todos()->shared();
+  const Json& list = *shared;
   const std::string day = today();
   const qint64 now = minute_;
+  instants_.followZone();
+  const bool timeline = layout_ == QLatin1String("timeline");
 
   int total = 0, done = 0;
   attention_ = waiting_ = unscheduled_ = 0;
-  cards_.clear();
-  groups_.clear();
-
+  std::vector<TodoCardRow> cards;
   struct Entry {
-    std::string sortText;
-    QVariantMap map;
+    TodoTimelineRow row;
   };
   std::vector<Entry> unscheduled, overdue;
-  std::map<std::string, std::vector<Entry>> dated;
+  std::map<std::string_view, std::vector<Entry>> dated;
+  std::string planText;  // planDate "T" time
 
   for (const auto& t : list) {
     ++total;
-    const bool completed = isCompleted(t);
-    const bool waiting = isWaiting(t);
-    if (completed) ++done;
-    const std::string followUp = text(t, "followUpAt");
-    const std::string planDate = text(t, "planDate");
-    const std::string time = text(t, "time");
-    const QString description = qs(text(t, "description"));
-    const QString person = qs(text(t, "waitingOn"));
-
-    if (!completed) {
-      if (waiting) ++waiting_;
-      if (waiting && followUp.empty()) ++unscheduled_;
-      if (scheduledBefore(t, now)) ++attention_;
-    }
-
-    // List layout: the cards of the current filter, in stored order.
-    bool shown = false;
-    if (filter_ == QLatin1String("today")) shown = !completed && !waiting && planDate <= day;
-    else if (filter_ == QLatin1String("upcoming")) shown = !completed && !waiting && planDate > day;
-    else if (filter_ == QLatin1String("waiting")) shown = !completed && waiting;
-    else shown = completed;
-    if (shown) {
-      QVariantList chips;
-      const std::string priority = text(t, "priority");
-      if (priority == "high") chips << chip(QStringLiteral("高"), "high");
-      else if (priority == "low") chips << chip(QStringLiteral("低"), "low");
-      else chips << chip(QStringLiteral("中"), "medium");
-      if (waiting) {
-        chips << chip(QStringLiteral("等待反馈") + (person.isEmpty() ? QString() : QStringLiteral(" · ") + person),
-                      "waiting");
-        if (followUp.empty())
-          chips << chip(QStringLiteral("未设跟进时间"), "overdue");
-        else {
-          auto at = localInstant(followUp);
-          chips << chip(QStringLiteral("跟进 ") + shortDateTime(followUp), at && *at < now ? "overdue" : "plain");
-        }
-      } else {
-        chips << chip(shortDate(planDate), planDate < day && !completed ? "overdue" : "plain");
-        chips << chip(qs(time), "plain");
-        const std::string reminder = text(t, "reminder");
-        if (!reminder.empty()) chips << chip(QStringLiteral("提醒 ") + shortDateTime(reminder), "plain");
-      }
-      const std::string completedAt = text(t, "completedAt");
-      if (!completedAt.empty()) chips << chip(QStringLiteral("完成 ") + shortDateTimeOfInstant(completedAt), "plain");
-      cards_ << QVariantMap{{QStringLiteral("id"), idOf(t)},
-                            {QStringLiteral("title"), qs(text(t, "title"))},
-                            {QStringLiteral("description"), description.isEmpty() ? QStringLiteral("暂无描述") : description},
-                            {QStringLiteral("completed"), completed},
-                            {QStringLiteral("chips"), chips}};
-    }
-
-    // Timeline: every open item in exactly one group.
-    if (completed) continue;
-    const auto schedText = scheduledText(t);
-    const bool isOverdue = scheduledBefore(t, now);
-    QVariantList actions;
-    if (waiting)
-      actions << QVariantMap{{QStringLiteral("action"), QStringLiteral("feedback")},
-                             {QStringLiteral("label"), QStringLiteral("收到反馈 · 转待办")}};
-    else
-      actions << QVariantMap{{QStringLiteral("action"), QStringLiteral("toWaiting")},
-                             {QStringLiteral("label"), QStringLiteral("转为等待反馈")}};
-    actions << QVariantMap{{QStringLiteral("action"), QStringLiteral("edit")}, {QStringLiteral("label"), QStringLiteral("编辑")}}
-            << QVariantMap{{QStringLiteral("action"), QStringLiteral("complete")},
-                           {QStringLiteral("label"), QStringLiteral("标记完成")}};
-    QString line;
+    const TodoFields f = TodoFields::of(t);
+    const bool waiting = f.waiting();
+    // The scheduled instant's text, and whether it lies before now.
+    std::string_view scheduled;
     if (waiting) {
-      line = person.isEmpty() ? QStringLiteral("等待反馈") : QStringLiteral("等待 ") + person + QStringLiteral(" 的反馈");
-      if (!description.isEmpty()) line += QStringLiteral(" · ") + description;
+      scheduled = f.followUpAt;
     } else {
-      line = description.isEmpty() ? QStringLiteral("暂无补充说明") : description;
+      planText.assign(f.planDate).append("T").append(f.time);
+      scheduled = planText;
     }
-    QString overdueLine;
-    if (isOverdue)
-      overdueLine = waiting ? QStringLiteral("原定 ") + fullLocalDateTime(followUp)
-                            : QStringLiteral("原定 ") + qs(planDate) + QLatin1Char(' ') + qs(time);
-    QString timeText = waiting ? (followUp.empty() ? QStringLiteral("待定") : qs(todoCalendarTime(t))) : qs(time);
-    Entry e{waiting ? followUp : planDate + "T" + time,
-            QVariantMap{{QStringLiteral("id"), idOf(t)},
-                        {QStringLiteral("timeText"), timeText},
-                        {QStringLiteral("badge"), waiting ? QStringLiteral("等待反馈") : QStringLiteral("待我处理")},
-                        {QStringLiteral("badgeTone"), waiting ? QStringLiteral("waiting") : QStringLiteral("action")},
-                        {QStringLiteral("title"), qs(text(t, "title"))},
-                        {QStringLiteral("line"), line},
-                        {QStringLiteral("overdueLine"), overdueLine},
-                        {QStringLiteral("actions"), actions}}};
-    if (!schedText)
+    const bool hasSchedule = !waiting || !f.followUpAt.empty();
+    const auto at = hasSchedule ? instants_(scheduled) : std::nullopt;
+    const bool before = at && *at < now;
+
+    if (f.completed) ++done;
+    else {
+      if (waiting) ++waiting_;
+      if (waiting && f.followUpAt.empty()) ++unscheduled_;
+      if (before) ++attention_;
+    }
+
+    if (!timeline) {
+      // The cards of the current filter, in stored order.
+      bool shown;
+      if (filter_ == QLatin1String("today")) shown = !f.completed && !waiting && f.planDate <= day;
+      else if (filter_ == QLatin1String("upcoming")) shown = !f.completed && !waiting && f.planDate > day;
+      else if (filter_ == QLatin1String("waiting")) shown = !f.completed && waiting;
+      else shown = f.completed;
+      if (shown)
+        cards.push_back({f.id, &t, !waiting && !f.completed && f.planDate < day, waiting && before});
+      continue;
+    }
+
+    // Every open item in exactly one group.
+    if (f.completed) continue;
+    Entry e{TodoTimelineRow{}};
+    e.row.todoId = f.id;
+    e.row.todo = &t;
+    if (!hasSchedule) {
       unscheduled.push_back(std::move(e));
-    else if (isOverdue)
+    } else if (before) {
       overdue.push_back(std::move(e));
-    else
-      dated[schedText->substr(0, 10)].push_back(std::move(e));
+    } else {
+      // The date the group is keyed by, kept in the list's own text.
+      const std::string_view date = waiting ? f.followUpAt.substr(0, 10) : f.planDate.substr(0, 10);
+      dated[date].push_back(std::move(e));
+    }
   }
   progress_ = static_cast<int>(std::floor(100.0 * done / std::max(1, total) + 0.5));
 
-  auto addGroup = [this](const QString& key, const QString& label, std::vector<Entry>& entries) {
+  auto filterRow = [this](const char* id, const QString& label) {
+    return TodoFilterRow{QString::fromLatin1(id), label, filter_ == QLatin1String(id)};
+  };
+  filters_->setRows({filterRow("today", QStringLiteral("今天与逾期")), filterRow("upcoming", QStringLiteral("即将到来")),
+                     filterRow("waiting", QStringLiteral("等待反馈 ") + QString::number(waiting_)),
+                     filterRow("done", QStringLiteral("已完成"))});
+
+  // Only the shown layout has rows; the other one holds nothing.
+  if (!timeline) {
+    cards_->setRows(std::move(cards), shared);
+    counters_->setRows({});
+    timeline_->setRows({});
+    emit contentChanged();
+    return;
+  }
+
+  // Within a group by the scheduled text (an action item's is planDate "T" time).
+  std::vector<TodoTimelineRow> rows;
+  auto addGroup = [&rows](const QString& key, const QString& label, std::vector<Entry>& entries) {
     if (entries.empty()) return;
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-      return QString::compare(qs(a.sortText), qs(b.sortText), Qt::CaseSensitive) < 0;
+    std::vector<std::pair<QString, size_t>> order;
+    order.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const TodoFields f = TodoFields::of(*entries[i].row.todo);
+      const QString text = f.waiting() ? QString::fromUtf8(f.followUpAt.data(), qsizetype(f.followUpAt.size()))
+                                       : QString::fromUtf8(f.planDate.data(), qsizetype(f.planDate.size())) +
+                                             QLatin1Char('T') +
+                                             QString::fromUtf8(f.time.data(), qsizetype(f.time.size()));
+      order.emplace_back(text, i);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+      return QString::compare(a.first, b.first, Qt::CaseSensitive) < 0;
     });
-    QVariantList list;
-    for (auto& e : entries) list << e.map;
-    groups_ << QVariantMap{{QStringLiteral("key"), key},
-                           {QStringLiteral("label"), label},
-                           {QStringLiteral("countText"), QString::number(entries.size()) + QStringLiteral(" 项")},
-                           {QStringLiteral("entries"), list}};
+    const QString count = QString::number(entries.size()) + QStringLiteral(" 项");
+    for (size_t n = 0; n < order.size(); ++n) {
+      TodoTimelineRow& r = entries[order[n].second].row;
+      r.groupKey = key;
+      r.groupLabel = label;
+      r.groupCount = count;
+      r.firstInGroup = n == 0;
+      r.lastInGroup = n + 1 == order.size();
+      rows.push_back(std::move(r));
+    }
   };
   addGroup(QStringLiteral("unscheduled"), QStringLiteral("待设跟进时间"), unscheduled);
   addGroup(QStringLiteral("overdue"), QStringLiteral("需要关注 · 已过时间"), overdue);
-  for (auto& [date, entries] : dated)
-    addGroup(qs(date), date == day ? QStringLiteral("今天") : longDayLabel(date), entries);
+  for (auto& [date, entries] : dated) {
+    const std::string key(date);
+    addGroup(qs(key), key == day ? QStringLiteral("今天") : longDayLabel(key), entries);
+  }
+  if (!rows.empty()) {
+    const QString lastKey = rows.back().groupKey;
+    for (auto it = rows.rbegin(); it != rows.rend() && it->groupKey == lastKey; ++it) it->lastGroup = true;
+  }
+  counters_->setRows({{QStringLiteral("需要关注"), attention_, QStringLiteral("已过计划或跟进时间")},
+                      {QStringLiteral("等待反馈"), waiting_, QStringLiteral("持续追踪中的事务")},
+                      {QStringLiteral("未设跟进"), unscheduled_, QStringLiteral("建议补上下一次确认时间")}});
+  timeline_->setRows(std::move(rows), shared);
+  cards_->setRows({});
   emit contentChanged();
 }
 
@@ -304,35 +276,51 @@ void TodoPage::openDialog(const Json* item, const QString& status) {
     editing_ = idOf(*item);
   else
     editing_.reset();
-  auto value = [item](const char* key, const std::string& fallback) {
-    return item ? text(*item, key) : fallback;
+  auto value = [item](const char* key, const char* fallback) {
+    return item ? qs(text(*item, key)) : QString::fromUtf8(fallback);
   };
-  const QVariantList statuses{option("action", QStringLiteral("待我处理")), option("waiting", QStringLiteral("等待反馈"))};
-  const QVariantList priorities{option("high", QStringLiteral("高优先级")), option("medium", QStringLiteral("中优先级")),
-                                option("low", QStringLiteral("低优先级"))};
-  dialogFields_ = {
-      formField("title", QStringLiteral("这件事是什么"), "text", value("title", ""), QStringLiteral("例如：确认项目方案"), true),
-      formField("status", QStringLiteral("当前状态"), "select", ss(status), {}, false, statuses),
-      formField("description", QStringLiteral("补充说明"), "textarea", value("description", ""),
-                QStringLiteral("记录背景、完成标准或下一步动作")),
-      formField("priority", QStringLiteral("优先级"), "select", value("priority", "medium"), {}, false, priorities),
-      formField("planDate", QStringLiteral("计划日期"), "date", value("planDate", today()), {}, true, {}, "action"),
-      formField("time", QStringLiteral("计划时间"), "time", value("time", "18:00"), {}, false, {}, "action"),
-      formField("reminder", QStringLiteral("提醒时间（可选）"), "datetime-local", value("reminder", ""), {}, false, {}, "action"),
-      formField("waitingOn", QStringLiteral("在等谁的反馈（可选）"), "text", value("waitingOn", ""),
-                QStringLiteral("例如：客户 / 同事小陈"), false, {}, "waiting"),
-      formField("followUpAt", QStringLiteral("下次跟进时间（留空也会提示）"), "datetime-local", value("followUpAt", ""), {},
-                false, {}, "waiting"),
-  };
+  const QList<FormOption> statuses{{"action", QStringLiteral("待我处理")}, {"waiting", QStringLiteral("等待反馈")}};
+  const QList<FormOption> priorities{
+      {"high", QStringLiteral("高优先级")}, {"medium", QStringLiteral("中优先级")}, {"low", QStringLiteral("低优先级")}};
+  const QString day = qs(today());
+  const QString status_ = QStringLiteral("status");
+  // The form is filled here, as the dialog opens, never from the view.
+  form_->setFields({
+      {.name = "title", .label = QStringLiteral("这件事是什么"), .value = value("title", ""),
+       .placeholder = QStringLiteral("例如：确认项目方案"), .required = true},
+      {.name = status_, .label = QStringLiteral("当前状态"), .kind = FieldKind::Select, .value = status,
+       .options = statuses},
+      {.name = "description", .label = QStringLiteral("补充说明"), .kind = FieldKind::TextArea,
+       .value = value("description", ""), .placeholder = QStringLiteral("记录背景、完成标准或下一步动作")},
+      {.name = "priority", .label = QStringLiteral("优先级"), .kind = FieldKind::Select,
+       .value = value("priority", "medium"), .options = priorities},
+      {.name = "planDate", .label = QStringLiteral("计划日期"), .kind = FieldKind::Date,
+       .value = item ? value("planDate", "") : day, .required = true, .visibleWhenName = status_,
+       .visibleWhenValue = "action"},
+      {.name = "time", .label = QStringLiteral("计划时间"), .kind = FieldKind::Time, .value = value("time", "18:00"),
+       .visibleWhenName = status_, .visibleWhenValue = "action"},
+      {.name = "reminder", .label = QStringLiteral("提醒时间（可选）"), .kind = FieldKind::DateTime,
+       .value = value("reminder", ""), .visibleWhenName = status_, .visibleWhenValue = "action"},
+      {.name = "waitingOn", .label = QStringLiteral("在等谁的反馈（可选）"), .value = value("waitingOn", ""),
+       .placeholder = QStringLiteral("例如：客户 / 同事小陈"), .visibleWhenName = status_, .visibleWhenValue = "waiting"},
+      {.name = "followUpAt", .label = QStringLiteral("下次跟进时间（留空也会提示）"), .kind = FieldKind::DateTime,
+       .value = value("followUpAt", ""), .visibleWhenName = status_, .visibleWhenValue = "waiting"},
+  });
+  form_->begin();
+  dialogForExisting_ = item != nullptr;
   dialogOpen_ = true;
   emit dialogChanged();
 }
 
-QString TodoPage::dialogTitle() const { return editing_ ? QStringLiteral("修改事务") : QStringLiteral("新建事务"); }
+QString TodoPage::dialogTitle() const {
+  return dialogForExisting_ ? QStringLiteral("修改事务") : QStringLiteral("新建事务");
+}
 QString TodoPage::dialogDescription() const {
   return QStringLiteral("待我处理的事安排计划时间；等待反馈的事安排下一次跟进。");
 }
-QString TodoPage::dialogSubmitLabel() const { return editing_ ? QStringLiteral("保存修改") : QStringLiteral("创建事务"); }
+QString TodoPage::dialogSubmitLabel() const {
+  return dialogForExisting_ ? QStringLiteral("保存修改") : QStringLiteral("创建事务");
+}
 
 bool TodoPage::submit(const QVariantMap& values) {
   if (!dialogOpen_) return false;

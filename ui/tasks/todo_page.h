@@ -6,13 +6,15 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
+#include "form_model.h"
 #include "json.h"
+#include "todo_models.h"
+#include "todo_rules.h"
 
 namespace lunobe {
 class MainRoot;
@@ -29,24 +31,25 @@ class TodoPage : public QObject {
   Q_PROPERTY(QString layout READ layout WRITE setLayout NOTIFY viewChanged)
   Q_PROPERTY(QString headingLine READ headingLine NOTIFY viewChanged)
   Q_PROPERTY(QString viewCaption READ viewCaption NOTIFY viewChanged)
-  // [{id, label, active}] in the order of the filter row.
-  Q_PROPERTY(QVariantList filters READ filters NOTIFY contentChanged)
+  // The filter row, in order.
+  Q_PROPERTY(lunobe::tasks::TodoFilterModel* filters READ filters CONSTANT)
   Q_PROPERTY(int progress READ progress NOTIFY contentChanged)
   Q_PROPERTY(QString progressText READ progressText NOTIFY contentChanged)
-  // Cards of the list layout: {id, title, description, completed, chips: [{text, tone}]};
-  // tones: high, medium, low, overdue, waiting, plain.
-  Q_PROPERTY(QVariantList cards READ cards NOTIFY contentChanged)
+  // The cards of the list layout under the filter; empty in the timeline layout.
+  Q_PROPERTY(lunobe::tasks::TodoCardModel* cards READ cards CONSTANT)
   Q_PROPERTY(int attentionCount READ attentionCount NOTIFY contentChanged)
   Q_PROPERTY(int waitingCount READ waitingCount NOTIFY contentChanged)
   Q_PROPERTY(int unscheduledCount READ unscheduledCount NOTIFY contentChanged)
-  // Timeline groups: {key, label, countText, entries: [{id, timeText, badge,
-  // badgeTone, title, line, overdueLine, actions: [{action, label}]}]}.
-  Q_PROPERTY(QVariantList groups READ groups NOTIFY contentChanged)
+  // The timeline's counter tiles and its entries, group by group; empty in
+  // the list layout.
+  Q_PROPERTY(lunobe::tasks::TodoCounterModel* counters READ counters CONSTANT)
+  Q_PROPERTY(lunobe::tasks::TodoTimelineModel* timeline READ timeline CONSTANT)
   Q_PROPERTY(bool dialogOpen READ dialogOpen NOTIFY dialogChanged)
   Q_PROPERTY(QString dialogTitle READ dialogTitle NOTIFY dialogChanged)
   Q_PROPERTY(QString dialogDescription READ dialogDescription CONSTANT)
   Q_PROPERTY(QString dialogSubmitLabel READ dialogSubmitLabel NOTIFY dialogChanged)
-  Q_PROPERTY(QVariantList dialogFields READ dialogFields NOTIFY dialogChanged)
+  // The dialog's fields and working values, filled each time it opens.
+  Q_PROPERTY(lunobe::FormModel* form READ form CONSTANT)
   Q_PROPERTY(double minuteClock READ minuteClock NOTIFY contentChanged)
 
  public:
@@ -58,19 +61,20 @@ class TodoPage : public QObject {
   void setLayout(const QString& l);
   QString headingLine() const { return heading_; }
   QString viewCaption() const;
-  QVariantList filters() const;
+  TodoFilterModel* filters() const { return filters_; }
   int progress() const { return progress_; }
   QString progressText() const { return QString::number(progress_) + QLatin1Char('%'); }
-  QVariantList cards() const { return cards_; }
+  TodoCardModel* cards() const { return cards_; }
   int attentionCount() const { return attention_; }
   int waitingCount() const { return waiting_; }
   int unscheduledCount() const { return unscheduled_; }
-  QVariantList groups() const { return groups_; }
+  TodoCounterModel* counters() const { return counters_; }
+  TodoTimelineModel* timeline() const { return timeline_; }
   bool dialogOpen() const { return dialogOpen_; }
   QString dialogTitle() const;
   QString dialogDescription() const;
   QString dialogSubmitLabel() const;
-  QVariantList dialogFields() const { return dialogFields_; }
+  FormModel* form() const { return form_; }
   double minuteClock() const { return static_cast<double>(minute_); }
 
   // The page is shown: fresh view state, a new heading line, the minute clock runs.
@@ -108,15 +112,21 @@ class TodoPage : public QObject {
 
   MainRoot* root_;
   QTimer clock_;
+  LocalInstantMemo instants_;
   qint64 minute_ = 0;
   QString filter_ = QStringLiteral("today");
   QString layout_ = QStringLiteral("list");
   QString heading_;
   int progress_ = 0, attention_ = 0, waiting_ = 0, unscheduled_ = 0;
-  QVariantList cards_, groups_;
+  FormModel* form_;
+  TodoFilterModel* filters_;
+  TodoCardModel* cards_;
+  TodoCounterModel* counters_;
+  TodoTimelineModel* timeline_;
   bool dialogOpen_ = false;
+  // The dialog's texts stay those of its last opening while it leaves.
+  bool dialogForExisting_ = false;
   std::optional<double> editing_;
-  QVariantList dialogFields_;
 };
 
 // The heading lines, one drawn each time the page opens.

@@ -6,6 +6,7 @@
 #include <QTime>
 
 #include <cmath>
+#include <limits>
 #include <functional>
 
 #include "clock.h"
@@ -89,6 +90,57 @@ std::optional<qint64> localInstant(std::string_view s) {
   if (!dt.isValid()) dt = QDateTime(date, time.addSecs(3600), zone);  // a time skipped by a clock change
   if (!dt.isValid()) return std::nullopt;
   return dt.toMSecsSinceEpoch();
+}
+
+namespace {
+constexpr qint64 kNoInstant = std::numeric_limits<qint64>::min();
+}
+
+void LocalInstantMemo::followZone() {
+  const QByteArray zone = Clock::get().zone().id();
+  if (zone == zone_ && known_.size() < 200000) return;
+  known_.clear();
+  zone_ = zone;
+}
+
+std::optional<qint64> LocalInstantMemo::operator()(std::string_view text) {
+  constexpr qint64 kNone = kNoInstant;
+  auto it = known_.find(text);
+  if (it == known_.end()) it = known_.emplace(std::string(text), localInstant(text).value_or(kNone)).first;
+  if (it->second == kNone) return std::nullopt;
+  return it->second;
+}
+
+TodoFields TodoFields::of(const Json& todo) {
+  TodoFields f;
+  if (!todo.is_object()) return f;
+  for (auto it = todo.begin(); it != todo.end(); ++it) {
+    const std::string& k = it.key();
+    const Json& v = it.value();
+    if (k == "id") {
+      if (v.is_number()) f.id = v.get<double>();
+      continue;
+    }
+    if (k == "completed") {
+      f.completed = truthy(v);
+      continue;
+    }
+    if (!v.is_string()) continue;
+    const std::string& t = v.get_ref<const std::string&>();
+    std::string_view* slot = nullptr;
+    switch (k.size()) {
+      case 4: slot = k == "time" ? &f.time : nullptr; break;
+      case 5: slot = k == "title" ? &f.title : nullptr; break;
+      case 6: slot = k == "status" ? &f.status : nullptr; break;
+      case 8: slot = k == "priority" ? &f.priority : k == "planDate" ? &f.planDate : k == "reminder" ? &f.reminder : nullptr; break;
+      case 9: slot = k == "waitingOn" ? &f.waitingOn : nullptr; break;
+      case 10: slot = k == "followUpAt" ? &f.followUpAt : nullptr; break;
+      case 11: slot = k == "description" ? &f.description : k == "completedAt" ? &f.completedAt : nullptr; break;
+      default: break;
+    }
+    if (slot) *slot = t;
+  }
+  return f;
 }
 
 bool isWaiting(const Json& todo) { return text(todo, "status") == "waiting"; }
@@ -249,9 +301,11 @@ std::optional<Json> applyTodoForm(const Json* previous, const QVariantMap& submi
 }
 
 QString shortDate(const std::string& key) {
-  QDate d = QDate::fromString(qs(key.substr(0, 10)), QStringLiteral("yyyy-MM-dd"));
-  if (key.size() != 10 || !d.isValid()) return qs(key);
-  return QString::number(d.month()) + QLatin1Char('/') + QString::number(d.day());
+  int y, m, d;
+  if (key.size() != 10 || !digits(key, 0, 4, &y) || key[4] != '-' || !digits(key, 5, 2, &m) || key[7] != '-' ||
+      !digits(key, 8, 2, &d) || !QDate(y, m, d).isValid())
+    return qs(key);
+  return QString::number(m) + QLatin1Char('/') + QString::number(d);
 }
 
 QString shortDateTime(const std::string& local) {

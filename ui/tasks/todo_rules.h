@@ -3,12 +3,15 @@
 // and time it belongs to, when it is due for a reminder, the texts of dates and
 // times, and what the edit dialog makes of submitted values. Pure functions over
 // Json; "now" and the time zone come from lunobe::Clock.
+#include <QByteArray>
 #include <QString>
 #include <QVariantMap>
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "json.h"
 
@@ -18,6 +21,33 @@ namespace lunobe::tasks {
 // form: YYYY-MM-DDTHH:MM, optional :SS and fraction, optional Z or ±HH:MM (a
 // text without a zone is local time). Anything else forms no instant.
 std::optional<qint64> localInstant(std::string_view text);
+
+// The fields of a to-do read in one pass (a list of thousands is read often):
+// its texts (empty when absent or not text), its id and its completion.
+struct TodoFields {
+  double id = 0;
+  std::string_view title, description, priority, planDate, time, status, waitingOn, followUpAt, reminder, completedAt;
+  bool completed = false;
+  bool waiting() const { return status == "waiting"; }
+  static TodoFields of(const Json& todo);
+};
+
+// The local instants of date-time texts, remembered: a long list names the
+// same texts again and again, and each reading costs a time-zone lookup.
+class LocalInstantMemo {
+ public:
+  // Forgets what it knows when the clock's time zone is another one.
+  void followZone();
+  std::optional<qint64> operator()(std::string_view text);
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  QByteArray zone_;
+  std::unordered_map<std::string, qint64, Hash, std::equal_to<>> known_;
+};
 
 bool isWaiting(const Json& todo);
 bool isCompleted(const Json& todo);

@@ -14,6 +14,8 @@ Button {
     rightPadding: 16
     focusPolicy: Qt.StrongFocus
     Accessible.name: text
+    // A screen reader's press does what a click does.
+    Accessible.onPressAction: button.clicked()
 
     contentItem: Text {
         text: button.text

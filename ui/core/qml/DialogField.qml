@@ -1,18 +1,28 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Lunobe.Core
 
-// One row of a form dialog: the caption above its control. The text lives in
-// the form's working values; this row only shows and edits it.
+// One row of a form dialog: the caption above its control. The row is a
+// FormModel row: its text lives in the form's working values, and the form
+// holds every rule of its kind; this row only shows and edits it.
 Column {
     id: row
 
-    property var field          // a normalised field map of FormModel
-    property FormModel form
+    required property FormModel form
+    required property string name
+    required property string label
+    required property string kind
+    required property string value
+    required property string placeholder
+    required property int maxLength
+    required property QtObject validator
+    required property bool isRequired
+    required property var optionLabels
+    required property int optionIndex
+    required property bool shown
+    required property bool invalid
     property bool narrow: false
-    readonly property string name: field ? field.name : ""
-    readonly property string type: field ? field.type : "text"
-    readonly property bool invalid: form && form.invalidField === name && name !== ""
     // The focusable editor (the text box itself for a multi-line field).
     readonly property Item control: loader.item ? (loader.item.editor || loader.item) : null
 
@@ -27,7 +37,7 @@ Column {
 
     Text {
         width: row.width
-        text: row.field ? row.field.label : ""
+        text: row.label
         visible: text !== ""
         color: Theme.muted
         font.family: Theme.fontFamily
@@ -40,8 +50,8 @@ Column {
     Loader {
         id: loader
         width: row.width
-        sourceComponent: row.type === "textarea" ? areaComponent
-                       : row.type === "select" ? selectComponent : lineComponent
+        sourceComponent: row.kind === "textarea" ? areaComponent
+                       : row.kind === "select" ? selectComponent : lineComponent
     }
 
     // The hint a required input shows when it blocks a submit.
@@ -84,12 +94,13 @@ Column {
         id: lineComponent
         TextField {
             id: input
-            readonly property bool timeKind: row.type === "date" || row.type === "time"
-                                             || row.type === "datetime-local"
             property bool ready: false
+            // Dates and times open a picker from the button at the right;
+            // typing stays possible.
+            readonly property bool picks: row.kind === "date" || row.kind === "time" || row.kind === "datetime-local"
             height: row.narrow ? 48 : 39
             leftPadding: 11
-            rightPadding: 11
+            rightPadding: picks ? 11 + pickButton.width : 11
             verticalAlignment: TextInput.AlignVCenter
             font.family: Theme.fontFamily
             font.pixelSize: row.narrow ? 16 : 13
@@ -97,30 +108,64 @@ Column {
             selectionColor: Theme.accent
             selectedTextColor: "#ffffff"
             placeholderTextColor: Theme.faint
-            placeholderText: row.field && row.field.placeholder !== "" ? row.field.placeholder
-                           : row.type === "date" ? "YYYY-MM-DD"
-                           : row.type === "time" ? "HH:MM"
-                           : row.type === "datetime-local" ? "YYYY-MM-DDTHH:MM" : ""
-            maximumLength: row.type === "date" ? 10 : row.type === "time" ? 5
-                         : row.type === "datetime-local" ? 16 : 32767
-            inputMethodHints: timeKind ? Qt.ImhPreferNumbers : Qt.ImhNone
-            validator: RegularExpressionValidator {
-                regularExpression: row.type === "date" ? /[0-9-]*/
-                                 : row.type === "time" ? /[0-9:]*/
-                                 : row.type === "datetime-local" ? /[0-9T:-]*/ : /[\s\S]*/
-            }
-            Accessible.name: row.field ? row.field.label : ""
+            placeholderText: row.placeholder
+            maximumLength: row.maxLength
+            inputMethodHints: row.kind === "text" ? Qt.ImhNone : Qt.ImhPreferNumbers
+            validator: row.validator
+            Accessible.name: row.label
             background: ControlFrame { focused: input.activeFocus }
 
-            Component.onCompleted: { text = row.form.value(row.name); ready = true }
+            Component.onCompleted: { text = row.value; ready = true }
             onTextChanged: if (ready) row.form.setValue(row.name, text)
             Keys.onReturnPressed: (event) => { event.accepted = true; row.submitRequested() }
             Keys.onEnterPressed: (event) => { event.accepted = true; row.submitRequested() }
             Connections {
-                target: row.form
-                function onValuesChanged() {
-                    const v = row.form.value(row.name)
-                    if (input.text !== v) input.text = v
+                target: row
+                function onValueChanged() { if (input.text !== row.value) input.text = row.value }
+            }
+
+            T.AbstractButton {
+                id: pickButton
+                objectName: "fieldPickerButton"
+                visible: input.picks
+                anchors.right: parent.right
+                anchors.rightMargin: 4
+                anchors.verticalCenter: parent.verticalCenter
+                width: visible ? (row.narrow ? 40 : 31) : 0
+                height: width
+                hoverEnabled: true
+                focusPolicy: Qt.StrongFocus
+                text: row.kind === "time" ? "选择时间" : row.kind === "date" ? "选择日期" : "选择日期和时间"
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                Accessible.onPressAction: pickButton.clicked()
+                onClicked: picker.opened ? picker.close() : picker.openFrom(input.text)
+                contentItem: Item {
+                    Icon {
+                        anchors.centerIn: parent
+                        name: row.kind === "time" ? "timer" : "calendar"
+                        size: row.narrow ? 18 : 16
+                        color: pickButton.hovered || picker.opened ? Theme.accentBright : Theme.muted
+                    }
+                }
+                background: Rectangle {
+                    radius: 8
+                    color: pickButton.hovered ? Theme.surfaceRaised : "transparent"
+                    border.width: pickButton.visualFocus ? 1 : 0
+                    border.color: Theme.accentBright
+                }
+            }
+
+            FieldPicker {
+                id: picker
+                objectName: "fieldPicker"
+                kind: row.kind
+                narrow: row.narrow
+                x: input.width - width
+                y: input.height + 4
+                onChosen: (text) => {
+                    input.text = text
+                    row.form.setValue(row.name, text)
                 }
             }
         }
@@ -153,18 +198,15 @@ Column {
                     selectionColor: Theme.accent
                     selectedTextColor: "#ffffff"
                     placeholderTextColor: Theme.faint
-                    placeholderText: row.field ? row.field.placeholder : ""
-                    Accessible.name: row.field ? row.field.label : ""
+                    placeholderText: row.placeholder
+                    Accessible.name: row.label
                     background: ControlFrame { focused: area.activeFocus }
 
-                    Component.onCompleted: { text = row.form.value(row.name); ready = true }
+                    Component.onCompleted: { text = row.value; ready = true }
                     onTextChanged: if (ready) row.form.setValue(row.name, text)
                     Connections {
-                        target: row.form
-                        function onValuesChanged() {
-                            const v = row.form.value(row.name)
-                            if (area.text !== v) area.text = v
-                        }
+                        target: row
+                        function onValueChanged() { if (area.text !== row.value) area.text = row.value }
                     }
                     DialogLineHeight { document: area.textDocument; lineHeight: area.font.pixelSize * 1.6 }
                 }
@@ -212,19 +254,30 @@ Column {
             height: row.narrow ? 48 : 39
             leftPadding: 11
             rightPadding: 34
-            model: row.field ? row.field.options : []
-            textRole: "label"
-            valueRole: "value"
+            model: row.optionLabels
+            currentIndex: row.optionIndex
             font.family: Theme.fontFamily
             font.pixelSize: row.narrow ? 16 : 13
-            Accessible.name: row.field ? row.field.label : ""
-            Component.onCompleted: currentIndex = row.form.optionIndex(row.name)
-            onActivated: row.form.setValue(row.name, currentValue)
-            Connections {
-                target: row.form
-                function onValuesChanged() {
-                    const i = row.form.optionIndex(row.name)
-                    if (combo.currentIndex !== i) combo.currentIndex = i
+            // To assistive technology: named by its caption, its current
+            // choice as description, its options as named children.
+            Accessible.name: row.label
+            Accessible.description: displayText
+            Accessible.onPressAction: popup.visible ? popup.close() : popup.open()
+            onActivated: (index) => row.form.pick(row.name, index)
+
+            Repeater {
+                model: row.optionLabels
+                Item {
+                    required property string modelData
+                    required property int index
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: modelData
+                    Accessible.selectable: true
+                    Accessible.selected: index === combo.currentIndex
+                    Accessible.onPressAction: {
+                        combo.currentIndex = index
+                        row.form.pick(row.name, index)
+                    }
                 }
             }
 
@@ -245,13 +298,13 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
             }
             delegate: ItemDelegate {
-                required property var modelData
+                required property string modelData
                 required property int index
                 width: combo.width
                 height: row.narrow ? 44 : 34
                 highlighted: combo.highlightedIndex === index
                 contentItem: Text {
-                    text: modelData.label
+                    text: modelData
                     font: combo.font
                     color: Theme.text
                     verticalAlignment: Text.AlignVCenter

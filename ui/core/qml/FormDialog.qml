@@ -9,10 +9,14 @@ import Lunobe.Core
 // values of `submitted(values)`. A caller that rejects the values leaves it
 // shown, and the typed text stays as it is.
 //
-// `fields` is a list of maps: name, label, type ("text", "date", "time",
-// "datetime-local", "textarea", "select"), value, placeholder, required,
-// options [{value, label}], visibleWhen {name, value}. Children declared
-// inside a FormDialog are placed between the fields and the footer.
+// The fields come from a FormModel: a caller whose fields depend on what it
+// opens the dialog for hands its own `form`, filled and begun when it opens
+// (so the dialog never shows the values of an earlier opening). A caller
+// with a fixed list may set `fields` instead: maps of name, label, type
+// ("text", "date", "time", "datetime-local", "textarea", "select"), value,
+// placeholder, required, options [{value, label}], visibleWhen {name, value};
+// the dialog's own form then begins as it opens. Children declared inside a
+// FormDialog are placed between the fields and the footer.
 Item {
     id: dialog
 
@@ -24,13 +28,23 @@ Item {
     default property alias extraContent: extraColumn.data
     // Window width at most the narrow width (callers may add the coarse-pointer case).
     property bool narrow: popup.parent ? popup.parent.width <= WindowLayout.narrowWidth : false
-    // What the backdrop blurs; by default the window's content.
-    property Item blurSource: dialog.Window.contentItem
+    // What the backdrop blurs; by default the window's view (not the whole
+    // content item: it holds the overlay with the dialog itself, and a blur
+    // of its own output would darken and redraw it frame after frame).
+    property Item blurSource: {
+        const top = dialog.Window.contentItem
+        let item = dialog
+        while (item && item.parent && item.parent !== top)
+            item = item.parent
+        return item && item.parent === top ? item : top
+    }
     property bool blurBehind: true
 
     // The working state: values, shown fields, the blocking field.
-    readonly property FormModel form: formModel
+    property FormModel form: ownForm
     readonly property bool opened: popup.opened
+    // Still on screen: opening, open, or on its way out.
+    readonly property bool shown: popup.visible
     readonly property Item panel: panelItem
     readonly property Item backdrop: backdropItem
     readonly property Item submitButton: submitButtonItem
@@ -51,13 +65,13 @@ Item {
     }
 
     function submit() {
-        if (!formModel.validate()) {
-            const row = rowOf(formModel.invalidField)
+        if (!dialog.form.validate()) {
+            const row = rowOf(dialog.form.invalidField)
             if (row)
                 row.focusControl()
             return
         }
-        dialog.submitted(formModel.collect())
+        dialog.submitted(dialog.form.collect())
     }
 
     function rowOf(name) {
@@ -70,7 +84,7 @@ Item {
     }
 
     function focusFirstField() {
-        const row = rowOf(formModel.firstShownField())
+        const row = rowOf(dialog.form.firstShownField())
         if (row)
             row.focusControl()
         else
@@ -78,7 +92,7 @@ Item {
     }
 
     FormModel {
-        id: formModel
+        id: ownForm
         fields: dialog.fields || []
     }
 
@@ -97,7 +111,7 @@ Item {
         visible: dialog.visible
         background: null
 
-        onAboutToShow: formModel.begin()
+        onAboutToShow: if (dialog.form === ownForm) ownForm.begin()
         onOpened: dialog.focusFirstField()
 
         enter: Transition {
@@ -117,6 +131,28 @@ Item {
                 NumberAnimation {
                     target: rise; property: "y"
                     from: 10; to: 0; duration: 240; easing.type: Easing.OutCubic
+                }
+            }
+        }
+
+        // It leaves as it came: the rise played backwards.
+        exit: Transition {
+            ParallelAnimation {
+                NumberAnimation {
+                    target: backdropItem; property: "opacity"
+                    from: 1; to: 0; duration: 200; easing.type: Easing.InCubic
+                }
+                NumberAnimation {
+                    target: panelItem; property: "opacity"
+                    from: 1; to: 0; duration: 240; easing.type: Easing.InCubic
+                }
+                NumberAnimation {
+                    target: panelItem; property: "scale"
+                    from: 1; to: 0.985; duration: 240; easing.type: Easing.InCubic
+                }
+                NumberAnimation {
+                    target: rise; property: "y"
+                    from: 0; to: 10; duration: 240; easing.type: Easing.InCubic
                 }
             }
         }
@@ -203,6 +239,7 @@ Item {
 
                 Accessible.role: Accessible.Dialog
                 Accessible.name: dialog.title
+                Accessible.description: dialog.description
 
                 // The sheet's bottom corners are square.
                 Rectangle {
@@ -263,6 +300,8 @@ Item {
                                 Text {
                                     width: parent.width
                                     text: dialog.title
+                                    Accessible.role: Accessible.Heading
+                                    Accessible.name: text
                                     color: Theme.text
                                     font.family: Theme.headingFontFamily
                                     font.pixelSize: dialog.narrow ? 18 : 16
@@ -272,7 +311,9 @@ Item {
                                 Text {
                                     width: Math.min(340, parent.width)
                                     visible: dialog.description !== ""
-                                    text: dialog.description
+                                    text: TextWrap.keepEnd(dialog.description)
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: dialog.description
                                     color: Theme.muted
                                     font.family: Theme.fontFamily
                                     font.pixelSize: dialog.narrow ? 13 : 12
@@ -292,6 +333,7 @@ Item {
                                 padding: 0
                                 focusPolicy: Qt.StrongFocus
                                 Accessible.name: "关闭"
+                                Accessible.onPressAction: closeButtonItem.clicked()
                                 ToolTip.visible: hovered
                                 ToolTip.delay: 500
                                 ToolTip.text: "关闭"
@@ -335,14 +377,12 @@ Item {
 
                                 Repeater {
                                     id: fieldRepeater
-                                    model: formModel.normalizedFields
+                                    model: dialog.form
                                     delegate: DialogField {
-                                        required property var modelData
                                         width: fieldColumn.width
-                                        field: modelData
-                                        form: formModel
+                                        form: dialog.form
                                         narrow: dialog.narrow
-                                        visible: formModel.shownNames.indexOf(name) >= 0
+                                        visible: shown
                                         onSubmitRequested: dialog.submit()
                                     }
                                 }

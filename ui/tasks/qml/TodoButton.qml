@@ -27,6 +27,8 @@ T.AbstractButton {
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
     Accessible.name: text
+    // A screen reader's press does what a click does.
+    Accessible.onPressAction: button.clicked()
 
     contentItem: Item {
         implicitWidth: label.implicitWidth

@@ -4,16 +4,20 @@ import QtQuick.Templates as T
 import Lunobe.Core
 
 // One to-do of the list layout: completion box, title, description, the row
-// of facts, and the edit and delete buttons. Faded when completed.
+// of facts, and the edit and delete buttons. Faded when completed. Its
+// properties are the roles of a card row of the page model.
 Rectangle {
     id: card
-    property var item: ({})  // {id, title, description, completed, chips}
+    required property double todoId
+    required property string title
+    required property string description
+    required property bool completed
+    required property var chips  // [TodoChip {text, tone}]
     property bool touch: false
     signal toggled()
     signal editRequested()
     signal removeRequested()
 
-    readonly property bool completed: item.completed === true
     readonly property real pad: touch ? 18 : 16
 
     implicitHeight: body.implicitHeight + 2 * pad
@@ -42,6 +46,9 @@ Rectangle {
             implicitHeight: 21
             hoverEnabled: true
             focusPolicy: Qt.StrongFocus
+            // A check box to assistive technology, checked when the to-do is done.
+            checkable: true
+            checked: card.completed
             containmentMask: Item {
                 readonly property real grow: card.touch ? 10 : 5
                 x: -grow
@@ -52,6 +59,8 @@ Rectangle {
             Accessible.role: Accessible.CheckBox
             Accessible.name: "切换完成状态"
             Accessible.checked: card.completed
+            Accessible.onPressAction: card.toggled()
+            Accessible.onToggleAction: card.toggled()
             onClicked: card.toggled()
             background: Rectangle {
                 radius: 7
@@ -77,7 +86,9 @@ Rectangle {
             Text {
                 objectName: "todoTitle"
                 Layout.fillWidth: true
-                text: card.item.title || ""
+                text: card.title
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 color: Theme.text
                 elide: Text.ElideRight
                 font.family: Theme.headingFontFamily
@@ -86,7 +97,9 @@ Rectangle {
             }
             Text {
                 Layout.fillWidth: true
-                text: card.item.description || ""
+                text: TextWrap.keepEnd(card.description)
+                Accessible.role: Accessible.StaticText
+                Accessible.name: card.description
                 color: Theme.muted
                 wrapMode: Text.Wrap
                 maximumLineCount: 3
@@ -100,7 +113,7 @@ Rectangle {
                 Layout.topMargin: 6
                 spacing: 6
                 Repeater {
-                    model: card.item.chips || []
+                    model: card.chips
                     delegate: TaskChip {
                         required property var modelData
                         text: modelData.text

@@ -36,6 +36,8 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: empty.heading
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: Theme.text
             wrapMode: Text.Wrap
             font.family: Theme.headingFontFamily
@@ -45,7 +47,9 @@ Rectangle {
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: empty.note
+            text: TextWrap.keepEnd(empty.note)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: empty.note
             color: Theme.muted
             wrapMode: Text.Wrap
             font.family: Theme.fontFamily

@@ -12,9 +12,12 @@ T.AbstractButton {
     implicitWidth: label.implicitWidth + (touch ? 32 : 28)
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
+    // The active filter reads as checked; a screen reader's press picks it.
     Accessible.role: Accessible.RadioButton
     Accessible.name: text
+    Accessible.checkable: true
     Accessible.checked: active
+    Accessible.onPressAction: button.clicked()
 
     contentItem: Text {
         id: label

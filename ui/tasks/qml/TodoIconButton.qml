@@ -16,6 +16,8 @@ T.AbstractButton {
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
     Accessible.name: tip
+    // A screen reader's press does what a click does.
+    Accessible.onPressAction: button.clicked()
 
     contentItem: Item {
         Icon {

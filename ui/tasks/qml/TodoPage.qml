@@ -1,10 +1,17 @@
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Lunobe.Core
 import Lunobe.Tasks
 
 // The to-do page: the list or the timeline beside the focus card. All texts,
-// filters and groups come from the page model.
+// filters and rows come from the page model.
+//
+// The page scrolls itself, so only the rows on screen are built: one list
+// view whose header holds the heading, the view row and the filters (or the
+// timeline's counters), whose rows are the cards (or the timeline's entries),
+// and whose content carries the right-hand column beside the header (below
+// the rows in the narrow layout).
 Item {
     id: page
     required property TodoPageModel model
@@ -17,14 +24,19 @@ Item {
     readonly property real gap: 20
     readonly property real rightWidth: narrow ? width : Math.max(290, Math.round((width - gap) * 0.66 / 2.16))
     readonly property real listWidth: narrow ? width : Math.max(0, width - gap - rightWidth)
+    readonly property bool timelineShown: model.layout === "timeline"
+    readonly property Item rowsView: rows
 
-    implicitHeight: narrow ? listColumn.implicitHeight + gap + rightColumn.implicitHeight
-                           : Math.max(listColumn.implicitHeight, rightColumn.implicitHeight)
-
-    Component.onCompleted: if (model) model.open()
-    Component.onDestruction: if (model) model.close()
+    Component.onCompleted: {
+        model.open()
+        rows.show()
+    }
+    Component.onDestruction: model.close()
+    onTimelineShownChanged: rows.show()
 
     component Caption: Text {
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         color: Theme.faint
         font.family: Theme.fontFamily
         font.pixelSize: 9
@@ -32,362 +44,366 @@ Item {
         font.letterSpacing: 1.8
     }
 
-    // The list column.
-    ColumnLayout {
-        id: listColumn
-        objectName: "todoListColumn"
-        width: page.listWidth
-        spacing: 18
+    ListView {
+        id: rows
+        objectName: "todoRows"
+        anchors.fill: parent
+        boundsBehavior: Flickable.StopAtBounds
+        // The rows pass under the content area's margins (and the narrow
+        // layout's bottom bar) as they scroll; the content area clips them.
+        displayMarginBeginning: 22
+        displayMarginEnd: 24 + 70
+        // A taller header grows upwards; a page shown from its top stays there.
+        property bool stickToTop: true
+        onContentYChanged: stickToTop = contentY <= originY + 0.5
+        onOriginYChanged: if (stickToTop) contentY = originY
+        spacing: page.timelineShown ? 0 : 10
+        header: headerComponent
+        footer: footerComponent
+        // Beside short lists the right-hand column is the longer one.
+        bottomMargin: page.narrow ? 0 : Math.max(0, rightColumn.implicitHeight - contentHeight)
 
-        // Heading: caption and the line of this showing; the two actions.
-        GridLayout {
-            Layout.fillWidth: true
-            columns: page.listWidth < 520 ? 1 : 2
-            columnSpacing: 16
-            rowSpacing: 14
-
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 6
-                Caption { text: "FOCUS LIST" }
-                Text {
-                    objectName: "todoHeadingLine"
-                    Layout.fillWidth: true
-                    text: page.model ? page.model.headingLine : ""
-                    color: Theme.text
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
-                    font.family: Theme.headingFontFamily
-                    font.pixelSize: page.narrow ? 22 : 26
-                    font.weight: Font.Bold
-                    font.letterSpacing: 0.4
-                    lineHeight: 1.08
-                }
-            }
-            Row {
-                Layout.alignment: Qt.AlignVCenter | (page.listWidth < 520 ? Qt.AlignLeft : Qt.AlignRight)
-                spacing: 8
-                TodoButton {
-                    objectName: "openFloatingButton"
-                    visible: !page.narrow
-                    text: "打开悬浮窗"
-                    iconName: "expand"
-                    kind: "secondary"
-                    onClicked: page.model.openFloating()
-                }
-                TodoButton {
-                    objectName: "newTodoButton"
-                    text: "新建待办"
-                    iconName: "plus"
-                    kind: "primary"
-                    touch: page.touch
-                    onClicked: page.model.openNew()
-                }
-            }
+        // The model and its delegate change together, never one without the other.
+        function show() {
+            model = null
+            delegate = page.timelineShown ? entryComponent : cardComponent
+            model = page.timelineShown ? page.model.timeline : page.model.cards
         }
 
-        // View row: the layout switch and its caption.
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 14
-            TodoSegments {
-                objectName: "layoutSwitch"
-                options: [{ value: "list", label: "清单" }, { value: "timeline", label: "时间轴" }]
-                current: page.model ? page.model.layout : "list"
-                touch: page.touch
-                onPicked: (value) => page.model.layout = value
-            }
-            Text {
-                objectName: "viewCaption"
-                Layout.fillWidth: true
-                visible: !page.narrow
-                text: page.model ? page.model.viewCaption : ""
-                color: Theme.muted
-                elide: Text.ElideRight
-                font.family: Theme.fontFamily
-                font.pixelSize: 12
-            }
-        }
-
-        // List layout.
-        ColumnLayout {
-            objectName: "todoListLayout"
-            visible: page.model ? page.model.layout === "list" : true
-            Layout.fillWidth: true
-            spacing: 10
-
-            // Filters and the overall progress.
-            GridLayout {
-                Layout.fillWidth: true
-                Layout.bottomMargin: 6
-                columns: page.narrow ? 1 : 2
-                columnSpacing: 18
-                rowSpacing: 14
-
-                Flickable {
-                    id: filterScroll
-                    objectName: "filterScroll"
-                    Layout.fillWidth: true
-                    Layout.minimumWidth: 0
-                    Layout.preferredWidth: filterRow.implicitWidth
-                    Layout.alignment: Qt.AlignVCenter
-                    implicitHeight: filterRow.implicitHeight
-                    contentWidth: filterRow.implicitWidth
-                    contentHeight: height
-                    flickableDirection: Flickable.HorizontalFlick
-                    boundsBehavior: Flickable.StopAtBounds
-                    interactive: contentWidth > width
-                    clip: interactive
-                    Row {
-                        id: filterRow
-                        spacing: 6
-                        Repeater {
-                            model: page.model ? page.model.filters : []
-                            delegate: TodoFilterButton {
-                                required property var modelData
-                                text: modelData.label
-                                active: modelData.active
-                                touch: page.touch
-                                onClicked: page.model.filter = modelData.id
-                            }
-                        }
+        T.ScrollBar.vertical: T.ScrollBar {
+            id: bar
+            parent: page
+            x: page.width + 17
+            y: 0
+            height: page.height
+            policy: rows.contentHeight > rows.height ? T.ScrollBar.AsNeeded : T.ScrollBar.AlwaysOff
+            visible: policy !== T.ScrollBar.AlwaysOff
+            padding: 2
+            minimumSize: width / Math.max(height, 1)
+            implicitWidth: implicitContentWidth + leftPadding + rightPadding
+            implicitHeight: implicitContentHeight + topPadding + bottomPadding
+            contentItem: Rectangle {
+                implicitWidth: 5
+                implicitHeight: 5
+                radius: 3
+                color: Theme.lineStrong
+                opacity: 0
+                states: State {
+                    name: "active"
+                    when: bar.active && bar.size < 1.0
+                    PropertyChanges { bar.contentItem.opacity: 0.75 }
+                }
+                transitions: Transition {
+                    from: "active"
+                    SequentialAnimation {
+                        PauseAnimation { duration: 450 }
+                        NumberAnimation { target: bar.contentItem; property: "opacity"; to: 0; duration: 200 }
                     }
                 }
-
-                ColumnLayout {
-                    objectName: "progressBlock"
-                    Layout.fillWidth: page.narrow
-                    Layout.preferredWidth: page.narrow ? -1 : 176
-                    Layout.minimumWidth: page.narrow ? 0 : 150
-                    Layout.alignment: Qt.AlignVCenter
-                    spacing: 6
-                    Row {
-                        Layout.alignment: page.narrow ? Qt.AlignLeft : Qt.AlignRight
-                        spacing: 8
-                        TabularFigures {
-                            id: progressFigure
-                            objectName: "progressText"
-                            text: page.model ? page.model.progressText : "0%"
-                            color: Theme.text
-                            pixelSize: 28
-                            weight: Font.Bold
-                            family: Theme.headingFontFamily
-                        }
-                        Text {
-                            anchors.bottom: progressFigure.bottom
-                            anchors.bottomMargin: 5
-                            text: "总体进度"
-                            color: Theme.muted
-                            font.family: Theme.fontFamily
-                            font.pixelSize: 11
-                        }
-                    }
-                    Rectangle {
-                        objectName: "progressBar"
-                        Layout.fillWidth: true
-                        implicitHeight: 4
-                        radius: 2
-                        color: Theme.line
-                        Rectangle {
-                            width: parent.width * Math.min(100, Math.max(0, page.model ? page.model.progress : 0)) / 100
-                            height: parent.height
-                            radius: 2
-                            visible: width > 0
-                            gradient: Gradient {
-                                orientation: Gradient.Horizontal
-                                GradientStop { position: 0; color: Theme.accent }
-                                GradientStop { position: 1; color: Theme.accentBright }
-                            }
-                        }
-                    }
-                }
-            }
-
-            Repeater {
-                model: page.model ? page.model.cards : []
-                delegate: TodoCard {
-                    required property var modelData
-                    Layout.fillWidth: true
-                    item: modelData
-                    touch: page.touch
-                    onToggled: page.model.toggleCompleted(modelData.id)
-                    onEditRequested: page.model.openEdit(modelData.id)
-                    onRemoveRequested: page.model.remove(modelData.id)
-                }
-            }
-            TodoEmptyState {
-                objectName: "listEmpty"
-                Layout.fillWidth: true
-                visible: page.model ? page.model.cards.length === 0 : false
-                heading: "这里暂时是空的"
-                note: "给今天留一点呼吸的空间。"
-            }
-        }
-
-        // Timeline layout.
-        ColumnLayout {
-            objectName: "todoTimelineLayout"
-            visible: page.model ? page.model.layout === "timeline" : false
-            Layout.fillWidth: true
-            spacing: 18
-
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: page.narrow ? 8 : 12
-                Repeater {
-                    model: page.model ? [
-                        { caption: "需要关注", value: page.model.attentionCount, note: "已过计划或跟进时间" },
-                        { caption: "等待反馈", value: page.model.waitingCount, note: "持续追踪中的事务" },
-                        { caption: "未设跟进", value: page.model.unscheduledCount, note: "建议补上下一次确认时间" }
-                    ] : []
-                    delegate: Rectangle {
-                        required property var modelData
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        Layout.fillHeight: true
-                        implicitHeight: tile.implicitHeight + 32
-                        radius: Theme.radius
-                        color: Theme.surface
-                        border.width: 1
-                        border.color: Theme.line
-                        ColumnLayout {
-                            id: tile
-                            x: 16
-                            y: 16
-                            width: parent.width - 32
-                            spacing: 3
-                            Text {
-                                Layout.fillWidth: true
-                                text: modelData.caption
-                                color: Theme.muted
-                                elide: Text.ElideRight
-                                font.family: Theme.fontFamily
-                                font.pixelSize: 12
-                                font.weight: Font.DemiBold
-                            }
-                            TabularFigures {
-                                text: String(modelData.value)
-                                color: Theme.text
-                                pixelSize: 30
-                                weight: Font.Bold
-                                family: Theme.headingFontFamily
-                            }
-                            Text {
-                                Layout.fillWidth: true
-                                text: modelData.note
-                                color: Theme.faint
-                                wrapMode: Text.Wrap
-                                font.family: Theme.fontFamily
-                                font.pixelSize: 11
-                            }
-                        }
-                    }
-                }
-            }
-
-            // The groups hang on one thin line, a ringed dot at each heading.
-            Column {
-                objectName: "timelineGroups"
-                Layout.fillWidth: true
-                spacing: 0
-                Repeater {
-                    id: groupRepeater
-                    model: page.model ? page.model.groups : []
-                    delegate: Item {
-                        id: group
-                        required property var modelData
-                        required property int index
-                        readonly property bool last: index === groupRepeater.count - 1
-                        readonly property color tone: modelData.key === "overdue" ? "#df8891" : Theme.accentBright
-                        readonly property real rail: 7.5
-                        width: parent.width
-                        height: groupColumn.implicitHeight + (last ? 0 : 22)
-
-                        Rectangle {
-                            x: group.rail - 0.5
-                            y: 11
-                            width: 1
-                            height: group.last ? groupColumn.implicitHeight - 11 - 20 : parent.height - 11
-                            visible: height > 0
-                            color: Theme.lineStrong
-                        }
-                        Rectangle {
-                            objectName: "timelineDot"
-                            x: group.rail - width / 2
-                            y: 11 - height / 2
-                            width: 15
-                            height: 15
-                            radius: 7.5
-                            color: Theme.bg
-                            border.width: 2
-                            border.color: Qt.rgba(group.tone.r, group.tone.g, group.tone.b, 0.55)
-                            Rectangle {
-                                anchors.centerIn: parent
-                                width: 5
-                                height: 5
-                                radius: 2.5
-                                color: group.tone
-                            }
-                        }
-
-                        ColumnLayout {
-                            id: groupColumn
-                            x: 28
-                            width: parent.width - 28
-                            spacing: 10
-                            Row {
-                                Layout.preferredHeight: 22
-                                spacing: 8
-                                Text {
-                                    id: groupLabel
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: group.modelData.label
-                                    color: group.modelData.key === "overdue" ? "#df8891" : Theme.text
-                                    font.family: Theme.headingFontFamily
-                                    font.pixelSize: 14
-                                    font.weight: Font.Bold
-                                }
-                                Text {
-                                    anchors.baseline: groupLabel.baseline
-                                    text: group.modelData.countText
-                                    color: Theme.faint
-                                    font.family: Theme.fontFamily
-                                    font.pixelSize: 11
-                                }
-                            }
-                            Repeater {
-                                model: group.modelData.entries
-                                delegate: TodoTimelineEntry {
-                                    required property var modelData
-                                    Layout.fillWidth: true
-                                    item: modelData
-                                    touch: page.touch
-                                    timeColumn: page.narrow ? 37 : 48
-                                    onAction: (name) => page.model.entryAction(modelData.id, name)
-                                }
-                            }
-                        }
-                    }
-                }
-            }
-
-            TodoEmptyState {
-                objectName: "timelineEmpty"
-                Layout.fillWidth: true
-                visible: page.model ? page.model.groups.length === 0 : false
-                heading: "时间轴已经清空"
-                note: "接下来的事都已安排妥当。"
             }
         }
     }
 
-    // The right column: focus card, focus figures, floating-window card.
+    Component {
+        id: headerComponent
+        Item {
+            width: rows.width
+            // The gap before the first row (or the empty note).
+            height: listColumn.implicitHeight + (page.timelineShown ? 18 : 16)
+
+            ColumnLayout {
+                id: listColumn
+                objectName: "todoListColumn"
+                width: page.listWidth
+                spacing: 18
+
+                // Heading: caption and the line of this showing; the two actions.
+                GridLayout {
+                    Layout.fillWidth: true
+                    columns: page.listWidth < 520 ? 1 : 2
+                    columnSpacing: 16
+                    rowSpacing: 14
+
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 6
+                        Caption { text: "FOCUS LIST" }
+                        Text {
+                            objectName: "todoHeadingLine"
+                            Layout.fillWidth: true
+                            // The last two characters wrap together: no "事。" alone.
+                            text: TextWrap.keepEnd(page.model.headingLine)
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: page.model.headingLine
+                            color: Theme.text
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            font.family: Theme.headingFontFamily
+                            font.pixelSize: page.narrow ? 22 : 26
+                            font.weight: Font.Bold
+                            font.letterSpacing: 0.4
+                            lineHeight: 1.08
+                        }
+                    }
+                    Row {
+                        Layout.alignment: Qt.AlignVCenter | (page.listWidth < 520 ? Qt.AlignLeft : Qt.AlignRight)
+                        spacing: 8
+                        TodoButton {
+                            objectName: "openFloatingButton"
+                            visible: !page.narrow
+                            text: "打开悬浮窗"
+                            iconName: "expand"
+                            kind: "secondary"
+                            onClicked: page.model.openFloating()
+                        }
+                        TodoButton {
+                            objectName: "newTodoButton"
+                            text: "新建待办"
+                            iconName: "plus"
+                            kind: "primary"
+                            touch: page.touch
+                            onClicked: page.model.openNew()
+                        }
+                    }
+                }
+
+                // View row: the layout switch and its caption.
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 14
+                    TodoSegments {
+                        objectName: "layoutSwitch"
+                        options: [{ value: "list", label: "清单" }, { value: "timeline", label: "时间轴" }]
+                        current: page.model.layout
+                        touch: page.touch
+                        onPicked: (value) => page.model.layout = value
+                    }
+                    Text {
+                        objectName: "viewCaption"
+                        Layout.fillWidth: true
+                        visible: !page.narrow
+                        text: page.model.viewCaption
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                        color: Theme.muted
+                        elide: Text.ElideRight
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 12
+                    }
+                }
+
+                // The filters and progress, or the counters: only the shown one is built.
+                Loader {
+                    Layout.fillWidth: true
+                    sourceComponent: page.timelineShown ? countersComponent : filtersComponent
+                }
+            }
+        }
+    }
+
+    // Filters and the overall progress.
+    Component {
+        id: filtersComponent
+        GridLayout {
+            columns: page.narrow ? 1 : 2
+            columnSpacing: 18
+            rowSpacing: 14
+
+            Flickable {
+                id: filterScroll
+                objectName: "filterScroll"
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                Layout.preferredWidth: filterRow.implicitWidth
+                Layout.alignment: Qt.AlignVCenter
+                implicitHeight: filterRow.implicitHeight
+                contentWidth: filterRow.implicitWidth
+                contentHeight: height
+                flickableDirection: Flickable.HorizontalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                interactive: contentWidth > width
+                clip: interactive
+                Row {
+                    id: filterRow
+                    spacing: 6
+                    Repeater {
+                        model: page.model.filters
+                        delegate: TodoFilterButton {
+                            required property string filterId
+                            required property string label
+                            required active
+                            text: label
+                            touch: page.touch
+                            onClicked: page.model.filter = filterId
+                        }
+                    }
+                }
+            }
+
+            ColumnLayout {
+                objectName: "progressBlock"
+                Layout.fillWidth: page.narrow
+                Layout.preferredWidth: page.narrow ? -1 : 176
+                Layout.minimumWidth: page.narrow ? 0 : 150
+                Layout.alignment: Qt.AlignVCenter
+                spacing: 6
+                Row {
+                    Layout.alignment: page.narrow ? Qt.AlignLeft : Qt.AlignRight
+                    spacing: 8
+                    TabularFigures {
+                        id: progressFigure
+                        objectName: "progressText"
+                        text: page.model.progressText
+                        color: Theme.text
+                        pixelSize: 28
+                        weight: Font.Bold
+                        family: Theme.headingFontFamily
+                    }
+                    Text {
+                        anchors.bottom: progressFigure.bottom
+                        anchors.bottomMargin: 5
+                        text: "总体进度"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                        color: Theme.muted
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 11
+                    }
+                }
+                Rectangle {
+                    objectName: "progressBar"
+                    Layout.fillWidth: true
+                    implicitHeight: 4
+                    radius: 2
+                    color: Theme.line
+                    Rectangle {
+                        width: parent.width * Math.min(100, Math.max(0, page.model.progress)) / 100
+                        height: parent.height
+                        radius: 2
+                        visible: width > 0
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+                            GradientStop { position: 0; color: Theme.accent }
+                            GradientStop { position: 1; color: Theme.accentBright }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // The timeline's three counter tiles.
+    Component {
+        id: countersComponent
+        RowLayout {
+            spacing: page.narrow ? 8 : 12
+            Repeater {
+                model: page.model.counters
+                delegate: Rectangle {
+                    required property string caption
+                    required property int value
+                    required property string note
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.fillHeight: true
+                    implicitHeight: tile.implicitHeight + 32
+                    radius: Theme.radius
+                    color: Theme.surface
+                    border.width: 1
+                    border.color: Theme.line
+                    ColumnLayout {
+                        id: tile
+                        x: 16
+                        y: 16
+                        width: parent.width - 32
+                        spacing: 3
+                        Text {
+                            Layout.fillWidth: true
+                            text: caption
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                            color: Theme.muted
+                            elide: Text.ElideRight
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 12
+                            font.weight: Font.DemiBold
+                        }
+                        TabularFigures {
+                            text: String(value)
+                            color: Theme.text
+                            pixelSize: 30
+                            weight: Font.Bold
+                            family: Theme.headingFontFamily
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            objectName: "counterNote"
+                            text: TextWrap.keepEnd(note)
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: note
+                            color: Theme.faint
+                            wrapMode: Text.Wrap
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 11
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: cardComponent
+        TodoCard {
+            width: page.listWidth
+            touch: page.touch
+            onToggled: page.model.toggleCompleted(todoId)
+            onEditRequested: page.model.openEdit(todoId)
+            onRemoveRequested: page.model.remove(todoId)
+        }
+    }
+
+    Component {
+        id: entryComponent
+        TodoTimelineEntry {
+            width: page.listWidth
+            touch: page.touch
+            timeColumn: page.narrow ? 37 : 48
+            onAction: (name) => page.model.entryAction(todoId, name)
+        }
+    }
+
+    // After the rows: the empty note when there are none, and in the narrow
+    // layout the right-hand column.
+    Component {
+        id: footerComponent
+        Item {
+            id: footer
+            readonly property real listBottom: empty.visible ? empty.y + empty.height : 0
+            width: rows.width
+            height: page.narrow ? listBottom + page.gap + rightColumn.implicitHeight : listBottom
+            TodoEmptyState {
+                id: empty
+                objectName: page.timelineShown ? "timelineEmpty" : "listEmpty"
+                y: page.timelineShown ? 18 : 0
+                width: page.listWidth
+                visible: rows.count === 0
+                heading: page.timelineShown ? "时间轴已经清空" : "这里暂时是空的"
+                note: page.timelineShown ? "接下来的事都已安排妥当。" : "给今天留一点呼吸的空间。"
+            }
+        }
+    }
+
+    // The right column: focus card, focus figures, floating-window card. It
+    // rides in the list's content, so it scrolls with the page.
     ColumnLayout {
         id: rightColumn
         objectName: "todoRightColumn"
+        parent: page.narrow ? rows.footerItem : rows.contentItem
         x: page.narrow ? 0 : page.listWidth + page.gap
-        y: page.narrow ? listColumn.implicitHeight + page.gap : 0
+        y: page.narrow ? (rows.footerItem ? rows.footerItem.listBottom + page.gap : 0)
+                       : (rows.headerItem ? rows.headerItem.y : 0)
         width: page.rightWidth
         spacing: 14
 
@@ -431,6 +447,8 @@ Item {
                     Text {
                         Layout.fillWidth: true
                         text: "透明悬浮待办"
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                         color: Theme.text
                         elide: Text.ElideRight
                         font.family: Theme.headingFontFamily
@@ -439,7 +457,9 @@ Item {
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: "打开其他软件时也能控制计时与完成待办。"
+                        text: TextWrap.keepEnd(Accessible.name)
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: "打开其他软件时也能控制计时与完成待办。"
                         color: Theme.muted
                         wrapMode: Text.Wrap
                         font.family: Theme.fontFamily
@@ -460,11 +480,11 @@ Item {
     FormDialog {
         id: dialog
         objectName: "todoDialog"
-        visible: page.model ? page.model.dialogOpen : false
-        title: page.model ? page.model.dialogTitle : ""
-        description: page.model ? page.model.dialogDescription : ""
-        fields: page.model ? page.model.dialogFields : []
-        confirmLabel: page.model ? page.model.dialogSubmitLabel : ""
+        visible: page.model.dialogOpen
+        title: page.model.dialogTitle
+        description: page.model.dialogDescription
+        form: page.model.form
+        confirmLabel: page.model.dialogSubmitLabel
         onSubmitted: (values) => page.model.submit(values)
         onClosed: page.model.cancelDialog()
     }

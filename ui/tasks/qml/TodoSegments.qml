@@ -35,7 +35,9 @@ Rectangle {
                 checkable: false
                 Accessible.role: Accessible.RadioButton
                 Accessible.name: text
+                Accessible.checkable: true
                 Accessible.checked: active
+                Accessible.onPressAction: segment.clicked()
                 onClicked: segments.picked(modelData.value)
                 contentItem: Text {
                     id: label
