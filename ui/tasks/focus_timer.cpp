@@ -32,6 +32,11 @@ QVariantMap FocusTimer::stateMap() const { return toVariant(state()).toMap(); }
 bool FocusTimer::setting(const char* name) const { return truthyField(root_->area(Settings)->value(), name); }
 
 void FocusTimer::sync() {
+  // The notice is about the run it was shown for; once that run is started,
+  // paused, switched or reset anywhere (also in another window through the
+  // store), it has nothing left to say, and its switch would act on a newer
+  // state.
+  if (notice_.is_object() && !sameRun(noticeState_, state())) closeNotice();
   const bool run = isRunning(state());
   if (run && !tick_.isActive()) tick_.start();
   if (!run) tick_.stop();
@@ -66,6 +71,7 @@ void FocusTimer::tick() {
 
 void FocusTimer::showNotice(Json notice) {
   notice_ = std::move(notice);
+  noticeState_ = state();
   if (truthyField(notice_, "manual"))
     noticeTimer_.stop();
   else
@@ -77,6 +83,7 @@ void FocusTimer::closeNotice() {
   noticeTimer_.stop();
   if (notice_.is_null()) return;
   notice_ = nullptr;
+  noticeState_ = nullptr;
   emit noticeChanged();
 }
 

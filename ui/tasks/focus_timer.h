@@ -112,6 +112,7 @@ class FocusTimer : public QObject {
   QTimer tick_;
   QTimer noticeTimer_;
   Json notice_;
+  Json noticeState_;  // the focus state the notice was shown for
   bool lastRunning_ = false;
 };
 
