@@ -24,6 +24,7 @@
 #endif
 
 #include "desktop_notifier.h"
+#include "frame_probe.h"
 #include "host.h"
 #include "paths.h"
 #include "root_registry.h"
@@ -193,6 +194,7 @@ int main(int argc, char** argv) {
     return fail();
   }
   reportStartTimes(host.window(QStringLiteral("main")));
+  lunobe::host::reportFrames();
   // System notifications: the desktop's notification service, else the tray's balloon.
   lunobe::host::DesktopNotifier notifier([&host](const QString& title, const QString& body) {
     if (QSystemTrayIcon* tray = host.trayIcon()) tray->showMessage(title, body, lunobe::appIcon());

@@ -293,6 +293,23 @@ class TestFocus : public QObject {
     QVERIFY(!remote->tickTimer().isActive());
   }
 
+  // The displays are told the time when the seconds shown change, not on
+  // every tick: a tick that changes nothing on screen draws nothing.
+  void ticksRedrawOnlyNewSeconds() {
+    MainFixture f;
+    auto* timer = qobject_cast<FocusTimer*>(f.root->part("focus"));
+    timer->onToggleFocus();
+    QSignalSpy redraw(timer, &FocusTimer::timeChanged);
+    const int expected[] = {0, 1, 0, 1, 0, 1};  // 25:00, 24:59, 24:59, 24:58, ...
+    for (int e : expected) {
+      clock_.advance(500);
+      redraw.clear();
+      timer->tick();
+      QCOMPARE(redraw.count(), e);
+    }
+    QCOMPARE(timer->timeText(), QStringLiteral("24:57"));
+  }
+
   // The notice follows the stored focus state: a start, pause, switch or
   // phase choice made in another window (the reminder window's "切换阶段",
   // the floating window's controls) hides it, so its "立即切换" cannot act

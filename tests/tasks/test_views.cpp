@@ -1,3 +1,4 @@
+#include <QAbstractAnimation>
 #include <QAccessible>
 #include <QImage>
 #include <QScopeGuard>
@@ -5,6 +6,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -35,6 +37,23 @@ Json overdueFocus(const char* transition, qint64 now) {
   s["endAt"] = now - 1000;
   return s;
 }
+// What animates in a scene: QML animations that run, and C++ animations
+// (an item's own easing) in their running state.
+QStringList runningAnimations(QObject* in) {
+  QStringList out;
+  for (QObject* o : in->findChildren<QObject*>()) {
+    bool running = false;
+    if (o->inherits("QQuickAbstractAnimation")) running = o->property("running").toBool();
+    else if (auto* a = qobject_cast<QAbstractAnimation*>(o)) running = a->state() == QAbstractAnimation::Running;
+    if (!running) continue;
+    QObject* owner = o->parent();
+    while (owner && owner->objectName().isEmpty()) owner = owner->parent();
+    out << QStringLiteral("%1 in %2").arg(QString::fromLatin1(o->metaObject()->className()),
+                                          owner ? owner->objectName() : QStringLiteral("?"));
+  }
+  return out;
+}
+
 Json focusState(const char* text, qint64 now) {
   Json s = J(text);
   if (s.value("running", false)) s["endAt"] = now + s["remaining"].get<qint64>() * 1000;
@@ -277,6 +296,70 @@ class TestViews : public QObject {
     QTRY_COMPARE(child(view.get(), "focusStatusDot")->property("color").value<QColor>(), expected);
     QMetaObject::invokeMethod(child(view.get(), "focusStatusButton"), "clicked");
     QCOMPARE(child(view.get(), "focusStatusLabel")->property("text").toString(), afterPress);
+    QVERIFY2(gWarnings.isEmpty(), qPrintable(gWarnings.join("\n")));
+  }
+
+  // A running timer in the real main window animates nothing: the ring
+  // follows each second directly (easing only a jump), the status dot's
+  // pulse changes with the seconds, and a hidden window shows no pulse.
+  void runningTimerAnimatesNothing() {
+    defineTasks();
+    Sounds sounds;
+    MainFixture f;
+    f.setSetting("showOnboarding", false);
+    f.focus()->set(repairFocus(focusState(R"({"mode":"focus","running":true,"remaining":1500})", clock_.nowMs())));
+    auto* timer = qobject_cast<FocusTimer*>(f.root->part("focus"));
+    QQuickView view(&engine_, nullptr);
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.setInitialProperties({{"root", QVariant::fromValue<QObject*>(f.root.get())},
+                               {"bridge", QVariant::fromValue<QObject*>(nullptr)},
+                               {"windowLabel", "main"}});
+    view.resize(1380, 860);
+    view.setSource(QUrl(QStringLiteral("qrc:/Lunobe/Core/qml/MainView.qml")));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY(view.rootObject()->findChild<QQuickItem*>("focusRingFigure"));
+    auto* ring = view.rootObject()->findChild<QQuickItem*>("focusRingFigure");
+    // Whatever ran while the page came in has ended.
+    QTRY_COMPARE(runningAnimations(&view), QStringList());
+    auto* halo = view.rootObject()->findChild<QQuickItem*>("focusStatusHalo");
+    QVERIFY(halo);
+    QVERIFY(halo->isVisible());
+
+    const qreal haloScale = halo->scale();
+    for (int i = 0; i < 3; ++i) {
+      clock_.advance(500);
+      timer->tick();
+      QCoreApplication::processEvents();
+      QCOMPARE(runningAnimations(&view), QStringList());
+    }
+    QCOMPARE(timer->seconds(), 1499.0);
+    QCOMPARE(ring->property("shownShare").toReal(), timer->ringShare());
+    QVERIFY(halo->scale() != haloScale);
+    // A reset eases the arc back to full, and then rests.
+    timer->onSetMode("focus");
+    QVERIFY(!runningAnimations(&view).isEmpty());
+    QTRY_COMPARE(ring->property("shownShare").toReal(), 1.0);
+    QTRY_COMPARE(runningAnimations(&view), QStringList());
+    timer->onToggleFocus();
+    QTRY_COMPARE(runningAnimations(&view), QStringList());
+
+    // Closed to the tray: no pulse, and neither the ticks nor a pause and a
+    // start (from another window, say) animate anything.
+    view.hide();
+    QCoreApplication::processEvents();
+    QVERIFY(!halo->isVisible());
+    timer->onToggleFocus();
+    timer->onToggleFocus();
+    for (int i = 0; i < 3; ++i) {
+      clock_.advance(500);
+      timer->tick();
+      QCoreApplication::processEvents();
+      QVERIFY2(runningAnimations(&view).isEmpty(), qPrintable(runningAnimations(&view).join(", ")));
+    }
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(halo->isVisible());
     QVERIFY2(gWarnings.isEmpty(), qPrintable(gWarnings.join("\n")));
   }
 

@@ -41,15 +41,22 @@ void FocusTimer::sync() {
   if (run && !tick_.isActive()) tick_.start();
   if (!run) tick_.stop();
   emit stateChanged();
-  emit timeChanged();
+  refreshTime(true);
   if (run != lastRunning_) {
     lastRunning_ = run;
     emit focusRunningChanged(run);
   }
 }
 
-void FocusTimer::tick() {
+void FocusTimer::refreshTime(bool force) {
+  const double s = seconds();
+  if (!force && s == shownSeconds_) return;
+  shownSeconds_ = s;
   emit timeChanged();
+}
+
+void FocusTimer::tick() {
+  refreshTime(false);
   if (root_->floatingMode()) return;
   const qint64 now = Clock::get().nowMs();
   const Json latest = state();

@@ -80,8 +80,6 @@ ColumnLayout {
                 implicitHeight: 190
                 readonly property real stroke: 5
                 readonly property color arcColor: card.awaiting ? "#f1b66f" : Theme.accentBright
-                property real share: card.timer ? card.timer.ringShare : 1
-                Behavior on share { NumberAnimation { duration: 400; easing.type: Easing.Linear } }
 
                 FocusRing {
                     objectName: "focusRingFigure"
@@ -94,7 +92,8 @@ ColumnLayout {
                     arcColor: ring.arcColor
                     glowRadius: 10
                     glowOpacity: 0.55
-                    share: ring.share
+                    share: card.timer ? card.timer.ringShare : 1
+                    easing: 400
                 }
 
                 Column {
