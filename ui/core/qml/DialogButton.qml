@@ -14,6 +14,7 @@ Button {
     rightPadding: 16
     focusPolicy: Qt.StrongFocus
     Accessible.name: text
+    Accessible.onPressAction: if (enabled) clicked()
 
     contentItem: Text {
         text: button.text

@@ -21,7 +21,12 @@ T.AbstractButton {
     focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Button
     Accessible.name: label
+    // The badge's number, read with the entry.
+    Accessible.description: badge >= 0 ? String(badge) : ""
     Accessible.selected: current
+    // Qt's button template does nothing on an accessibility press; a
+    // screen reader's press acts as a click.
+    Accessible.onPressAction: if (enabled) clicked()
 
     readonly property color tone: current ? Theme.text : (hovered ? Theme.text : Theme.muted)
 
@@ -59,6 +64,7 @@ T.AbstractButton {
             }
             ShellText {
                 anchors.verticalCenter: parent.verticalCenter
+                Accessible.ignored: true  // the entry's own name
                 text: entry.label
                 color: entry.tone
                 font.family: Theme.fontFamily
@@ -80,6 +86,7 @@ T.AbstractButton {
             }
             ShellText {
                 anchors.horizontalCenter: parent.horizontalCenter
+                Accessible.ignored: true  // the entry's own name
                 text: entry.label
                 color: entry.tone
                 font.family: Theme.fontFamily
@@ -105,6 +112,7 @@ T.AbstractButton {
             ShellText {
                 id: badgeText
                 anchors.centerIn: parent
+                Accessible.ignored: true  // the entry's description
                 text: badgeBox.text
                 color: entry.current ? "#ffffff" : Theme.muted
                 font.family: Theme.fontFamily

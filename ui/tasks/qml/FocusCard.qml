@@ -15,6 +15,8 @@ ColumnLayout {
     readonly property bool running: timer ? timer.running : false
 
     component Caption: Text {
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         color: Theme.faint
         font.family: Theme.fontFamily
         font.pixelSize: 9
@@ -46,6 +48,8 @@ ColumnLayout {
                     spacing: 5
                     Caption { text: "POMODORO" }
                     Text {
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         objectName: "focusPhaseTitle"
                         Layout.fillWidth: true
                         text: card.timer ? card.timer.phaseTitle : ""
@@ -110,6 +114,8 @@ ColumnLayout {
                         letterSpacing: 0.5
                     }
                     Text {
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         objectName: "focusRingStatus"
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: card.timer ? card.timer.ringStatus : ""
@@ -164,6 +170,8 @@ ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 3
                     Text {
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         text: "阶段切换"
                         color: Theme.text
                         font.family: Theme.fontFamily
@@ -171,6 +179,8 @@ ColumnLayout {
                         font.weight: Font.DemiBold
                     }
                     Text {
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         objectName: "focusTransitionHint"
                         Layout.fillWidth: true
                         text: card.timer ? card.timer.transitionHint : ""
@@ -241,6 +251,8 @@ ColumnLayout {
                                 family: Theme.headingFontFamily
                             }
                             Text {
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
                                 text: modelData.label
                                 color: Theme.muted
                                 font.family: Theme.fontFamily

@@ -71,6 +71,8 @@ Rectangle {
         spacing: 1
         Text {
             objectName: "focusStatusLabel"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             width: parent.width
             text: status.timer ? status.timer.sidebarLabel : ""
             color: Theme.muted
@@ -83,6 +85,8 @@ Rectangle {
         // place as it counts.
         Text {
             objectName: "focusStatusTime"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: status.timer ? status.timer.timeText : ""
             color: Theme.text
             font.family: Theme.fontFamily
@@ -105,6 +109,7 @@ Rectangle {
         focusPolicy: Qt.TabFocus
         Accessible.role: Accessible.Button
         Accessible.name: status.timer ? status.timer.buttonLabel : ""
+        Accessible.onPressAction: clicked()
         onClicked: if (status.timer) status.timer.onToggleFocus()
 
         background: Rectangle {

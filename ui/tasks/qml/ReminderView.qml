@@ -91,6 +91,8 @@ Item {
                         }
                     }
                     Text {
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         anchors.verticalCenter: parent.verticalCenter
                         text: "LUNOBE REMINDER"
                         color: Theme.muted
@@ -112,6 +114,7 @@ Item {
                     focusPolicy: Qt.StrongFocus
                     Accessible.role: Accessible.Button
                     Accessible.name: "关闭提醒"
+                    Accessible.onPressAction: clicked()
                     onClicked: view.root.dismiss()
                     contentItem: Item {
                         Icon {
@@ -205,6 +208,8 @@ Item {
                     Layout.alignment: Qt.AlignVCenter
                     spacing: 5
                     Text {
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         objectName: "reminderCaption"
                         Layout.fillWidth: true
                         text: view.root ? view.root.caption : ""
@@ -216,6 +221,8 @@ Item {
                         font.letterSpacing: 0.6
                     }
                     Text {
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         objectName: "reminderTitle"
                         Layout.fillWidth: true
                         text: view.root ? view.root.title : ""
@@ -227,6 +234,8 @@ Item {
                         font.weight: Font.Bold
                     }
                     Text {
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         objectName: "reminderText"
                         Layout.fillWidth: true
                         text: view.root ? view.root.text : ""
@@ -254,6 +263,8 @@ Item {
                                 color: Theme.mint
                             }
                             Text {
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
                                 objectName: "reminderTodoLine"
                                 text: view.root ? view.root.todoLine : ""
                                 color: Theme.text
@@ -263,6 +274,8 @@ Item {
                             }
                         }
                         Text {
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             objectName: "reminderTodoDescription"
                             visible: text !== ""
                             Layout.fillWidth: true

@@ -15,6 +15,7 @@ T.AbstractButton {
     Accessible.role: Accessible.RadioButton
     Accessible.name: text
     Accessible.checked: active
+    Accessible.onPressAction: if (enabled) clicked()
 
     contentItem: Text {
         id: label

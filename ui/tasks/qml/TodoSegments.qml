@@ -36,6 +36,7 @@ Rectangle {
                 Accessible.role: Accessible.RadioButton
                 Accessible.name: text
                 Accessible.checked: active
+                Accessible.onPressAction: if (enabled) clicked()
                 onClicked: segments.picked(modelData.value)
                 contentItem: Text {
                     id: label
