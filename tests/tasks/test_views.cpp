@@ -146,6 +146,42 @@ class TestViews : public QObject {
     QVERIFY2(gWarnings.isEmpty(), qPrintable(gWarnings.join("\n")));
   }
 
+  // The reminder window stays legible over any desktop: behind its footer,
+  // white lines on black may not show through the card by more than a
+  // trace.
+  void reminderSurfaceHidesWhatIsBehind() {
+    Store store;
+    ReminderRoot root(store, nullptr);
+    QQuickView view(&engine_, nullptr);
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(440, 318);
+    QQmlComponent stripes(&engine_);
+    stripes.setData(R"(import QtQuick
+Rectangle {
+    color: "black"
+    Repeater { model: 200; Rectangle { y: index * 2; width: 2000; height: 1; color: "white" } }
+})",
+                    QUrl());
+    view.setContent(QUrl(), &stripes, stripes.create());
+    std::unique_ptr<QQuickItem> card(load("qrc:/Lunobe/Tasks/qml/ReminderView.qml",
+                                          {{"root", QVariant::fromValue<QObject*>(&root)}, {"windowLabel", "reminder"}}));
+    QVERIFY(card);
+    card->setParentItem(view.rootObject());
+    card->setSize(QSizeF(440, 318));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QImage grab = view.grabWindow();
+    // The footer between the time and the buttons: nothing of the card's own.
+    int low = 255, high = 0;
+    for (int y = 255; y < 305; ++y)
+      for (int x = 80; x < 200; ++x) {
+        const int v = qGray(grab.pixel(x, y));
+        low = std::min(low, v);
+        high = std::max(high, v);
+      }
+    QVERIFY2(high - low <= 5, qPrintable(QStringLiteral("lines behind show by %1 levels").arg(high - low)));
+  }
+
   // The shell finds both focus views under their slot ids.
   void focusSlotsDefined() {
     defineTasks();

@@ -40,8 +40,10 @@ Item {
         anchors.fill: parent
         anchors.margins: view.margin
         radius: 24
-        // The translucent solid surface, washed with the accent towards the top.
-        readonly property color surface: Qt.rgba(Theme.surfaceSolid.r, Theme.surfaceSolid.g, Theme.surfaceSolid.b, 0.94)
+        // The translucent solid surface, washed with the accent towards the
+        // top: only just translucent, as white text behind the window shows
+        // through even a few per cent of transparency.
+        readonly property color surface: Qt.rgba(Theme.surfaceSolid.r, Theme.surfaceSolid.g, Theme.surfaceSolid.b, 0.985)
         color: surface
         gradient: Gradient {
             GradientStop { position: 0; color: Qt.tint(card.surface, Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, Theme.dark ? 0.1 : 0.06)) }
