@@ -74,10 +74,13 @@ T.AbstractButton {
         }
         // Bottom-bar form.
         Column {
+            id: compactForm
             visible: entry.compact
             anchors.centerIn: parent
             spacing: 4
             ShellIconPainter {
+                id: compactIcon
+                objectName: "navIcon"
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: entry.iconName
                 width: 18
@@ -99,16 +102,16 @@ T.AbstractButton {
             objectName: "navBadge"
             visible: entry.badge >= 0
             readonly property string text: String(entry.badge)
-            height: 17
-            width: Math.max(height, badgeText.implicitWidth + 10)
+            height: entry.compact ? 15 : 17
+            width: Math.max(height, badgeText.implicitWidth + (entry.compact ? 8 : 10))
             radius: height / 2
             color: entry.current ? Theme.accent : Theme.surfaceRaised
             border.width: entry.current ? 0 : 1
             border.color: Theme.line
-            anchors.verticalCenter: entry.compact ? undefined : parent.verticalCenter
-            anchors.right: parent.right
-            anchors.rightMargin: entry.compact ? 6 : 12
-            y: entry.compact ? 4 : 0
+            // Sidebar: at the entry's right end. Bottom bar: beside the icon's
+            // top right corner, clear of the icon however narrow the entry.
+            x: entry.compact ? compactForm.x + compactIcon.x + compactIcon.width + 1 : parent.width - width - 12
+            y: entry.compact ? Math.max(0, compactForm.y - 5) : (parent.height - height) / 2
             ShellText {
                 id: badgeText
                 anchors.centerIn: parent
@@ -116,7 +119,7 @@ T.AbstractButton {
                 text: badgeBox.text
                 color: entry.current ? "#ffffff" : Theme.muted
                 font.family: Theme.fontFamily
-                font.pixelSize: 9
+                font.pixelSize: entry.compact ? 8 : 9
                 font.weight: Font.DemiBold
             }
         }
