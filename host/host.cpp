@@ -1,5 +1,6 @@
 #include "host.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -333,6 +334,8 @@ bool Host::buildTray(QString* error) {
     return false;
   }
   menu_ = new QMenu();
+  // Read out by assistive technology when the menu opens; never shown.
+  menu_->setAccessibleName(QStringLiteral("Lunobe"));
   const std::pair<const char*, QString> entries[] = {
       {"open", QStringLiteral("打开Lunobe")},
       {"floating", QStringLiteral("显示悬浮待办")},
@@ -357,22 +360,29 @@ bool Host::buildTray(QString* error) {
 // the tray host): putting it on screen waits until main has drawn its first
 // frame, so main comes first. A main that is not drawn soon does not keep it.
 void Host::showTrayAfterFirstFrame() {
+  // That window has no name of its own; assistive technology reads it by
+  // the tooltip's text, as a pointer user does.
+  auto show = [this] {
+    tray_->show();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String("QSystemTrayIconSys")) w->setAccessibleName(tray_->toolTip());
+  };
   QQuickView* main = window(kMain);
   if (!main || !main->isVisible()) {
-    tray_->show();
+    show();
     return;
   }
   auto shown = std::make_shared<QMetaObject::Connection>();
   *shown = connect(
       main, &QQuickWindow::frameSwapped, tray_,
-      [this, shown] {
+      [show, shown] {
         disconnect(*shown);
-        tray_->show();
+        show();
       },
       Qt::QueuedConnection);
-  QTimer::singleShot(1000, tray_, [this, shown] {
+  QTimer::singleShot(1000, tray_, [show, shown] {
     disconnect(*shown);
-    tray_->show();
+    show();
   });
 }
 

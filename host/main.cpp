@@ -31,6 +31,7 @@
 #endif
 
 #include "desktop_notifier.h"
+#include "frame_probe.h"
 #include "host.h"
 #include "main_root.h"
 #include "paths.h"
@@ -277,6 +278,7 @@ int main(int argc, char** argv) {
   }
   reportStartTimes(host.window(QStringLiteral("main")));
   restoreHeapStepsAfterFirstFrame(host.window(QStringLiteral("main")), host.root(QStringLiteral("main")));
+  lunobe::host::reportFrames();
   // System notifications: the desktop's notification service, else the tray's balloon.
   lunobe::host::DesktopNotifier notifier([&host](const QString& title, const QString& body) {
     if (QSystemTrayIcon* tray = host.trayIcon()) tray->showMessage(title, body, lunobe::appIcon());

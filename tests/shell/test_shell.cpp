@@ -532,6 +532,36 @@ class TestShell : public QObject {
     QVERIFY(entries.last()->property("current").toBool());
   }
 
+  // However narrow the bottom bar, the to-do badge sits beside its icon,
+  // not over it, and stays clear of the next entry's icon.
+  void narrowBadgeLeavesTheIconFree_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("open");
+    QTest::newRow("420, one digit") << 420 << 3;
+    QTest::newRow("420, two digits") << 420 << 12;
+    QTest::newRow("600") << 600 << 3;
+    QTest::newRow("900, two digits") << 900 << 27;
+  }
+  void narrowBadgeLeavesTheIconFree() {
+    QFETCH(int, width);
+    QFETCH(int, open);
+    MainRoot* root = freshRoot();
+    Json list = Json::array();
+    for (int i = 1; i <= open; ++i) list.push_back(todo(i, false, ""));
+    root->area(Todos)->set(list);
+    Window w(*engine_, root, "main", kMainView, {width, 760});
+    QVERIFY(w.shown("bottomBar"));
+    QQuickItem* todos = findItem(w.item("bottomBar"), "nav_todos");
+    QQuickItem* diary = findItem(w.item("bottomBar"), "nav_diary");
+    QQuickItem* badge = findItem(todos, "navBadge");
+    QCOMPARE(badge->property("text").toString(), QString::number(open));
+    auto sceneRect = [](QQuickItem* i) { return QRectF(i->mapToScene({0, 0}), i->size()); };
+    const QRectF b = sceneRect(badge);
+    QVERIFY2(!b.intersects(sceneRect(findItem(todos, "navIcon"))), qPrintable(QString::number(b.x())));
+    QVERIFY(!b.intersects(sceneRect(findItem(diary, "navIcon"))));
+    QVERIFY(b.top() >= sceneRect(todos).top());
+  }
+
   void withoutHostTheFloatingButtonShowsTheInPageWidget() {
     MainRoot* root = freshRoot();
     Window w(*engine_, root, "main", kMainView, {1280, 800});

@@ -3,6 +3,7 @@
 
 #include "focus_rules.h"
 #include "focus_timer.h"
+#include "reminder_root.h"
 #include "tasks_fixture.h"
 
 using namespace lunobe;
@@ -290,6 +291,80 @@ class TestFocus : public QObject {
     QVERIFY(remote->awaiting());
     QCOMPARE(remote->completedSessions(), 1.0);
     QVERIFY(!remote->tickTimer().isActive());
+  }
+
+  // The displays are told the time when the seconds shown change, not on
+  // every tick: a tick that changes nothing on screen draws nothing.
+  void ticksRedrawOnlyNewSeconds() {
+    MainFixture f;
+    auto* timer = qobject_cast<FocusTimer*>(f.root->part("focus"));
+    timer->onToggleFocus();
+    QSignalSpy redraw(timer, &FocusTimer::timeChanged);
+    const int expected[] = {0, 1, 0, 1, 0, 1};  // 25:00, 24:59, 24:59, 24:58, ...
+    for (int e : expected) {
+      clock_.advance(500);
+      redraw.clear();
+      timer->tick();
+      QCOMPARE(redraw.count(), e);
+    }
+    QCOMPARE(timer->timeText(), QStringLiteral("24:57"));
+  }
+
+  // The notice follows the stored focus state: a start, pause, switch or
+  // phase choice made in another window (the reminder window's "切换阶段",
+  // the floating window's controls) hides it, so its "立即切换" cannot act
+  // on the newer state; a new transition rule leaves it.
+  void noticeFollowsOtherWindows_data() {
+    QTest::addColumn<QString>("transition");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("stays");
+    QTest::addColumn<QString>("mode");  // the main window's phase afterwards
+    QTest::addColumn<bool>("running");
+    QTest::newRow("reminder window switches") << "manual" << "reminder act" << false << "break" << false;
+    QTest::newRow("floating switches") << "manual" << "toggle" << false << "break" << false;
+    QTest::newRow("floating chooses a phase") << "manual" << "focus" << false << "focus" << false;
+    QTest::newRow("floating sets the rule") << "manual" << "auto" << true << "focus" << false;
+    QTest::newRow("floating pauses after auto") << "auto" << "toggle" << false << "break" << false;
+    QTest::newRow("floating resets after auto") << "auto" << "break" << false << "break" << false;
+    QTest::newRow("reminder window after auto") << "auto" << "reminder act" << true << "break" << true;
+  }
+  void noticeFollowsOtherWindows() {
+    QFETCH(QString, transition);
+    QFETCH(QString, action);
+    QFETCH(bool, stays);
+    QFETCH(QString, mode);
+    QFETCH(bool, running);
+    Sounds sounds;
+    MainFixture main;
+    HostBridge floatingBridge("floating", nullptr);
+    MainRoot floating(main.store, &floatingBridge, true);
+    attachTasks(&floating, main.store);
+    HostBridge reminderBridge("reminder", nullptr);
+    ReminderRoot reminder(main.store, &reminderBridge);
+    auto* timer = qobject_cast<FocusTimer*>(main.root->part("focus"));
+    auto* remote = qobject_cast<FocusTimer*>(floating.part("focus"));
+    timer->onTransitionMode(transition);
+    timer->onToggleFocus();
+    clock_.advance(1500000);
+    timer->tick();
+    settle();
+    QVERIFY(timer->noticeVisible());
+    QCOMPARE(timer->noticeManual(), transition == QLatin1String("manual"));
+
+    if (action == QLatin1String("reminder act"))
+      reminder.act();
+    else if (action == QLatin1String("toggle"))
+      remote->onToggleFocus();
+    else if (action == QLatin1String("auto"))
+      remote->onTransitionMode(action);
+    else
+      remote->onSetMode(action);
+    settle();
+    QCOMPARE(timer->noticeVisible(), stays);
+    QCOMPARE(timer->mode(), mode);
+    QCOMPARE(timer->running(), running);
+    QVERIFY(!timer->awaiting() || stays);
+    if (!stays) QVERIFY(!timer->noticeTimer().isActive());
   }
 
   void statusTexts() {

@@ -1,3 +1,4 @@
+#include <QAbstractAnimation>
 #include <QAccessible>
 #include <QImage>
 #include <QScopeGuard>
@@ -5,6 +6,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -35,6 +37,23 @@ Json overdueFocus(const char* transition, qint64 now) {
   s["endAt"] = now - 1000;
   return s;
 }
+// What animates in a scene: QML animations that run, and C++ animations
+// (an item's own easing) in their running state.
+QStringList runningAnimations(QObject* in) {
+  QStringList out;
+  for (QObject* o : in->findChildren<QObject*>()) {
+    bool running = false;
+    if (o->inherits("QQuickAbstractAnimation")) running = o->property("running").toBool();
+    else if (auto* a = qobject_cast<QAbstractAnimation*>(o)) running = a->state() == QAbstractAnimation::Running;
+    if (!running) continue;
+    QObject* owner = o->parent();
+    while (owner && owner->objectName().isEmpty()) owner = owner->parent();
+    out << QStringLiteral("%1 in %2").arg(QString::fromLatin1(o->metaObject()->className()),
+                                          owner ? owner->objectName() : QStringLiteral("?"));
+  }
+  return out;
+}
+
 Json focusState(const char* text, qint64 now) {
   Json s = J(text);
   if (s.value("running", false)) s["endAt"] = now + s["remaining"].get<qint64>() * 1000;
@@ -126,6 +145,42 @@ class TestViews : public QObject {
     QCOMPARE(title->property("text").toString(), QStringLiteral("交稿"));
     QCOMPARE(view->findChild<QObject*>("reminderAction")->property("text").toString(), QStringLiteral("标记完成"));
     QVERIFY2(gWarnings.isEmpty(), qPrintable(gWarnings.join("\n")));
+  }
+
+  // The reminder window stays legible over any desktop: behind its footer,
+  // white lines on black may not show through the card by more than a
+  // trace.
+  void reminderSurfaceHidesWhatIsBehind() {
+    Store store;
+    ReminderRoot root(store, nullptr);
+    QQuickView view(&engine_, nullptr);
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(440, 318);
+    QQmlComponent stripes(&engine_);
+    stripes.setData(R"(import QtQuick
+Rectangle {
+    color: "black"
+    Repeater { model: 200; Rectangle { y: index * 2; width: 2000; height: 1; color: "white" } }
+})",
+                    QUrl());
+    view.setContent(QUrl(), &stripes, stripes.create());
+    std::unique_ptr<QQuickItem> card(load("qrc:/Lunobe/Tasks/qml/ReminderView.qml",
+                                          {{"root", QVariant::fromValue<QObject*>(&root)}, {"windowLabel", "reminder"}}));
+    QVERIFY(card);
+    card->setParentItem(view.rootObject());
+    card->setSize(QSizeF(440, 318));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QImage grab = view.grabWindow();
+    // The footer between the time and the buttons: nothing of the card's own.
+    int low = 255, high = 0;
+    for (int y = 255; y < 305; ++y)
+      for (int x = 80; x < 200; ++x) {
+        const int v = qGray(grab.pixel(x, y));
+        low = std::min(low, v);
+        high = std::max(high, v);
+      }
+    QVERIFY2(high - low <= 5, qPrintable(QStringLiteral("lines behind show by %1 levels").arg(high - low)));
   }
 
   // The shell finds both focus views under their slot ids.
@@ -278,6 +333,70 @@ class TestViews : public QObject {
     QTRY_COMPARE(child(view.get(), "focusStatusDot")->property("color").value<QColor>(), expected);
     QMetaObject::invokeMethod(child(view.get(), "focusStatusButton"), "clicked");
     QCOMPARE(child(view.get(), "focusStatusLabel")->property("text").toString(), afterPress);
+    QVERIFY2(gWarnings.isEmpty(), qPrintable(gWarnings.join("\n")));
+  }
+
+  // A running timer in the real main window animates nothing: the ring
+  // follows each second directly (easing only a jump), the status dot's
+  // pulse changes with the seconds, and a hidden window shows no pulse.
+  void runningTimerAnimatesNothing() {
+    defineTasks();
+    Sounds sounds;
+    MainFixture f;
+    f.setSetting("showOnboarding", false);
+    f.focus()->set(repairFocus(focusState(R"({"mode":"focus","running":true,"remaining":1500})", clock_.nowMs())));
+    auto* timer = qobject_cast<FocusTimer*>(f.root->part("focus"));
+    QQuickView view(&engine_, nullptr);
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.setInitialProperties({{"root", QVariant::fromValue<QObject*>(f.root.get())},
+                               {"bridge", QVariant::fromValue<QObject*>(nullptr)},
+                               {"windowLabel", "main"}});
+    view.resize(1380, 860);
+    view.setSource(QUrl(QStringLiteral("qrc:/Lunobe/Core/qml/MainView.qml")));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY(view.rootObject()->findChild<QQuickItem*>("focusRingFigure"));
+    auto* ring = view.rootObject()->findChild<QQuickItem*>("focusRingFigure");
+    // Whatever ran while the page came in has ended.
+    QTRY_COMPARE(runningAnimations(&view), QStringList());
+    auto* halo = view.rootObject()->findChild<QQuickItem*>("focusStatusHalo");
+    QVERIFY(halo);
+    QVERIFY(halo->isVisible());
+
+    const qreal haloScale = halo->scale();
+    for (int i = 0; i < 3; ++i) {
+      clock_.advance(500);
+      timer->tick();
+      QCoreApplication::processEvents();
+      QCOMPARE(runningAnimations(&view), QStringList());
+    }
+    QCOMPARE(timer->seconds(), 1499.0);
+    QCOMPARE(ring->property("shownShare").toReal(), timer->ringShare());
+    QVERIFY(halo->scale() != haloScale);
+    // A reset eases the arc back to full, and then rests.
+    timer->onSetMode("focus");
+    QVERIFY(!runningAnimations(&view).isEmpty());
+    QTRY_COMPARE(ring->property("shownShare").toReal(), 1.0);
+    QTRY_COMPARE(runningAnimations(&view), QStringList());
+    timer->onToggleFocus();
+    QTRY_COMPARE(runningAnimations(&view), QStringList());
+
+    // Closed to the tray: no pulse, and neither the ticks nor a pause and a
+    // start (from another window, say) animate anything.
+    view.hide();
+    QCoreApplication::processEvents();
+    QVERIFY(!halo->isVisible());
+    timer->onToggleFocus();
+    timer->onToggleFocus();
+    for (int i = 0; i < 3; ++i) {
+      clock_.advance(500);
+      timer->tick();
+      QCoreApplication::processEvents();
+      QVERIFY2(runningAnimations(&view).isEmpty(), qPrintable(runningAnimations(&view).join(", ")));
+    }
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(halo->isVisible());
     QVERIFY2(gWarnings.isEmpty(), qPrintable(gWarnings.join("\n")));
   }
 

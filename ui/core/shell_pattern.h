@@ -1,8 +1,10 @@
 #pragma once
 // The page pattern laid over the background: 1 px dots at the top left of
-// every cell, or 1 px grid lines along the top and left of every cell. One
-// cell is painted (on a change of colour, kind or size) and repeated by the
-// texture, so a window-sized pattern costs a cell-sized image.
+// every cell, or 1 px grid lines along the top and left of every cell. Lines
+// are thin quads; dots are one strip per row of cells, each repeating a
+// cell-wide image of one dot. A software rasterizer so touches only the
+// pattern's own rows and lines in each frame, not every pixel of the window
+// as a window-sized repeated texture makes it do.
 #include <QColor>
 #include <QImage>
 #include <QQuickItem>
@@ -21,8 +23,9 @@ class ShellPatternItem : public QQuickItem {
 
  public:
   explicit ShellPatternItem(QQuickItem* parent = nullptr);
-  // The cell as drawn at `scale` device pixels per pixel.
-  QImage cellImage(qreal scale) const;
+  // One row's strip of the dot pattern at `scale` device pixels per pixel:
+  // a cell wide and a dot high.
+  QImage dotStrip(qreal scale) const;
 
   QString kind() const { return kind_; }
   void setKind(const QString& k);
@@ -44,7 +47,7 @@ class ShellPatternItem : public QQuickItem {
   QColor color_ = Qt::transparent;
   int cell_ = 25;
   int lineWidth_ = 1;
-  bool cellDirty_ = true;
+  bool dirty_ = true;
 };
 
 }  // namespace lunobe

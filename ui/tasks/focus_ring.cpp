@@ -57,21 +57,61 @@ void blurColumns(const std::vector<float>& in, std::vector<float>& out, int w, i
 
 }  // namespace
 
+// A step of the arc's end up to this many units is drawn as it comes (a
+// running timer moves it by a fraction of a unit each second); a longer one
+// eases.
+constexpr qreal kJumpUnits = 3;
+
 FocusRing::FocusRing(QQuickItem* parent) : QQuickPaintedItem(parent) {
   setAntialiasing(true);
-  connect(this, &FocusRing::looksChanged, this, [this] { update(); });
+  connect(this, &FocusRing::looksChanged, this, [this] {
+    repaintPending_ = true;
+    update();
+  });
+  ease_.setEasingCurve(QEasingCurve::Linear);
+  connect(&ease_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { show(v.toReal()); });
+}
+
+qreal FocusRing::pixelsFromPainted(qreal s) const {
+  const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+  return std::abs(s - paintedShare_) * std::numbers::pi * diameter_ * dpr;
 }
 
 void FocusRing::setShare(qreal s) {
   s = std::clamp<qreal>(std::isnan(s) ? 0 : s, 0, 1);
   if (s == share_) return;
-  const bool wasShown = arcShown();
   share_ = s;
-  // A running timer eases its share along a fraction of a pixel each second;
-  // repaint (and blur again) only once the arc's end has visibly moved.
-  const qreal moved = std::abs(share_ - paintedShare_) * std::numbers::pi * diameter_;
-  if (moved >= 0.125 || arcShown() != wasShown || s == 0 || s == 1) update();
   emit shareChanged();
+  const qreal jump = std::abs(s - shown_) * std::numbers::pi * diameter_;
+  if (easing_ > 0 && jump > kJumpUnits && isComponentComplete() && isVisible()) {
+    ease_.stop();
+    ease_.setDuration(easing_);
+    ease_.setStartValue(shown_);
+    ease_.setEndValue(s);
+    ease_.start();
+  } else {
+    ease_.stop();
+    show(s);
+  }
+}
+
+void FocusRing::setEasing(int ms) {
+  if (ms == easing_ || ms < 0) return;
+  easing_ = ms;
+  emit looksChanged();
+}
+
+// Repaints (and blurs again) only once the arc's end has moved a whole
+// device pixel, or the arc appears, vanishes or fills.
+void FocusRing::show(qreal s) {
+  if (s == shown_) return;
+  shown_ = s;
+  emit shownShareChanged();
+  const bool edge = s <= 0.0005 || s == 1 || (paintedShare_ <= 0.0005) != (s <= 0.0005);
+  if (!repaintPending_ && (edge || pixelsFromPainted(s) >= 1)) {
+    repaintPending_ = true;
+    update();
+  }
 }
 
 void FocusRing::setTrackColor(const QColor& c) {
@@ -112,7 +152,7 @@ void FocusRing::setGlowOpacity(qreal o) {
 
 QImage FocusRing::glowImage(QSizeF size, qreal dpr) const {
   const int w = int(std::ceil(size.width() * dpr)), h = int(std::ceil(size.height() * dpr));
-  if (w <= 0 || h <= 0 || !arcShown()) return {};
+  if (w <= 0 || h <= 0 || shown_ <= 0.0005) return {};
 
   // The arc alone, as coverage.
   QImage mask(w, h, QImage::Format_Alpha8);
@@ -126,7 +166,7 @@ QImage FocusRing::glowImage(QSizeF size, qreal dpr) const {
     p.setPen(QPen(Qt::black, stroke_ + 1, Qt::SolidLine, Qt::RoundCap));
     // Clockwise from the top; the painter counts degrees counter-clockwise.
     p.drawArc(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), 90 * 16,
-              -int(std::lround(share_ * 360 * 16)));
+              -int(std::lround(shown_ * 360 * 16)));
   }
 
   // Gaussian blur of the coverage: the kernel spans the glow radius, with a
@@ -169,7 +209,8 @@ QImage FocusRing::glowImage(QSizeF size, qreal dpr) const {
 }
 
 void FocusRing::paint(QPainter* painter) {
-  paintedShare_ = share_;
+  paintedShare_ = shown_;
+  repaintPending_ = false;
   painter->setRenderHint(QPainter::Antialiasing);
   const qreal radius = (diameter_ - 2 * stroke_) / 2;
   const QPointF centre(width() / 2, height() / 2);
@@ -183,7 +224,7 @@ void FocusRing::paint(QPainter* painter) {
   painter->drawImage(QRectF(QPointF(0, 0), size()), glow);
   painter->setPen(QPen(arcColor_, stroke_ + 1, Qt::SolidLine, Qt::RoundCap));
   painter->drawArc(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), 90 * 16,
-                   -int(std::lround(share_ * 360 * 16)));
+                   -int(std::lround(shown_ * 360 * 16)));
 }
 
 }  // namespace lunobe::tasks

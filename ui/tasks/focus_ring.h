@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QQuickPaintedItem>
+#include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
 
 namespace lunobe::tasks {
@@ -16,6 +17,11 @@ class FocusRing : public QQuickPaintedItem {
   // Share of the circle the arc covers, clockwise from the top (clamped to 0..1).
   Q_PROPERTY(qreal share READ share WRITE setShare NOTIFY shareChanged)
   Q_PROPERTY(bool arcShown READ arcShown NOTIFY shareChanged)
+  // The share as drawn: it eases to a new share over `easing` ms (linear)
+  // when the arc's end jumps (a reset, a new phase), and follows a running
+  // timer's small steps directly.
+  Q_PROPERTY(qreal shownShare READ shownShare NOTIFY shownShareChanged)
+  Q_PROPERTY(int easing READ easing WRITE setEasing NOTIFY looksChanged)
   Q_PROPERTY(QColor trackColor READ trackColor WRITE setTrackColor NOTIFY looksChanged)
   Q_PROPERTY(QColor arcColor READ arcColor WRITE setArcColor NOTIFY looksChanged)
   // Track pen; the arc is one unit wider. Both run on the same circle, inset
@@ -33,6 +39,11 @@ class FocusRing : public QQuickPaintedItem {
   qreal share() const { return share_; }
   void setShare(qreal s);
   bool arcShown() const { return share_ > 0.0005; }
+  qreal shownShare() const { return shown_; }
+  int easing() const { return easing_; }
+  void setEasing(int ms);
+  // Whether the next frame repaints the ring (the drawn arc is out of date).
+  bool repaintPending() const { return repaintPending_; }
   QColor trackColor() const { return trackColor_; }
   void setTrackColor(const QColor& c);
   QColor arcColor() const { return arcColor_; }
@@ -51,11 +62,20 @@ class FocusRing : public QQuickPaintedItem {
 
  signals:
   void shareChanged();
+  void shownShareChanged();
   void looksChanged();
 
  private:
+  void show(qreal s);
+  // How far the arc's end lies from where it was last drawn, in device pixels.
+  qreal pixelsFromPainted(qreal s) const;
+
   qreal share_ = 1;
+  qreal shown_ = 1;
   qreal paintedShare_ = -1;
+  bool repaintPending_ = true;
+  int easing_ = 0;
+  QVariantAnimation ease_;
   QColor trackColor_ = Qt::gray;
   QColor arcColor_ = Qt::white;
   qreal stroke_ = 5;

@@ -43,6 +43,15 @@ bool phaseOver(const Json& state, qint64 nowMs) {
   return isRunning(state) && end && end->is_number() && end->get<double>() <= static_cast<double>(nowMs);
 }
 
+bool sameRun(const Json& noticed, const Json& state) {
+  for (const char* key : {"mode", "running", "awaitingTransition", "remaining", "endAt"}) {
+    const Json* a = field(noticed, key);
+    const Json* b = field(state, key);
+    if ((a == nullptr) != (b == nullptr) || (a && *a != *b)) return false;
+  }
+  return true;
+}
+
 PhaseEnd finishPhase(const Json& state, qint64 nowMs) {
   const QString ended = modeOf(state);
   const bool wasFocus = ended == QLatin1String("focus");

@@ -26,6 +26,10 @@ struct PhaseEnd {
 PhaseEnd finishPhase(const Json& state, qint64 nowMs);
 // Whether the main window's tick ends the phase now.
 bool phaseOver(const Json& state, qint64 nowMs);
+// Whether `state` is still the run a notice was shown for (`noticed`, the
+// state its phase end left). A start, pause, switch or phase choice, here or
+// in another window, changes it; a new transition rule or counters do not.
+bool sameRun(const Json& noticed, const Json& state);
 
 // The switch after a manual end: the other phase, ready, full length.
 Json switchPhase(const Json& state);

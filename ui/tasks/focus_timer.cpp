@@ -32,19 +32,31 @@ QVariantMap FocusTimer::stateMap() const { return toVariant(state()).toMap(); }
 bool FocusTimer::setting(const char* name) const { return truthyField(root_->area(Settings)->value(), name); }
 
 void FocusTimer::sync() {
+  // The notice is about the run it was shown for; once that run is started,
+  // paused, switched or reset anywhere (also in another window through the
+  // store), it has nothing left to say, and its switch would act on a newer
+  // state.
+  if (notice_.is_object() && !sameRun(noticeState_, state())) closeNotice();
   const bool run = isRunning(state());
   if (run && !tick_.isActive()) tick_.start();
   if (!run) tick_.stop();
   emit stateChanged();
-  emit timeChanged();
+  refreshTime(true);
   if (run != lastRunning_) {
     lastRunning_ = run;
     emit focusRunningChanged(run);
   }
 }
 
-void FocusTimer::tick() {
+void FocusTimer::refreshTime(bool force) {
+  const double s = seconds();
+  if (!force && s == shownSeconds_) return;
+  shownSeconds_ = s;
   emit timeChanged();
+}
+
+void FocusTimer::tick() {
+  refreshTime(false);
   if (root_->floatingMode()) return;
   const qint64 now = Clock::get().nowMs();
   const Json latest = state();
@@ -66,6 +78,7 @@ void FocusTimer::tick() {
 
 void FocusTimer::showNotice(Json notice) {
   notice_ = std::move(notice);
+  noticeState_ = state();
   if (truthyField(notice_, "manual"))
     noticeTimer_.stop();
   else
@@ -77,6 +90,7 @@ void FocusTimer::closeNotice() {
   noticeTimer_.stop();
   if (notice_.is_null()) return;
   notice_ = nullptr;
+  noticeState_ = nullptr;
   emit noticeChanged();
 }
 

@@ -89,7 +89,8 @@ class FocusTimer : public QObject {
   Q_INVOKABLE void onTransitionMode(const QString& mode);
   Q_INVOKABLE void closeNotice();
 
-  // One tick of the running timer.
+  // One tick of the running timer: the displays follow the clock, and the
+  // main window ends a phase that is over.
   void tick();
   const QTimer& tickTimer() const { return tick_; }
   const QTimer& noticeTimer() const { return noticeTimer_; }
@@ -104,6 +105,9 @@ class FocusTimer : public QObject {
 
  private:
   void sync();
+  // Tells the displays the time when the whole seconds shown have changed
+  // (or always, when `force`): a tick between two changes redraws nothing.
+  void refreshTime(bool force);
   void showNotice(Json notice);
   bool setting(const char* name) const;
 
@@ -112,7 +116,9 @@ class FocusTimer : public QObject {
   QTimer tick_;
   QTimer noticeTimer_;
   Json notice_;
+  Json noticeState_;  // the focus state the notice was shown for
   bool lastRunning_ = false;
+  double shownSeconds_ = -1;
 };
 
 }  // namespace lunobe::tasks

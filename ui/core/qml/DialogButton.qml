@@ -15,7 +15,7 @@ Button {
     focusPolicy: Qt.StrongFocus
     Accessible.name: text
     // A screen reader's press does what a click does.
-    Accessible.onPressAction: button.clicked()
+    Accessible.onPressAction: if (button.enabled) button.clicked()
 
     contentItem: Text {
         text: button.text

@@ -23,5 +23,6 @@ Item {
         anchors.fill: parent
         source: capture
         radius: backdrop.radius
+        cached: true
     }
 }

@@ -32,6 +32,8 @@ Item {
         anchors.margins: 18
         spacing: 6
         Text {
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: widget.root ? widget.root.displayName : ""
             color: widget.rgba(Theme.floatText, 0.62)
             font.family: Theme.fontFamily
@@ -40,6 +42,8 @@ Item {
             font.letterSpacing: 1.4
         }
         Text {
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: widget.root ? widget.root.dateLabel : ""
             color: Theme.floatText
             font.family: Theme.headingFontFamily
@@ -47,6 +51,8 @@ Item {
             font.weight: Font.DemiBold
         }
         Text {
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: widget.root ? widget.root.weatherLabel : ""
             color: widget.rgba(Theme.floatText, 0.7)
             font.family: Theme.fontFamily
@@ -69,6 +75,8 @@ Item {
                 }
             }
             Text {
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 anchors.verticalCenter: parent.verticalCenter
                 text: widget.root ? String(widget.root.openTodoCount) : ""
                 color: Theme.floatText

@@ -28,6 +28,8 @@ Rectangle {
             anchors.margins: 24
             spacing: 8
             Text {
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 text: "WELCOME"
                 color: Theme.faint
                 font.family: Theme.fontFamily
@@ -36,6 +38,8 @@ Rectangle {
                 font.letterSpacing: 1.8
             }
             Text {
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 text: guide.root ? guide.root.displayName : ""
                 color: Theme.text
                 font.family: Theme.headingFontFamily
@@ -43,6 +47,8 @@ Rectangle {
                 font.weight: Font.DemiBold
             }
             Text {
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 text: guide.credit
                 color: Theme.faint
                 font.family: Theme.fontFamily

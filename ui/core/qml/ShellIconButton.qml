@@ -15,6 +15,9 @@ T.AbstractButton {
     focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Button
     Accessible.name: tip
+    // Qt's button template does nothing on an accessibility press; a
+    // screen reader's press acts as a click.
+    Accessible.onPressAction: if (enabled) clicked()
 
     background: Rectangle {
         radius: 11

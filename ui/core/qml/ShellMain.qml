@@ -32,19 +32,26 @@ Item {
     // The wide layout never gets narrower than its minimum; the window clips.
     clip: true
 
+    Binding {
+        target: shellView.Window.window
+        when: shellView.Window.window !== null
+        property: "color"
+        value: Theme.bg
+    }
+
     Item {
         id: scene
         width: model.layoutWidth
         height: parent.height
 
-        // What lies behind the sidebar: only this changes its blur.
+        // What lies behind the sidebar: only this changes its blur. The
+        // background colour is the window's own (its clear costs next to
+        // nothing, a window-sized rectangle a full pass in every frame); a
+        // blur of the pattern over it is the blur of both, as the colour is
+        // even and opaque.
         Item {
             id: backdrop
             anchors.fill: parent
-            Rectangle {
-                anchors.fill: parent
-                color: Theme.bg
-            }
             ShellPattern {
                 anchors.fill: parent
             }

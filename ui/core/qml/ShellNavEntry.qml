@@ -21,7 +21,12 @@ T.AbstractButton {
     focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Button
     Accessible.name: label
+    // The badge's number, read with the entry.
+    Accessible.description: badge >= 0 ? String(badge) : ""
     Accessible.selected: current
+    // Qt's button template does nothing on an accessibility press; a
+    // screen reader's press acts as a click.
+    Accessible.onPressAction: if (enabled) clicked()
 
     readonly property color tone: current ? Theme.text : (hovered ? Theme.text : Theme.muted)
 
@@ -59,6 +64,7 @@ T.AbstractButton {
             }
             ShellText {
                 anchors.verticalCenter: parent.verticalCenter
+                Accessible.ignored: true  // the entry's own name
                 text: entry.label
                 color: entry.tone
                 font.family: Theme.fontFamily
@@ -68,10 +74,13 @@ T.AbstractButton {
         }
         // Bottom-bar form.
         Column {
+            id: compactForm
             visible: entry.compact
             anchors.centerIn: parent
             spacing: 4
             ShellIconPainter {
+                id: compactIcon
+                objectName: "navIcon"
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: entry.iconName
                 width: 18
@@ -80,6 +89,7 @@ T.AbstractButton {
             }
             ShellText {
                 anchors.horizontalCenter: parent.horizontalCenter
+                Accessible.ignored: true  // the entry's own name
                 text: entry.label
                 color: entry.tone
                 font.family: Theme.fontFamily
@@ -92,23 +102,24 @@ T.AbstractButton {
             objectName: "navBadge"
             visible: entry.badge >= 0
             readonly property string text: String(entry.badge)
-            height: 17
-            width: Math.max(height, badgeText.implicitWidth + 10)
+            height: entry.compact ? 15 : 17
+            width: Math.max(height, badgeText.implicitWidth + (entry.compact ? 8 : 10))
             radius: height / 2
             color: entry.current ? Theme.accent : Theme.surfaceRaised
             border.width: entry.current ? 0 : 1
             border.color: Theme.line
-            anchors.verticalCenter: entry.compact ? undefined : parent.verticalCenter
-            anchors.right: parent.right
-            anchors.rightMargin: entry.compact ? 6 : 12
-            y: entry.compact ? 4 : 0
+            // Sidebar: at the entry's right end. Bottom bar: beside the icon's
+            // top right corner, clear of the icon however narrow the entry.
+            x: entry.compact ? compactForm.x + compactIcon.x + compactIcon.width + 1 : parent.width - width - 12
+            y: entry.compact ? Math.max(0, compactForm.y - 5) : (parent.height - height) / 2
             ShellText {
                 id: badgeText
                 anchors.centerIn: parent
+                Accessible.ignored: true  // the entry's description
                 text: badgeBox.text
                 color: entry.current ? "#ffffff" : Theme.muted
                 font.family: Theme.fontFamily
-                font.pixelSize: 9
+                font.pixelSize: entry.compact ? 8 : 9
                 font.weight: Font.DemiBold
             }
         }

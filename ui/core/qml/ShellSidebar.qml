@@ -61,6 +61,7 @@ Rectangle {
             hoverEnabled: true
             Accessible.role: Accessible.Button
             Accessible.name: sidebar.root ? sidebar.root.displayName : ""
+            Accessible.onPressAction: clicked()
             onClicked: if (sidebar.root) sidebar.root.currentPage = "todos"
 
             contentItem: Item {
@@ -77,6 +78,7 @@ Rectangle {
                     spacing: 3
                     ShellText {
                         objectName: "sidebarName"
+                        Accessible.ignored: true  // the button's name
                         width: parent.width
                         text: sidebar.root ? sidebar.root.displayName : ""
                         color: Theme.text

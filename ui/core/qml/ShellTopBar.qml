@@ -31,6 +31,7 @@ Item {
         }
         ShellText {
             objectName: "topTitle"
+            Accessible.role: Accessible.Heading
             width: parent.width
             text: top.shell ? top.shell.title : ""
             color: Theme.text
@@ -58,6 +59,7 @@ Item {
             implicitWidth: chipRow.implicitWidth + 24
             Accessible.role: Accessible.Button
             Accessible.name: top.shell ? top.shell.weatherTooltip : ""
+            Accessible.onPressAction: clicked()
             onClicked: top.root.currentPage = "settings"
 
             background: Rectangle {
@@ -174,6 +176,9 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             iconName: Theme.dark ? "sun" : "moon"
             tip: "切换明暗"
+            // A toggle: pressed while the theme is dark.
+            Accessible.checkable: true
+            Accessible.checked: Theme.dark
             onClicked: top.root.toggleThemeMode()
         }
     }

@@ -15,6 +15,8 @@ ColumnLayout {
     readonly property bool running: timer.running
 
     component Caption: Text {
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         color: Theme.faint
         font.family: Theme.fontFamily
         font.pixelSize: 9
@@ -46,6 +48,8 @@ ColumnLayout {
                     spacing: 5
                     Caption { text: "POMODORO" }
                     Text {
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         objectName: "focusPhaseTitle"
                         Layout.fillWidth: true
                         text: card.timer ? card.timer.phaseTitle : ""
@@ -80,8 +84,6 @@ ColumnLayout {
                 implicitHeight: 190
                 readonly property real stroke: 5
                 readonly property color arcColor: card.awaiting ? "#f1b66f" : Theme.accentBright
-                property real share: card.timer ? card.timer.ringShare : 1
-                Behavior on share { NumberAnimation { duration: 400; easing.type: Easing.Linear } }
 
                 FocusRing {
                     objectName: "focusRingFigure"
@@ -94,7 +96,8 @@ ColumnLayout {
                     arcColor: ring.arcColor
                     glowRadius: 10
                     glowOpacity: 0.55
-                    share: ring.share
+                    share: card.timer ? card.timer.ringShare : 1
+                    easing: 400
                 }
 
                 Column {
@@ -111,6 +114,8 @@ ColumnLayout {
                         letterSpacing: 0.5
                     }
                     Text {
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         objectName: "focusRingStatus"
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: card.timer ? card.timer.ringStatus : ""
@@ -165,6 +170,8 @@ ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 3
                     Text {
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         text: "阶段切换"
                         color: Theme.text
                         font.family: Theme.fontFamily
@@ -172,6 +179,8 @@ ColumnLayout {
                         font.weight: Font.DemiBold
                     }
                     Text {
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         objectName: "focusTransitionHint"
                         Layout.fillWidth: true
                         text: card.timer ? card.timer.transitionHint : ""
@@ -242,6 +251,8 @@ ColumnLayout {
                                 family: Theme.headingFontFamily
                             }
                             Text {
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
                                 text: modelData.label
                                 color: Theme.muted
                                 font.family: Theme.fontFamily

@@ -138,6 +138,8 @@ Item {
                         Layout.alignment: Qt.AlignTop
                         spacing: 3
                         Text {
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             objectName: "focusNoticeLabel"
                             Layout.fillWidth: true
                             text: view.label
@@ -149,6 +151,8 @@ Item {
                             font.letterSpacing: 1.2
                         }
                         Text {
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             objectName: "focusNoticeTitle"
                             Layout.fillWidth: true
                             text: view.title
@@ -159,6 +163,8 @@ Item {
                             font.weight: Font.DemiBold
                         }
                         Text {
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             objectName: "focusNoticeDescription"
                             Layout.fillWidth: true
                             Layout.topMargin: 1
@@ -189,6 +195,7 @@ Item {
                             focusPolicy: Qt.TabFocus
                             Accessible.role: Accessible.Button
                             Accessible.name: text
+                            Accessible.onPressAction: clicked()
                             onClicked: if (view.timer) view.timer.onToggleFocus()
                             background: Rectangle {
                                 radius: 9
@@ -218,6 +225,7 @@ Item {
                             focusPolicy: Qt.TabFocus
                             Accessible.role: Accessible.Button
                             Accessible.name: "关闭提醒"
+                            Accessible.onPressAction: clicked()
                             onClicked: if (view.timer) view.timer.closeNotice()
                             background: Rectangle {
                                 radius: 9

@@ -11,6 +11,8 @@ Rectangle {
     // "idle", "running" or "awaiting".
     readonly property string kind: timer.statusKind
     readonly property color amber: "#f1b66f"
+    // On screen: the window is shown and not minimised.
+    readonly property bool seen: Window.visibility !== Window.Hidden && Window.visibility !== Window.Minimized
 
     implicitWidth: 180
     implicitHeight: 54
@@ -27,24 +29,21 @@ Rectangle {
         anchors.leftMargin: 10
         anchors.verticalCenter: parent.verticalCenter
 
-        // A ring that swells and fades from the dot while the timer runs.
+        // A ring round the dot that swells out and back with every second
+        // the timer counts, while it runs and the window is seen. It changes
+        // in the frames that show the new time, so it costs none of its own.
         Rectangle {
             id: halo
+            objectName: "focusStatusHalo"
+            readonly property bool out: status.timer ? status.timer.seconds % 2 === 1 : false
             anchors.centerIn: parent
             width: 8
             height: 8
             radius: 4
             color: Theme.mint
-            opacity: 0
-            visible: status.kind === "running"
-            SequentialAnimation {
-                running: halo.visible
-                loops: Animation.Infinite
-                ParallelAnimation {
-                    NumberAnimation { target: halo; property: "scale"; from: 1; to: 2.6; duration: 1200; easing.type: Easing.OutCubic }
-                    NumberAnimation { target: halo; property: "opacity"; from: 0.55; to: 0; duration: 1200; easing.type: Easing.OutCubic }
-                }
-            }
+            visible: status.kind === "running" && status.seen
+            scale: out ? 2.3 : 1.5
+            opacity: out ? 0.16 : 0.34
         }
         Rectangle {
             id: dot
@@ -56,7 +55,10 @@ Rectangle {
             color: status.kind === "running" ? Theme.mint
                  : status.kind === "awaiting" ? status.amber
                  : Theme.faint
-            Behavior on color { ColorAnimation { duration: 200 } }
+            Behavior on color {
+                enabled: status.seen
+                ColorAnimation { duration: 200 }
+            }
         }
     }
 
@@ -69,6 +71,8 @@ Rectangle {
         spacing: 1
         Text {
             objectName: "focusStatusLabel"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             width: parent.width
             text: status.timer ? status.timer.sidebarLabel : ""
             color: Theme.muted
@@ -81,6 +85,8 @@ Rectangle {
         // place as it counts.
         Text {
             objectName: "focusStatusTime"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: status.timer ? status.timer.timeText : ""
             color: Theme.text
             font.family: Theme.fontFamily
@@ -103,6 +109,7 @@ Rectangle {
         focusPolicy: Qt.TabFocus
         Accessible.role: Accessible.Button
         Accessible.name: status.timer ? status.timer.buttonLabel : ""
+        Accessible.onPressAction: clicked()
         onClicked: if (status.timer) status.timer.onToggleFocus()
 
         background: Rectangle {

@@ -41,8 +41,10 @@ Item {
         anchors.fill: parent
         anchors.margins: view.margin
         radius: 24
-        // The translucent solid surface, washed with the accent towards the top.
-        readonly property color surface: Qt.rgba(Theme.surfaceSolid.r, Theme.surfaceSolid.g, Theme.surfaceSolid.b, 0.94)
+        // The translucent solid surface, washed with the accent towards the
+        // top: only just translucent, as white text behind the window shows
+        // through even a few per cent of transparency.
+        readonly property color surface: Qt.rgba(Theme.surfaceSolid.r, Theme.surfaceSolid.g, Theme.surfaceSolid.b, 0.985)
         color: surface
         gradient: Gradient {
             GradientStop { position: 0; color: Qt.tint(card.surface, Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, Theme.dark ? 0.1 : 0.06)) }
@@ -92,6 +94,8 @@ Item {
                         }
                     }
                     Text {
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         anchors.verticalCenter: parent.verticalCenter
                         text: "LUNOBE REMINDER"
                         color: Theme.muted
@@ -113,6 +117,7 @@ Item {
                     focusPolicy: Qt.StrongFocus
                     Accessible.role: Accessible.Button
                     Accessible.name: "关闭提醒"
+                    Accessible.onPressAction: clicked()
                     onClicked: view.root.dismiss()
                     contentItem: Item {
                         Icon {
@@ -206,6 +211,8 @@ Item {
                     Layout.alignment: Qt.AlignVCenter
                     spacing: 5
                     Text {
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         objectName: "reminderCaption"
                         Layout.fillWidth: true
                         text: view.root ? view.root.caption : ""
@@ -217,6 +224,8 @@ Item {
                         font.letterSpacing: 0.6
                     }
                     Text {
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         objectName: "reminderTitle"
                         Layout.fillWidth: true
                         text: view.root ? view.root.title : ""
@@ -228,6 +237,8 @@ Item {
                         font.weight: Font.Bold
                     }
                     Text {
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         objectName: "reminderText"
                         Layout.fillWidth: true
                         text: view.root ? view.root.text : ""
@@ -255,6 +266,8 @@ Item {
                                 color: Theme.mint
                             }
                             Text {
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
                                 objectName: "reminderTodoLine"
                                 text: view.root ? view.root.todoLine : ""
                                 color: Theme.text
@@ -264,6 +277,8 @@ Item {
                             }
                         }
                         Text {
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             objectName: "reminderTodoDescription"
                             visible: text !== ""
                             Layout.fillWidth: true

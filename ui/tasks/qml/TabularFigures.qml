@@ -29,13 +29,16 @@ Row {
         font.weight: figures.weight
     }
 
+    // One cell per character, kept while the text keeps its length: a tick
+    // changes the text of the cells whose digit changed, nothing else.
     Repeater {
-        model: figures.text.split("")
+        model: figures.text.length
         delegate: Text {
-            required property string modelData
-            width: modelData >= "0" && modelData <= "9" ? figures.digitWidth + figures.letterSpacing : implicitWidth
+            required property int index
+            readonly property string character: figures.text.charAt(index)
+            width: character >= "0" && character <= "9" ? figures.digitWidth + figures.letterSpacing : implicitWidth
             horizontalAlignment: Text.AlignHCenter
-            text: modelData
+            text: character
             color: figures.color
             font.family: figures.family
             font.pixelSize: figures.pixelSize

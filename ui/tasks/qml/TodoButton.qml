@@ -28,7 +28,7 @@ T.AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: text
     // A screen reader's press does what a click does.
-    Accessible.onPressAction: button.clicked()
+    Accessible.onPressAction: if (button.enabled) button.clicked()
 
     contentItem: Item {
         implicitWidth: label.implicitWidth

@@ -37,7 +37,7 @@ Rectangle {
                 Accessible.name: text
                 Accessible.checkable: true
                 Accessible.checked: active
-                Accessible.onPressAction: segment.clicked()
+                Accessible.onPressAction: if (segment.enabled) segment.clicked()
                 onClicked: segments.picked(modelData.value)
                 contentItem: Text {
                     id: label
