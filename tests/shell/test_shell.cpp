@@ -6,6 +6,8 @@
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QAccessible>
+#include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -13,6 +15,7 @@
 #include <memory>
 
 #include "main_root.h"
+#include "page_registry.h"
 #include "records.h"
 #include "icons.h"
 #include "shell_icon.h"
@@ -475,6 +478,26 @@ class TestShell : public QObject {
     w.click("brandButton");
     QCOMPARE(root->currentPage(), QString("todos"));
     QCOMPARE(w.text("topTitle"), QString("待办"));
+  }
+
+  // Back from a page without a view, a page with one loads again.
+  void pageLoadsAgainAfterOneWithoutView() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Page.qml"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("import QtQuick\nItem { objectName: \"stubPage\" }\n");
+    f.close();
+    PageRegistry::define(QStringLiteral("todos"), QUrl::fromLocalFile(file));
+    const auto undefine = qScopeGuard([] { PageRegistry::define(QStringLiteral("todos"), QUrl()); });
+    MainRoot* root = freshRoot();
+    Window w(*engine_, root, "main", kMainView, {1280, 800});
+    QTRY_VERIFY(w.item("stubPage"));
+    w.click("nav_diary");
+    QTRY_COMPARE(w.text("pageFallbackLabel"), QString("日记"));
+    QVERIFY(!w.item("stubPage"));
+    w.click("brandButton");
+    QTRY_VERIFY(w.item("stubPage"));
   }
 
   void weatherChipOpensSettings() {

@@ -137,7 +137,7 @@ class TestAccessibility : public QObject {
     auto view = show(f.root.get(), nullptr, "main", "qrc:/Lunobe/Core/qml/MainView.qml", {1380, 860});
     QVERIFY(view);
     QTRY_VERIFY(view->rootObject()->findChild<QQuickItem*>("focusRingFigure"));
-    auto* timer = qobject_cast<FocusTimer*>(f.root->part("focus"));
+    auto* timer = f.timer();
 
     QList<Node> nodes = tree(view.get());
     expectTexts(nodes, {{QAccessible::StaticText, "LUNOBE / 待办"},
@@ -195,12 +195,13 @@ class TestAccessibility : public QObject {
         {"nav_settings", "设置", [&] { return f.root->currentPage() == QLatin1String("settings"); }},
     };
     for (const Press& p : presses) {
-      nodes = tree(view.get());
       const QString object = QString::fromUtf8(p.object);
-      const Node* n = object.startsWith(QLatin1String("button:"))
-                          ? find(nodes, QAccessible::Button, object.mid(7))
-                          : byObject(nodes, object);
-      QVERIFY2(n, p.object);
+      const Node* n = nullptr;
+      // A page shown again by the previous press loads on a later frame.
+      QTRY_VERIFY2((nodes = tree(view.get()),
+                    n = object.startsWith(QLatin1String("button:")) ? find(nodes, QAccessible::Button, object.mid(7))
+                                                                     : byObject(nodes, object)),
+                   p.object);
       QCOMPARE(n->name, QString::fromUtf8(p.name));
       QVERIFY2(press(n), p.object);
       QVERIFY2(p.done(), p.object);
@@ -215,7 +216,7 @@ class TestAccessibility : public QObject {
     Sounds sounds;
     MainFixture f;
     f.setSetting("showOnboarding", false);
-    auto* timer = qobject_cast<FocusTimer*>(f.root->part("focus"));
+    auto* timer = f.timer();
     auto view = show(f.root.get(), nullptr, "main", "qrc:/Lunobe/Core/qml/MainView.qml", {1380, 860});
     QVERIFY(view);
     for (const char* button : {"立即切换", "关闭提醒"}) {
@@ -249,7 +250,7 @@ class TestAccessibility : public QObject {
     QVERIFY(view);
     QTRY_VERIFY(view->rootObject()->findChild<QQuickItem*>("focusRingFigure"));
     const int before = int(tree(view.get()).size());
-    qobject_cast<TodoPage*>(f.root->part("todoPage"))->openNew();
+    f.page()->openNew();
     QTest::qWait(50);
     QList<Node> nodes = tree(view.get());
     qInfo().noquote() << "with the dialog open," << nodes.size() - before << "more nodes:\n" << dump(nodes.mid(before));

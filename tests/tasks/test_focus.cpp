@@ -297,7 +297,7 @@ class TestFocus : public QObject {
   // every tick: a tick that changes nothing on screen draws nothing.
   void ticksRedrawOnlyNewSeconds() {
     MainFixture f;
-    auto* timer = qobject_cast<FocusTimer*>(f.root->part("focus"));
+    auto* timer = f.timer();
     timer->onToggleFocus();
     QSignalSpy redraw(timer, &FocusTimer::timeChanged);
     const int expected[] = {0, 1, 0, 1, 0, 1};  // 25:00, 24:59, 24:59, 24:58, ...
@@ -341,8 +341,8 @@ class TestFocus : public QObject {
     attachTasks(&floating, main.store);
     HostBridge reminderBridge("reminder", nullptr);
     ReminderRoot reminder(main.store, &reminderBridge);
-    auto* timer = qobject_cast<FocusTimer*>(main.root->part("focus"));
-    auto* remote = qobject_cast<FocusTimer*>(floating.part("focus"));
+    auto* timer = main.timer();
+    auto* remote = TasksRoot::of(floating)->focus();
     timer->onTransitionMode(transition);
     timer->onToggleFocus();
     clock_.advance(1500000);

@@ -152,7 +152,8 @@ class TestViews : public QObject {
   // trace.
   void reminderSurfaceHidesWhatIsBehind() {
     Store store;
-    ReminderRoot root(store, nullptr);
+    HostBridge bridge("reminder", nullptr);
+    ReminderRoot root(store, &bridge);
     QQuickView view(&engine_, nullptr);
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(440, 318);
@@ -165,7 +166,9 @@ Rectangle {
                     QUrl());
     view.setContent(QUrl(), &stripes, stripes.create());
     std::unique_ptr<QQuickItem> card(load("qrc:/Lunobe/Tasks/qml/ReminderView.qml",
-                                          {{"root", QVariant::fromValue<QObject*>(&root)}, {"windowLabel", "reminder"}}));
+                                          {{"root", QVariant::fromValue<QObject*>(&root)},
+                                           {"bridge", QVariant::fromValue(&bridge)},
+                                           {"windowLabel", "reminder"}}));
     QVERIFY(card);
     card->setParentItem(view.rootObject());
     card->setSize(QSizeF(440, 318));
@@ -345,7 +348,7 @@ Rectangle {
     MainFixture f;
     f.setSetting("showOnboarding", false);
     f.focus()->set(repairFocus(focusState(R"({"mode":"focus","running":true,"remaining":1500})", clock_.nowMs())));
-    auto* timer = qobject_cast<FocusTimer*>(f.root->part("focus"));
+    auto* timer = f.timer();
     QQuickView view(&engine_, nullptr);
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.setInitialProperties({{"root", QVariant::fromValue<QObject*>(f.root.get())},

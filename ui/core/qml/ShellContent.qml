@@ -34,7 +34,9 @@ Item {
     function load() {
         if (!active)
             return
-        if (hasView)
+        // From `view` itself: in its change handler the bindings on it may
+        // not have followed yet.
+        if (String(view) !== "")
             pageLoader.setSource(view, PageRegistry.propertiesFor(pageId, content.root))
         else
             pageLoader.source = ""

@@ -19,7 +19,8 @@ Loader {
     onViewChanged: load()
     Component.onCompleted: load()
     function load() {
-        if (defined)
+        // From `view` itself: in its change handler `defined` may not have followed yet.
+        if (String(view) !== "")
             setSource(view, Object.assign(PageRegistry.propertiesFor(slotId, slot.root), slot.extra))
         else
             source = ""
