@@ -1,6 +1,8 @@
 #include "board_painter.h"
 
 #include <QBuffer>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QFont>
 #include <QPainterPath>
 #include <QPen>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 
 namespace lunobe::knowledge {
 namespace {
@@ -121,6 +124,8 @@ class StrokeMask {
     // Pixels whose centre lies this near are fully covered, this far not at all.
     const double inner = std::max(0.0, r_ - 0.5), outer = r_ + 0.5;
     const double inner2 = r_ >= 0.5 ? inner * inner : -1, outer2 = outer * outer;
+    // Locals: the mask's bytes may alias any member.
+    const double full = full_, edge = r_ + 0.5, ax = a.x();
     for (int y = y0; y <= y1; ++y) {
       const double cy = y + 0.5;
       double lo = minX, hi = maxX;
@@ -137,13 +142,13 @@ class StrokeMask {
       const double ey = cy - a.y();
       for (int x = x0; x <= x1; ++x) {
         if (row[x] == 255) continue;
-        double px = x + 0.5 - a.x(), py = ey;
+        double px = x + 0.5 - ax, py = ey;
         const double t = std::clamp((px * vx + py * vy) * invLen2, 0.0, 1.0);
         px -= t * vx;
         py -= t * vy;
         const double d2 = px * px + py * py;
         if (d2 >= outer2) continue;
-        const double c = d2 <= inner2 ? full_ : std::min(r_ + 0.5 - std::sqrt(d2), full_);
+        const double c = d2 <= inner2 ? full : std::min(edge - std::sqrt(d2), full);
         const int v = int(c * 255 + 0.5);
         if (v > row[x]) row[x] = uint8_t(v);
       }
@@ -218,11 +223,69 @@ StrokeMask& strokeMask() {
   return mask;
 }
 
+// Douglas–Peucker: the points of a polyline that matter at this tolerance,
+// ends kept. A stroke sampled every pixel is mostly straight between its
+// turns; dropping points that lie within a twentieth of a pixel of the kept
+// line changes no pixel by more than a few levels of coverage.
+const std::vector<QPointF>& simplified(const QPointF* pts, size_t n, double tolerance) {
+  thread_local std::vector<QPointF> out;
+  thread_local std::vector<char> keep;
+  thread_local std::vector<std::pair<size_t, size_t>> stack;
+  keep.assign(n, 0);
+  keep[0] = keep[n - 1] = 1;
+  stack.clear();
+  stack.emplace_back(0, n - 1);
+  const double tol2 = tolerance * tolerance;
+  while (!stack.empty()) {
+    const auto [a, b] = stack.back();
+    stack.pop_back();
+    if (b <= a + 1) continue;
+    const QPointF pa = pts[a], d = pts[b] - pa;
+    const double l2 = QPointF::dotProduct(d, d);
+    double worst = -1;
+    size_t at = a;
+    for (size_t i = a + 1; i < b; ++i) {
+      const QPointF r = pts[i] - pa;
+      double e2;
+      if (l2 > 0) {
+        const double t = std::clamp(QPointF::dotProduct(r, d) / l2, 0.0, 1.0);
+        const QPointF off = r - t * d;
+        e2 = QPointF::dotProduct(off, off);
+      } else {
+        e2 = QPointF::dotProduct(r, r);
+      }
+      if (e2 > worst) {
+        worst = e2;
+        at = i;
+      }
+    }
+    if (worst > tol2) {
+      keep[at] = 1;
+      stack.emplace_back(a, at);
+      stack.emplace_back(at, b);
+    }
+  }
+  out.clear();
+  for (size_t i = 0; i < n; ++i)
+    if (keep[i]) out.push_back(pts[i]);
+  return out;
+}
+
 // Strokes a polyline (closed: back to its first point) in the element's pen.
 void strokeLines(QPainter& p, const QPointF* pts, size_t n, bool closed, const QColor& color, double width) {
   StrokeMask& m = strokeMask();
   if (m.begin(p, width)) {
     if (n == 1) m.segment(pts[0], pts[0]);
+    if (n > 8 && !closed) {
+      // In runs of at most 256 points, so the work stays linear in the points.
+      const double tolerance = 0.05 / p.transform().m11();
+      for (size_t from = 0; from + 1 < n; from += 255) {
+        const std::vector<QPointF>& kept = simplified(pts + from, std::min<size_t>(256, n - from), tolerance);
+        for (size_t i = 0; i + 1 < kept.size(); ++i) m.segment(kept[i], kept[i + 1]);
+      }
+      m.end(color);
+      return;
+    }
     for (size_t i = 0; i + 1 < n; ++i) m.segment(pts[i], pts[i + 1]);
     if (closed && n > 2) m.segment(pts[n - 1], pts[0]);
     m.end(color);
@@ -235,8 +298,9 @@ void strokeLines(QPainter& p, const QPointF* pts, size_t n, bool closed, const Q
 
 // The outline of an ellipse as a closed polyline fine enough for its size.
 std::vector<QPointF> ellipsePoints(QPointF c, double rx, double ry, double scale) {
-  const double perimeter = 2 * std::numbers::pi * std::sqrt((rx * rx + ry * ry) / 2) * scale;
-  const int n = std::clamp(int(perimeter / 2), 24, 4096);
+  // Chords short enough to stay within a twentieth of a pixel of the curve.
+  const double r = std::max(rx, ry) * scale;
+  const int n = std::clamp(int(std::ceil(2 * std::numbers::pi * std::sqrt(r / 0.4))), 12, 4096);
   std::vector<QPointF> pts(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     const double a = 2 * std::numbers::pi * i / n;
@@ -341,22 +405,69 @@ QImage blankCanvas(int w, int h) {
   return img;
 }
 void prepare(QPainter& p) { p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing); }
+
+// The rows of the canvas an element's ink may reach (canvas units): its box
+// and half its pen, the heads of an arrow, the glyphs above and below a
+// text's baseline.
+std::pair<double, double> inkRows(const BoardElement& e) {
+  if (e.kind == ElementKind::Text) return {e.y - 48, e.y + 24};
+  const double m = e.strokeWidth / 2 + 2 + (e.kind == ElementKind::Arrow ? 17 : 0);
+  return {e.box.top - m, e.box.top + e.box.height + m};
+}
+
+// Paints elements [from, to) into the rows [top, top + height) of the image.
+void paintBand(uchar* bits, qsizetype bytesPerLine, int width, int top, int height, double scale,
+               const ElementList& elements, size_t from, size_t to, std::string_view selectedId,
+               const BoardElement* drawing) {
+  QImage band(bits + top * bytesPerLine, width, height, bytesPerLine, QImage::Format_ARGB32_Premultiplied);
+  QPainter p(&band);
+  prepare(p);
+  p.translate(0, -top);
+  p.scale(scale, scale);
+  const double lo = top / scale, hi = (top + height) / scale;
+  auto reaches = [&](std::pair<double, double> rows) { return rows.second >= lo && rows.first <= hi; };
+  for (size_t i = from; i < to; ++i) {
+    const BoardElement& e = *elements[i];
+    if (!e.placed) continue;
+    if (reaches(inkRows(e))) paintElement(p, e);
+    if (!selectedId.empty() && e.id == selectedId) {
+      const Box m = selectionMarkBox(e.box);
+      if (reaches({m.top - 2, m.top + m.height + 2})) paintSelectionMark(p, e.box);
+    }
+  }
+  if (drawing && drawing->placed && reaches(inkRows(*drawing))) paintElement(p, *drawing);
+}
+
+// The canvas painted in horizontal bands on the pool's threads (and this
+// one): every pixel is painted exactly as one painter would, a band at a time.
+void paintCanvas(QImage& img, const ElementList& elements, size_t from, size_t to, std::string_view selectedId,
+                 const BoardElement* drawing, double scale = 1) {
+  uchar* bits = img.bits();  // detached here, once
+  const qsizetype bpl = img.bytesPerLine();
+  const int w = img.width(), h = img.height();
+  const int bands = to - from < 64 ? 1 : std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, 12);
+  if (bands == 1) {
+    paintBand(bits, bpl, w, 0, h, scale, elements, from, to, selectedId, drawing);
+    return;
+  }
+  std::vector<int> index(static_cast<size_t>(bands));
+  std::iota(index.begin(), index.end(), 0);
+  QtConcurrent::blockingMap(index, [&](int b) {
+    const int top = h * b / bands, bottom = h * (b + 1) / bands;
+    paintBand(bits, bpl, w, top, bottom - top, scale, elements, from, to, selectedId, drawing);
+  });
+}
 }  // namespace
 
 QImage paintBoard(const ElementList& elements, std::string_view selectedId, const BoardElement* drawing) {
   QImage img = blankCanvas(kCanvasWidth, kCanvasHeight);
-  QPainter p(&img);
-  prepare(p);
-  paintElements(p, elements, selectedId, drawing);
+  paintCanvas(img, elements, 0, elements.size(), selectedId, drawing);
   return img;
 }
 
 QImage paintThumbnail(const ElementList& elements) {
   QImage img = blankCanvas(kCanvasWidth / 10, kCanvasHeight / 10);
-  QPainter p(&img);
-  prepare(p);
-  p.scale(120.0 / kCanvasWidth, 72.0 / kCanvasHeight);
-  paintElements(p, elements, {});
+  paintCanvas(img, elements, 0, elements.size(), {}, nullptr, 120.0 / kCanvasWidth);
   return img;
 }
 
@@ -380,13 +491,7 @@ void BoardRenderer::reset() {
 
 void BoardRenderer::paintRange(QImage& into, size_t from, size_t to, bool clear) {
   if (clear || into.isNull()) into = blankCanvas(kCanvasWidth, kCanvasHeight);
-  QPainter p(&into);
-  prepare(p);
-  for (size_t i = from; i < to; ++i) {
-    const BoardElement& e = *elements_[i];
-    paintElement(p, e);
-    if (!selected_.empty() && e.placed && e.id == selected_) paintSelectionMark(p, e.box);
-  }
+  paintCanvas(into, elements_, from, to, selected_, nullptr);
 }
 
 bool BoardRenderer::sameExcept(const ElementList& elements, size_t& changed) const {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "clock.h"
@@ -117,6 +118,16 @@ std::vector<int> presentationPath(const Json& workflow) {
   for (size_t i = 0; i < nodes.size() && start < 0; ++i)
     if (nodes[i].is_object()) start = static_cast<int>(i);
   if (start < 0) return {};
+  // The first node of each id, and each source's edges in list order.
+  std::unordered_map<std::string, int> rowOf;
+  for (size_t i = 0; i < nodes.size(); ++i)
+    if (nodes[i].is_object())
+      if (auto k = idKeyOf(nodes[i])) rowOf.emplace(std::move(*k), static_cast<int>(i));
+  std::unordered_map<std::string, std::vector<const Json*>> from;
+  for (const Json& e : edges)
+    if (e.is_object())
+      if (auto k = keyOfField(e, "source")) from[std::move(*k)].push_back(&e);
+
   std::vector<int> path{start};
   std::unordered_set<std::string> visited;
   auto current = idKeyOf(nodes[static_cast<size_t>(start)]);
@@ -124,24 +135,22 @@ std::vector<int> presentationPath(const Json& workflow) {
   int row = start;
   while (textField(nodes[static_cast<size_t>(row)], "type") != kEndType && path.size() <= nodes.size() + 2) {
     if (!current) break;
-    const Json* chosen = nullptr;
-    for (const Json& e : edges) {
-      if (!e.is_object() || !keyIs(e, "source", *current)) continue;
-      if (truthyField(e, "isDefault")) {
-        chosen = &e;
+    auto out = from.find(*current);
+    if (out == from.end()) break;
+    const Json* chosen = out->second.front();
+    for (const Json* e : out->second)
+      if (truthyField(*e, "isDefault")) {
+        chosen = e;
         break;
       }
-      if (!chosen) chosen = &e;
-    }
-    if (!chosen) break;
     const auto target = keyOfField(*chosen, "target");
     if (!target || visited.count(*target)) break;
-    const int next = nodeRow(workflow, *target);
-    if (next < 0) break;
-    path.push_back(next);
+    auto next = rowOf.find(*target);
+    if (next == rowOf.end()) break;
+    path.push_back(next->second);
     visited.insert(*target);
     current = target;
-    row = next;
+    row = next->second;
   }
   return path;
 }
