@@ -528,6 +528,15 @@ class TestWorkflow : public QObject {
     }
     const QPointF m = c.at(0.5);
     QVERIFY(qRed(img.pixel(int(m.x()), int(m.y()))) > 0 || qRed(img.pixel(int(m.x()), int(m.y()) - 1)) > 0);
+    // The other edges are dashed in the line colour.
+    const EdgeCurve other = *edgeCurveOf(seed, seed["edges"][3]);
+    int green = 0;
+    for (int i = 0; i <= 40; ++i) {
+      const QPointF q = other.at(0.3 + i * 0.01);
+      green += qGreen(img.pixel(int(q.x()), int(q.y()))) > 0;
+    }
+    QVERIFY(green > 0);
+
   }
 
   // Foreign values: the page opens, draws and walks what is sound.

@@ -422,16 +422,44 @@ bool hitsEdge(const EdgeCurve& c, const ViewTransform& v, QPointF p, double tole
   return false;
 }
 
+std::vector<std::optional<EdgeCurve>> edgeCurves(const Json& workflow) {
+  const Json& nodes = listField(workflow, "nodes");
+  const Json& edges = listField(workflow, "edges");
+  std::unordered_map<std::string, std::optional<QPointF>> at;  // the first node of each id
+  for (const Json& n : nodes)
+    if (n.is_object())
+      if (auto k = idKeyOf(n)) at.emplace(std::move(*k), nodePosition(n));
+  std::vector<std::optional<EdgeCurve>> out;
+  out.reserve(edges.size());
+  for (const Json& e : edges) {
+    out.emplace_back();
+    if (!e.is_object()) continue;
+    const auto s = keyOfField(e, "source"), t = keyOfField(e, "target");
+    if (!s || !t) continue;
+    auto sp = at.find(*s), tp = at.find(*t);
+    if (sp == at.end() || tp == at.end() || !sp->second || !tp->second) continue;
+    out.back() = edgeCurve(*sp->second, *tp->second);
+  }
+  return out;
+}
+
 void paintEdges(QPainter& p, const Json& workflow, const ViewTransform& v, const QColor& accent, const QColor& line) {
   p.setRenderHint(QPainter::Antialiasing);
-  for (const Json& e : listField(workflow, "edges")) {
-    const auto c = edgeCurveOf(workflow, e);
+  const Json& edges = listField(workflow, "edges");
+  const auto curves = edgeCurves(workflow);
+  for (size_t i = 0; i < edges.size(); ++i) {
+    const auto& c = curves[i];
     if (!c) continue;
-    const bool isDefault = truthyField(e, "isDefault");
+    const bool isDefault = truthyField(edges[i], "isDefault");
     const double width = isDefault ? kDefaultEdgeWidth : kOtherEdgeWidth;
     const QColor colour = isDefault ? accent : line;
-    QPen pen(colour, width);
-    if (!isDefault) pen.setDashPattern({1.2 / width, 1 / width});  // Qt counts dashes in widths
+    // A line thinner than a pixel, as a one-pixel cosmetic line (which keeps
+    // its width at any zoom) of proportionally less opacity.
+    QColor faint = colour;
+    faint.setAlphaF(colour.alphaF() * std::min(1.0, width));
+    QPen pen(faint, 1);
+    pen.setCosmetic(true);
+    if (!isDefault) pen.setDashPattern({1.2, 1});
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     QPainterPath path(v.toScreen(c->p0));

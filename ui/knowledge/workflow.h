@@ -143,6 +143,9 @@ struct EdgeCurve {
 EdgeCurve edgeCurve(QPointF source, QPointF target);
 // The curve of an edge of a workflow, when both of its nodes exist and are placed.
 std::optional<EdgeCurve> edgeCurveOf(const Json& workflow, const Json& edge);
+// The curves of all edges of a workflow, in edge order (nothing for an edge
+// that is not drawn); one pass over the nodes.
+std::vector<std::optional<EdgeCurve>> edgeCurves(const Json& workflow);
 // The arrow head (the triangle 0,0 10,5 0,10 anchored at 9,5, 4 line widths
 // large, turned along the curve's end) in screen pixels.
 QPolygonF arrowHead(const EdgeCurve& c, const ViewTransform& v, double lineWidth);
@@ -151,9 +154,9 @@ bool hitsEdge(const EdgeCurve& c, const ViewTransform& v, QPointF screen, double
 
 inline constexpr double kDefaultEdgeWidth = 0.55;
 inline constexpr double kOtherEdgeWidth = 0.38;
-// Paints the edges of a workflow beneath its nodes: default routes solid in
-// the accent colour, the others dashed (1.2 on, 1 off) in the line colour;
-// line widths stay as they are at any zoom.
+// Paints the edges of a workflow beneath its nodes (stage pixels): default
+// routes solid in the accent colour, the others dashed (1.2 on, 1 off) in the
+// line colour; line widths stay as they are at any zoom.
 void paintEdges(QPainter& p, const Json& workflow, const ViewTransform& v, const QColor& accent, const QColor& line);
 
 // The one-shot timer of the automatic presentation; tests drive their own.
