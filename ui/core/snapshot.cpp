@@ -33,8 +33,9 @@ const Json& orNull(const SharedJson& v) {
   return v ? *v : null;
 }
 
-// "present": exists and is not null, false, zero or empty text.
-bool present(const Json& snap, const char* key) { return truthyField(snap, key); }
+// The snapshot carries a usable value: the field exists and is not null,
+// false, zero or empty text (records' `present` means only "not null").
+bool carries(const Json& snap, const char* key) { return truthyField(snap, key); }
 
 bool isList(const Json& snap, const char* key) {
   const Json* v = field(snap, key);
@@ -46,7 +47,7 @@ void commonRules(const Json& s, AreaReplacements& out) {
   if (isList(s, "boards") && !s["boards"].empty()) out.emplace_back(Boards, s["boards"]);
   if (isList(s, "workflows") && !s["workflows"].empty())
     out.emplace_back(Workflows, s["workflows"]);
-  else if (present(s, "workflow"))
+  else if (carries(s, "workflow"))
     out.emplace_back(Workflows, repairWorkflows(s["workflow"]));
   if (isList(s, "tracks")) out.emplace_back(Tracks, repairTracks(s["tracks"]));
   if (isList(s, "musicPlaylists")) out.emplace_back(Playlists, s["musicPlaylists"]);
@@ -55,8 +56,8 @@ void commonRules(const Json& s, AreaReplacements& out) {
     const auto& m = v->get_ref<const std::string&>();
     if (m == "loop" || m == "repeat-one" || m == "shuffle") out.emplace_back(PlayMode, *v);
   }
-  if (present(s, "focus")) out.emplace_back(Focus, repairFocus(s["focus"]));
-  if (present(s, "settings")) out.emplace_back(Settings, repairSettings(s["settings"]));
+  if (carries(s, "focus")) out.emplace_back(Focus, repairFocus(s["focus"]));
+  if (carries(s, "settings")) out.emplace_back(Settings, repairSettings(s["settings"]));
 }
 
 }  // namespace
@@ -188,13 +189,13 @@ std::string buildSnapshotText(const AreaValues& a, const std::string& updatedAt)
 AreaReplacements loadRules(const Json& s) {
   AreaReplacements out;
   if (!s.is_object()) return out;
-  if (present(s, "themeMode"))
+  if (carries(s, "themeMode"))
     out.emplace_back(ThemeMode, s["themeMode"]);
-  else if (present(s, "theme"))
+  else if (carries(s, "theme"))
     out.emplace_back(ThemeMode, s["theme"]);
-  if (present(s, "themeStyle")) out.emplace_back(ThemeStyle, s["themeStyle"]);
+  if (carries(s, "themeStyle")) out.emplace_back(ThemeStyle, s["themeStyle"]);
   if (isList(s, "todos")) out.emplace_back(Todos, repairTodos(s["todos"]));
-  if (present(s, "diaries")) out.emplace_back(Diaries, repairDiaries(s["diaries"]));
+  if (carries(s, "diaries")) out.emplace_back(Diaries, repairDiaries(s["diaries"]));
   commonRules(s, out);
   return out;
 }
@@ -203,15 +204,15 @@ AreaReplacements restoreRules(const Json& b) {
   AreaReplacements out;
   static const Json emptyMap = Json::object();
   const Json& s = b.is_object() ? b : emptyMap;
-  if (present(s, "themeMode"))
+  if (carries(s, "themeMode"))
     out.emplace_back(ThemeMode, s["themeMode"]);
-  else if (present(s, "theme"))
+  else if (carries(s, "theme"))
     out.emplace_back(ThemeMode, s["theme"]);
   else
     out.emplace_back(ThemeMode, "dark");
-  if (present(s, "themeStyle")) out.emplace_back(ThemeStyle, s["themeStyle"]);
+  if (carries(s, "themeStyle")) out.emplace_back(ThemeStyle, s["themeStyle"]);
   if (isList(s, "todos")) out.emplace_back(Todos, repairTodos(s["todos"]));
-  if (present(s, "diaries")) out.emplace_back(Diaries, repairDiaries(s["diaries"]));
+  if (carries(s, "diaries")) out.emplace_back(Diaries, repairDiaries(s["diaries"]));
   commonRules(s, out);
   return out;
 }
