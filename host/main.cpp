@@ -31,6 +31,7 @@
 #include "platform.h"
 #include "store.h"
 #include "tasks.h"
+#include "weather.h"
 
 Q_IMPORT_QML_PLUGIN(Lunobe_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Lunobe_TasksPlugin)
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
 
   lunobe::defineCoreRoots();
   lunobe::tasks::defineTasks();
+  lunobe::media::defineWeather();
 
   lunobe::HostOptions options;
   options.importPaths = {QStringLiteral(LUNOBE_QML_IMPORT_DIR), QCoreApplication::applicationDirPath() + "/qml",
