@@ -29,6 +29,7 @@
 #include "root_registry.h"
 #include "single_instance.h"
 #include "platform.h"
+#include "settings_views.h"
 #include "store.h"
 #include "tasks.h"
 #include "weather.h"
@@ -153,6 +154,7 @@ int main(int argc, char** argv) {
   lunobe::defineCoreRoots();
   lunobe::tasks::defineTasks();
   lunobe::media::defineWeather();
+  lunobe::defineSettingsAndGuide();
 
   lunobe::HostOptions options;
   options.importPaths = {QStringLiteral(LUNOBE_QML_IMPORT_DIR), QCoreApplication::applicationDirPath() + "/qml",
