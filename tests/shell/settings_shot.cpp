@@ -44,6 +44,7 @@ struct Shot {
   int guideStep = -1;           // -1: the settings page
   bool weatherFailure = false;  // a lookup that failed
   bool placeSet = true;
+  bool alert = false;  // a backup that cannot be read
   QString out;
 };
 
@@ -108,6 +109,7 @@ bool render(QQmlEngine& engine, const Shot& s) {
     root.attachment<SettingsPage>()->setPlaceText(QStringLiteral("杭"));
     root.attachment<SettingsPage>()->searchPlace();
   }
+  if (s.alert) root.attachment<SettingsPage>()->restoreFrom(QStringLiteral("/nonexistent/backup.json"));
   settle(400);
   (void)weather;
   const QImage image = view.grabWindow();
@@ -148,6 +150,11 @@ QList<Shot> sheet(const QString& dir) {
   failure.weatherFailure = true;
   failure.out = file(QStringLiteral("settings-weather-failure"));
   shots << failure;
+  Shot alert;
+  alert.alert = true;
+  alert.mode = QStringLiteral("light");
+  alert.out = file(QStringLiteral("settings-restore-alert"));
+  shots << alert;
   for (int step = 0; step < kGuideSteps; ++step) {
     Shot wide;
     wide.guideStep = step;
