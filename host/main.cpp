@@ -35,8 +35,10 @@
 #include "single_instance.h"
 #include "timing_probes.h"
 #include "platform.h"
+#include "settings_views.h"
 #include "store.h"
 #include "tasks.h"
+#include "weather.h"
 
 Q_IMPORT_QML_PLUGIN(Lunobe_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Lunobe_TasksPlugin)
@@ -173,6 +175,8 @@ int main(int argc, char** argv) {
 
   lunobe::defineCoreRoots();
   lunobe::tasks::defineTasks();
+  lunobe::media::defineWeather();
+  lunobe::defineSettingsAndGuide();
 
   lunobe::HostOptions options;
   options.importPaths = {QStringLiteral(LUNOBE_QML_IMPORT_DIR), QCoreApplication::applicationDirPath() + "/qml",

@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QLocale>
 
-#include <cmath>
-
 #include "clock.h"
 #include "page_registry.h"
 #include "platform.h"
@@ -35,9 +33,7 @@ MainRoot::MainRoot(Store& store, HostBridge* bridge, bool floatingMode, QObject*
   connect(areas_[ThemeStyle], &PersistedValue::changed, this, &MainRoot::themeChanged);
   connect(areas_[Todos], &PersistedValue::changed, this, &MainRoot::todosChanged);
   connect(areas_[Settings], &PersistedValue::changed, this, &MainRoot::onSettingsChanged);
-  connect(areas_[Diaries], &PersistedValue::changed, this, &MainRoot::weatherLabelChanged);
   connect(weather_, &PersistedValue::changed, this, &MainRoot::weatherCacheChanged);
-  connect(weather_, &PersistedValue::changed, this, &MainRoot::weatherLabelChanged);
 
   connect(&store_, &Store::healthChanged, this, &MainRoot::saveHealthChanged);
   if (!floating_) {
@@ -155,7 +151,6 @@ void MainRoot::updateSettings(const QVariantMap& patch) {
 
 void MainRoot::onSettingsChanged() {
   emit settingsChanged();
-  emit weatherLabelChanged();
   // The display name goes to the host at start and on every change; the view
   // applies the text size from the property.
   QString name = displayName();
@@ -203,24 +198,15 @@ QString MainRoot::dateLabel() const {
          QLocale(QLocale::Chinese, QLocale::China).dayName(d.dayOfWeek(), QLocale::ShortFormat);
 }
 
-QString MainRoot::weatherLabel() const {
-  const Json& s = areas_[Settings]->value();
-  const Json& w = weather_->value();
-  if (truthyField(s, "liveWeather") && w.is_object()) {
-    const Json* cond = field(w, "condition");
-    const Json* temp = field(w, "temperature");
-    double t = temp && temp->is_number() ? temp->get<double>() : 0;
-    return (cond ? qs(*cond) : QString()) + QStringLiteral(" · ") +
-           QString::number(static_cast<long long>(std::floor(t + 0.5))) + QStringLiteral("°C");
-  }
-  const Json& diaries = areas_[Diaries]->value();
-  std::string today = dateKey();
-  const Json* entry = field(diaries, today.c_str());
-  QString weather = entry ? qs(entry->value("weather", Json(""))) : QString();
-  QString temperature = entry ? qs(entry->value("temperature", Json(""))) : QString();
-  QString out = weather.isEmpty() ? QStringLiteral("天气待记录") : weather;
-  if (!temperature.isEmpty()) out += QStringLiteral(" · ") + temperature;
-  return out;
+QString MainRoot::weatherLabel() const { return weatherControl_ ? weatherControl_->floatingLabel() : QString(); }
+
+void MainRoot::attachWeather(media::WeatherControl* control) {
+  if (weatherControl_ == control) return;
+  if (weatherControl_) disconnect(weatherControl_, nullptr, this, nullptr);
+  weatherControl_ = control;
+  if (control) connect(control, &media::WeatherControl::changed, this, &MainRoot::weatherLabelChanged);
+  emit weatherChanged();
+  emit weatherLabelChanged();
 }
 
 QVariant MainRoot::weatherCache() const { return toVariant(weather_->value()); }

@@ -20,6 +20,7 @@
 #include "snapshot.h"
 #include "snapshot_flow.h"
 #include "store.h"
+#include "weather_control.h"
 
 namespace lunobe {
 
@@ -39,6 +40,8 @@ class MainRoot : public QObject {
   Q_PROPERTY(QString dateLabel READ dateLabel NOTIFY dateChanged)
   Q_PROPERTY(QString weatherLabel READ weatherLabel NOTIFY weatherLabelChanged)
   Q_PROPERTY(QVariant weatherCache READ weatherCache NOTIFY weatherCacheChanged)
+  // Live weather, once a feature has attached it (null before).
+  Q_PROPERTY(lunobe::media::WeatherControl* weather READ weather NOTIFY weatherChanged)
   Q_PROPERTY(bool snapshotLoaded READ snapshotLoaded NOTIFY snapshotLoadedChanged)
   Q_PROPERTY(bool guideShown READ guideShown NOTIFY guideShownChanged)
   Q_PROPERTY(bool floatingFallbackShown READ floatingFallbackShown NOTIFY floatingFallbackShownChanged)
@@ -72,6 +75,9 @@ class MainRoot : public QObject {
   QString dateLabel() const;
   QString weatherLabel() const;
   QVariant weatherCache() const;
+  media::WeatherControl* weather() const { return weatherControl_; }
+  // The one source of the weather texts (chip, floating label, settings).
+  void attachWeather(media::WeatherControl* control);
   bool snapshotLoaded() const { return loaded_; }
   bool guideShown() const { return guideShown_; }
   bool floatingFallbackShown() const { return fallbackShown_; }
@@ -139,6 +145,7 @@ class MainRoot : public QObject {
   void dateChanged();
   void weatherLabelChanged();
   void weatherCacheChanged();
+  void weatherChanged();
   void snapshotLoadedChanged();
   void guideShownChanged();
   void floatingFallbackShownChanged();
@@ -164,6 +171,7 @@ class MainRoot : public QObject {
   std::vector<std::unique_ptr<PersistedValue>> values_;
   std::array<PersistedValue*, AreaCount> areas_{};
   PersistedValue* weather_ = nullptr;
+  QPointer<media::WeatherControl> weatherControl_;
   QString page_ = QStringLiteral("todos");
   bool loaded_ = false;
   bool guideShown_ = false;

@@ -1,6 +1,6 @@
 #include "shell_model.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace lunobe {
 
@@ -10,14 +10,6 @@ QVariantMap pageMap(const ShellPage& p) {
   return {{QStringLiteral("id"), QString::fromUtf8(p.id)},
           {QStringLiteral("label"), QString::fromUtf8(p.label)},
           {QStringLiteral("icon"), QString::fromUtf8(p.icon)}};
-}
-
-// Math.round: halves go up, also below zero.
-long long jsRound(double v) { return static_cast<long long>(std::floor(v + 0.5)); }
-
-double numberOr(const Json& map, const char* key, double fallback) {
-  const Json* v = field(map, key);
-  return v && v->is_number() ? v->get<double>() : fallback;
 }
 
 }  // namespace
@@ -46,22 +38,6 @@ QString shellAvatarLetter(const QString& displayName) {
   return displayName.left(n);
 }
 
-WeatherChip shellWeatherChip(const Json& settings, const Json& weather) {
-  WeatherChip c;
-  if (!truthyField(settings, "liveWeather") || !weather.is_object()) return c;
-  c.shown = true;
-  c.condition = qs(weather.value("condition", Json("")));
-  c.temperature = QString::number(jsRound(numberOr(weather, "temperature", 0))) + QStringLiteral("°");
-  c.place = qs(weather.value("label", Json("")));
-  const Json* humidity = field(weather, "humidity");
-  const QString humidityText =
-      humidity && humidity->is_number() ? QString::fromStdString(stringify(*humidity)) : QStringLiteral("0");
-  c.tooltip = QStringLiteral("体感 ") +
-              QString::number(jsRound(numberOr(weather, "apparentTemperature", numberOr(weather, "temperature", 0)))) +
-              QStringLiteral("°C · 湿度 ") + humidityText + QStringLiteral("% · 点击进入设置");
-  return c;
-}
-
 void ShellModel::setRoot(MainRoot* root) {
   if (root_ == root) return;
   if (root_) disconnect(root_, nullptr, this, nullptr);
@@ -69,10 +45,9 @@ void ShellModel::setRoot(MainRoot* root) {
   if (root_) {
     connect(root_, &MainRoot::settingsChanged, this, &ShellModel::textsChanged);
     connect(root_, &MainRoot::currentPageChanged, this, &ShellModel::textsChanged);
-    connect(root_, &MainRoot::settingsChanged, this, &ShellModel::updateWeather);
-    connect(root_, &MainRoot::weatherCacheChanged, this, &ShellModel::updateWeather);
+    connect(root_, &MainRoot::weatherChanged, this, &ShellModel::followWeather);
   }
-  updateWeather();
+  followWeather();
   emit rootChanged();
   emit textsChanged();
 }
@@ -116,17 +91,23 @@ QString ShellModel::avatarLetter() const { return root_ ? shellAvatarLetter(root
 
 bool ShellModel::pageScrolls() const { return root_ ? shellPageScrolls(root_->currentPage()) : true; }
 
+void ShellModel::followWeather() {
+  media::WeatherControl* next = root_ ? root_->weather() : nullptr;
+  if (weather_ != next) {
+    if (weather_) disconnect(weather_, nullptr, this, nullptr);
+    weather_ = next;
+    if (weather_) connect(weather_, &media::WeatherControl::changed, this, &ShellModel::updateWeather);
+  }
+  updateWeather();
+}
+
 void ShellModel::updateWeather() {
   WeatherChip next;
-  if (root_) {
-    const PersistedValue* weather = root_->persisted("lunobe-weather-cache-v1");
-    next = shellWeatherChip(root_->area(Settings)->value(), weather ? weather->value() : Json(nullptr));
-  }
-  const bool changed = next.shown != chip_.shown || next.condition != chip_.condition ||
-                       next.temperature != chip_.temperature || next.place != chip_.place ||
-                       next.tooltip != chip_.tooltip;
+  if (weather_ && weather_->chipShown())
+    next = {true, weather_->chipText(), weather_->chipPlace(), weather_->chipTooltip()};
+  if (next == chip_) return;
   chip_ = std::move(next);
-  if (changed) emit weatherChanged();
+  emit weatherChanged();
 }
 
 }  // namespace lunobe

@@ -42,15 +42,14 @@ class WindowLayout : public QObject {
   static int narrowWidth() { return kNarrowWidth; }
 };
 
+// The top bar's weather chip, as the weather control says it.
 struct WeatherChip {
   bool shown = false;
-  QString condition;
-  QString temperature;  // rounded, with "°"
+  QString text;  // "{condition} {temperature}°"
   QString place;
   QString tooltip;
+  bool operator==(const WeatherChip&) const = default;
 };
-// The top bar's weather chip for a settings record and the weather cache.
-WeatherChip shellWeatherChip(const Json& settings, const Json& weather);
 
 class ShellModel : public QObject {
   Q_OBJECT
@@ -74,8 +73,7 @@ class ShellModel : public QObject {
   Q_PROPERTY(QString avatarLetter READ avatarLetter NOTIFY textsChanged)
   Q_PROPERTY(bool pageScrolls READ pageScrolls NOTIFY textsChanged)
   Q_PROPERTY(bool weatherShown READ weatherShown NOTIFY weatherChanged)
-  Q_PROPERTY(QString weatherCondition READ weatherCondition NOTIFY weatherChanged)
-  Q_PROPERTY(QString weatherTemperature READ weatherTemperature NOTIFY weatherChanged)
+  Q_PROPERTY(QString weatherText READ weatherText NOTIFY weatherChanged)
   Q_PROPERTY(QString weatherPlace READ weatherPlace NOTIFY weatherChanged)
   Q_PROPERTY(QString weatherTooltip READ weatherTooltip NOTIFY weatherChanged)
 
@@ -105,8 +103,7 @@ class ShellModel : public QObject {
   bool pageScrolls() const;
 
   bool weatherShown() const { return chip_.shown; }
-  QString weatherCondition() const { return chip_.condition; }
-  QString weatherTemperature() const { return chip_.temperature; }
+  QString weatherText() const { return chip_.text; }
   QString weatherPlace() const { return chip_.place; }
   QString weatherTooltip() const { return chip_.tooltip; }
 
@@ -118,8 +115,10 @@ class ShellModel : public QObject {
 
  private:
   void updateWeather();
+  void followWeather();
 
   QPointer<MainRoot> root_;
+  QPointer<media::WeatherControl> weather_;
   qreal width_ = 1280;
   bool coarse_ = false;
   WeatherChip chip_;
