@@ -25,6 +25,7 @@
 
 #include "desktop_notifier.h"
 #include "host.h"
+#include "media.h"
 #include "paths.h"
 #include "root_registry.h"
 #include "single_instance.h"
@@ -34,6 +35,7 @@
 
 Q_IMPORT_QML_PLUGIN(Lunobe_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Lunobe_TasksPlugin)
+Q_IMPORT_QML_PLUGIN(Lunobe_MediaPlugin)
 
 namespace {
 
@@ -151,6 +153,7 @@ int main(int argc, char** argv) {
 
   lunobe::defineCoreRoots();
   lunobe::tasks::defineTasks();
+  lunobe::media::defineMedia();
 
   lunobe::HostOptions options;
   options.importPaths = {QStringLiteral(LUNOBE_QML_IMPORT_DIR), QCoreApplication::applicationDirPath() + "/qml",
