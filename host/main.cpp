@@ -25,6 +25,7 @@
 
 #include "desktop_notifier.h"
 #include "host.h"
+#include "listed_file_picker.h"
 #include "media.h"
 #include "paths.h"
 #include "root_registry.h"
@@ -158,6 +159,7 @@ int main(int argc, char** argv) {
   lunobe::HostOptions options;
   options.importPaths = {QStringLiteral(LUNOBE_QML_IMPORT_DIR), QCoreApplication::applicationDirPath() + "/qml",
                          QCoreApplication::applicationDirPath()};
+  options.picker = lunobe::pickerFromEnvironment();  // tests answer the open-file dialog
   lunobe::Host host(options);
   QObject::connect(&instance, &lunobe::SingleInstance::showRequested, &host, &lunobe::Host::showMainFromOutside);
 

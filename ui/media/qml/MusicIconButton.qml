@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Templates as T
+import Lunobe.Core
+
+// An icon button of the music views, in the colours its view gives it. The
+// tooltip is its accessible name unless it has one of its own.
+T.AbstractButton {
+    id: button
+    property string iconName
+    property string tip
+    property string accessibleName: tip
+    property real iconSize: 14
+    property color ink: Theme.muted
+    property color hoverInk: Theme.text
+    property color fill: "transparent"
+    property color hoverFill: Theme.surfaceRaised
+    property color focusRing: Theme.accentBright
+    property real cornerRadius: height / 2
+
+    implicitWidth: 30
+    implicitHeight: 30
+    hoverEnabled: true
+    focusPolicy: Qt.TabFocus
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName
+    Accessible.checkable: checkable
+    Accessible.checked: checked
+
+    background: Rectangle {
+        radius: button.cornerRadius
+        color: button.hovered || button.down ? button.hoverFill : button.fill
+        border.width: button.visualFocus ? 1.5 : 0
+        border.color: button.focusRing
+    }
+    contentItem: Item {
+        ShellIconPainter {
+            anchors.centerIn: parent
+            name: button.iconName
+            width: button.iconSize
+            height: width
+            color: button.hovered ? button.hoverInk : button.ink
+        }
+    }
+
+    ShellToolTip {
+        visible: button.hovered && button.tip !== ""
+        text: button.tip
+    }
+}
