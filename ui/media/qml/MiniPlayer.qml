@@ -39,6 +39,7 @@ Item {
         // Track: opens the music page.
         T.AbstractButton {
             id: trackButton
+            Accessible.onPressAction: trackButton.clicked()
             objectName: "miniTrack"
             width: bar.columns[0]
             height: parent.height

@@ -56,6 +56,7 @@ Column {
         height: 58
         T.AbstractButton {
             id: modeButton
+            Accessible.onPressAction: modeButton.clicked()
             objectName: "musicModeCycle"
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter

@@ -7,6 +7,7 @@ import Lunobe.Media
 // a close mark while immersive (44 px round then).
 T.AbstractButton {
     id: button
+    Accessible.onPressAction: button.clicked()
     required property MusicPageModel page
     property real t: 0
     readonly property bool immersive: page.immersive

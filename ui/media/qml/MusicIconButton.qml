@@ -25,6 +25,8 @@ T.AbstractButton {
     Accessible.name: accessibleName
     Accessible.checkable: checkable
     Accessible.checked: checked
+    // Assistive technology presses it as a click.
+    Accessible.onPressAction: button.clicked()
 
     background: Rectangle {
         radius: button.cornerRadius

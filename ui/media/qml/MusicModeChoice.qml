@@ -7,6 +7,7 @@ import Lunobe.Media
 // painted in the palette's tones.
 T.AbstractButton {
     id: choice
+    Accessible.onPressAction: choice.clicked()
     required property MusicPageModel page
     required property string mode
     property string hint

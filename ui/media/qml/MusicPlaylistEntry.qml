@@ -7,6 +7,7 @@ import Lunobe.Media
 // highlighted; a playlist shows its remove button on hover.
 T.AbstractButton {
     id: entry
+    Accessible.onPressAction: entry.clicked()
     property MusicPageModel page
     required property string playlistId
     required property string name

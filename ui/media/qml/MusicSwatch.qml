@@ -7,6 +7,7 @@ import Lunobe.Media
 // one is ringed and a little larger.
 T.AbstractButton {
     id: swatch
+    Accessible.onPressAction: swatch.clicked()
     required property MusicPageModel page
     required property int toneIndex
     // {id, name, accessibleName, a, b, c}

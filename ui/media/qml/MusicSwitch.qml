@@ -11,6 +11,13 @@ T.Switch {
     implicitHeight: 22
     focusPolicy: Qt.TabFocus
     Accessible.name: accessibleName
+    // Assistive technology flips it as a click does.
+    Accessible.onToggleAction: control.flip()
+    Accessible.onPressAction: control.flip()
+    function flip() {
+        control.toggle()
+        control.toggled()
+    }
 
     indicator: Rectangle {
         anchors.fill: parent

@@ -5,6 +5,7 @@ import Lunobe.Core
 // A text button of the music page, optionally with an icon; `primary` in the accent.
 T.AbstractButton {
     id: button
+    Accessible.onPressAction: button.clicked()
     property string iconName
     property bool primary: false
     property real fontSize: 12

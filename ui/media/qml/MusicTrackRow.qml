@@ -8,6 +8,7 @@ import Lunobe.Media
 // highlighted. In manage mode a check box puts it in or out of the playlist.
 T.AbstractButton {
     id: row
+    Accessible.onPressAction: row.clicked()
     required property string trackId
     required property string title
     required property string artist

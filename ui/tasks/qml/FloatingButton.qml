@@ -23,6 +23,8 @@ T.AbstractButton {
     Accessible.name: accessibleName
     Accessible.checkable: checkable
     Accessible.checked: checked
+    // Assistive technology presses it as a click.
+    Accessible.onPressAction: button.clicked()
 
     function tint(c, a) { return Qt.rgba(c.r, c.g, c.b, a) }
     readonly property color ink: filled ? Theme.floatControlText

@@ -230,6 +230,7 @@ Item {
             // The to-do section.
             T.AbstractButton {
                 id: listToggle
+                Accessible.onPressAction: listToggle.clicked()
                 objectName: "floatingListToggle"
                 visible: card.widget.todosShown
                 x: 12

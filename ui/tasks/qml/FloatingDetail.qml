@@ -109,6 +109,7 @@ Rectangle {
             }
             T.AbstractButton {
                 id: action
+                Accessible.onPressAction: action.clicked()
                 objectName: "floatingDetailAction"
                 width: parent.width
                 implicitHeight: 34

@@ -6,6 +6,7 @@ import Lunobe.Tasks
 // One size preset in the floating card's size popover.
 T.AbstractButton {
     id: button
+    Accessible.onPressAction: button.clicked()
     required property FloatingWidget widget
     // Which of the widget's presets, by index.
     required property int preset

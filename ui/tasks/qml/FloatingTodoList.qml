@@ -11,6 +11,4 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     model: widget.todos
     reuseItems: true
-    Accessible.role: Accessible.List
-    Accessible.name: "全部待办"
 }

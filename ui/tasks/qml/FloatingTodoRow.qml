@@ -21,15 +21,17 @@ Item {
     height: widget ? widget.rowHeight : 40
     opacity: completed ? 0.48 : 1
 
-    T.AbstractButton {
+    T.CheckBox {
         id: check
+        Accessible.onPressAction: check.clicked()
+        Accessible.onToggleAction: check.clicked()
         objectName: "floatingCheck"
         anchors.left: parent.left
         anchors.leftMargin: 2
         anchors.verticalCenter: parent.verticalCenter
         implicitWidth: 18
         implicitHeight: 18
-        checkable: false
+        checked: row.completed
         hoverEnabled: true
         focusPolicy: Qt.TabFocus
         Accessible.role: Accessible.CheckBox
@@ -37,6 +39,7 @@ Item {
         Accessible.checkable: true
         Accessible.checked: row.completed
         onClicked: row.widget.toggleCompleted(row.todoId)
+        indicator: null
         background: Rectangle {
             radius: 6
             color: row.completed ? Theme.floatAccent : "transparent"
@@ -58,6 +61,7 @@ Item {
 
     T.AbstractButton {
         id: open
+        Accessible.onPressAction: open.clicked()
         objectName: "floatingTodoTitle"
         anchors.left: check.right
         anchors.leftMargin: 9
