@@ -163,18 +163,22 @@ Rectangle {
                 onClicked: panel.page.toggleManage()
             }
         }
-        Text {
+        Item {
             id: manageHeading
-            objectName: "musicManageHeading"
             visible: panel.page.manageMode
             y: toolbar.height
             width: parent.width
-            height: visible ? implicitHeight + 8 : 0
-            text: panel.page.manageHeading
-            elide: Text.ElideRight
-            color: Theme.text
-            font.family: Theme.fontFamily
-            font.pixelSize: 11
+            height: visible ? 26 : 0
+            Text {
+                objectName: "musicManageHeading"
+                width: parent.width
+                anchors.verticalCenter: parent.verticalCenter
+                text: panel.page.manageHeading
+                elide: Text.ElideRight
+                color: Theme.text
+                font.family: Theme.fontFamily
+                font.pixelSize: 11
+            }
         }
         MusicTrackList {
             id: tracks

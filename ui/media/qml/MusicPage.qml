@@ -78,7 +78,7 @@ Item {
                                         : musicPage.narrow ? musicPage.width
                                                            : musicPage.width - musicPage.libraryWidth - 18
         height: musicPage.page.immersive || !musicPage.narrow ? musicPage.height
-                                                               : Math.max(420, musicPage.height * 0.62)
+                                                               : Math.max(580, musicPage.height * 0.64)
         page: musicPage.page
         view: view
         lyrics: lyrics
