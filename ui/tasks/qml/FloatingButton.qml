@@ -58,8 +58,24 @@ T.AbstractButton {
         }
     }
 
-    ShellToolTip {
-        visible: button.hovered && button.tip !== ""
-        text: button.tip
+    // The tip is made only while the pointer rests on the button: a list
+    // row has one of these buttons, and a popup per row would cost.
+    Loader {
+        id: tipLoader
+        anchors.fill: parent
+        active: button.hovered && button.tip !== ""
+        source: "qrc:/Lunobe/Core/qml/ShellToolTip.qml"
+    }
+    Binding {
+        target: tipLoader.item
+        property: "text"
+        value: button.tip
+        when: tipLoader.item !== null
+    }
+    Binding {
+        target: tipLoader.item
+        property: "visible"
+        value: true
+        when: tipLoader.item !== null
     }
 }
