@@ -16,7 +16,9 @@ Item {
     // Where the shell shows it; the widget knows the same.
     property bool inPage: widget.inPage
 
-    readonly property real margin: widget.inPage ? 0 : 8
+    // The shadow's room; the compact card keeps less of it, so head and
+    // strip fit the 92 px window.
+    readonly property real margin: widget.inPage ? 0 : widget.compact ? 4 : 8
     readonly property real alpha: widget.opacityPercent / 100
     readonly property bool compact: widget.compact
 
@@ -224,7 +226,7 @@ Item {
                 width: parent.width - 2 * x
                 timer: card.timer
                 compact: card.compact
-                height: card.compact ? Math.max(44, inner.height - 41) : implicitHeight
+                height: card.compact ? Math.max(42, inner.height - 41) : implicitHeight
             }
 
             // The to-do section.
