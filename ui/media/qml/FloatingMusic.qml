@@ -33,7 +33,7 @@ Item {
             height: 15
             color: Theme.floatAccent
         }
-        Text {
+        MusicLabel {
             anchors.verticalCenter: parent.verticalCenter
             text: "添加本地音乐后，可在这里控制播放"
             color: section.tint(Theme.floatText, 0.5)
@@ -69,7 +69,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 41
                 spacing: 2
-                Text {
+                MusicLabel {
                     objectName: "floatingMusicTitle"
                     width: parent.width
                     text: view.title
@@ -80,7 +80,7 @@ Item {
                     font.pixelSize: Theme.floatingTask
                     font.weight: Font.DemiBold
                 }
-                Text {
+                MusicLabel {
                     objectName: "floatingMusicTime"
                     text: view.progressLabel
                     color: section.tint(Theme.floatText, 0.5)

@@ -172,7 +172,7 @@ Item {
                 accessibleName: "底部音乐进度"
                 onMoved: bar.music.onSeek(value)
             }
-            Text {
+            MusicLabel {
                 id: timeLabel
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
@@ -198,7 +198,7 @@ Item {
                     height: 14
                     color: Theme.muted
                 }
-                Text {
+                MusicLabel {
                     anchors.verticalCenter: parent.verticalCenter
                     text: view.volumeText
                     color: Theme.muted

@@ -18,7 +18,7 @@ Column {
     Row {
         width: parent.width
         spacing: 12
-        Text {
+        MusicLabel {
             id: elapsed
             anchors.verticalCenter: parent.verticalCenter
             text: block.view.elapsedText
@@ -40,7 +40,7 @@ Column {
             handleColor: block.immersive ? "#ffffff" : Theme.accentBright
             onMoved: block.music.onSeek(value)
         }
-        Text {
+        MusicLabel {
             id: total
             anchors.verticalCenter: parent.verticalCenter
             text: block.view.totalText
@@ -170,7 +170,7 @@ Column {
             handleColor: block.immersive ? "#ffffff" : Theme.accentBright
             onMoved: block.music.onVolume(value)
         }
-        Text {
+        MusicLabel {
             anchors.verticalCenter: parent.verticalCenter
             width: 34
             text: block.view.volumeText

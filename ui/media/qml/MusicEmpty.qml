@@ -40,7 +40,7 @@ Item {
                     color: Theme.accentBright
                 }
             }
-            Text {
+            MusicLabel {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "LOCAL MUSIC"
                 color: Theme.faint
@@ -49,7 +49,7 @@ Item {
                 font.weight: Font.DemiBold
                 font.letterSpacing: 2.4
             }
-            Text {
+            MusicLabel {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: empty.page.emptyTitle
@@ -59,7 +59,7 @@ Item {
                 font.pixelSize: 24
                 font.weight: Font.DemiBold
             }
-            Text {
+            MusicLabel {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: empty.page.emptyText

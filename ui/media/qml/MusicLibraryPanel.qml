@@ -29,7 +29,7 @@ Rectangle {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             spacing: 3
-            Text {
+            MusicLabel {
                 text: "MUSIC LIBRARY"
                 color: Theme.faint
                 font.family: Theme.fontFamily
@@ -37,7 +37,7 @@ Rectangle {
                 font.weight: Font.DemiBold
                 font.letterSpacing: 2.2
             }
-            Text {
+            MusicLabel {
                 objectName: "musicActiveName"
                 text: panel.page.activeName
                 color: Theme.text
@@ -83,7 +83,7 @@ Rectangle {
             id: railHead
             width: parent.width
             height: 34
-            Text {
+            MusicLabel {
                 anchors.left: parent.left
                 anchors.leftMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
@@ -144,7 +144,7 @@ Rectangle {
             visible: panel.page.playlistActive
             width: parent.width
             height: visible ? 34 : 0
-            Text {
+            MusicLabel {
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 text: "当前歌单"
@@ -169,7 +169,7 @@ Rectangle {
             y: toolbar.height
             width: parent.width
             height: visible ? 26 : 0
-            Text {
+            MusicLabel {
                 objectName: "musicManageHeading"
                 width: parent.width
                 anchors.verticalCenter: parent.verticalCenter
@@ -202,7 +202,7 @@ Rectangle {
                 height: 26
                 color: Theme.faint
             }
-            Text {
+            MusicLabel {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "这个歌单还是空的"
                 color: Theme.text
@@ -210,7 +210,7 @@ Rectangle {
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
             }
-            Text {
+            MusicLabel {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "点击“管理歌曲”把音乐放进来"
                 color: Theme.muted
@@ -247,14 +247,14 @@ Rectangle {
             Column {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
-                Text {
+                MusicLabel {
                     text: "专注联动"
                     color: Theme.text
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
                     font.weight: Font.DemiBold
                 }
-                Text {
+                MusicLabel {
                     text: "番茄钟开始时自动播放当前音乐"
                     color: Theme.muted
                     font.family: Theme.fontFamily

@@ -86,7 +86,7 @@ Column {
     Column {
         width: parent.width
         spacing: 5
-        Text {
+        MusicLabel {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "NOW PLAYING · LOCAL"
             color: Qt.rgba(column.page.toneA.r, column.page.toneA.g, column.page.toneA.b, 0.9)
@@ -95,7 +95,7 @@ Column {
             font.weight: Font.DemiBold
             font.letterSpacing: 2.4
         }
-        Text {
+        MusicLabel {
             objectName: "musicTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -106,7 +106,7 @@ Column {
             font.pixelSize: 26
             font.weight: Font.DemiBold
         }
-        Text {
+        MusicLabel {
             anchors.horizontalCenter: parent.horizontalCenter
             text: column.view.artist
             color: column.immersive ? Qt.rgba(1, 1, 1, 0.6) : Theme.muted
@@ -128,7 +128,7 @@ Column {
         objectName: "musicLyrics"
         width: parent.width
         spacing: 4
-        Text {
+        MusicLabel {
             objectName: "musicLyricsCurrent"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -138,7 +138,7 @@ Column {
             font.family: Theme.headingFontFamily
             font.pixelSize: 16
         }
-        Text {
+        MusicLabel {
             objectName: "musicLyricsNext"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -179,7 +179,7 @@ Column {
             color: Qt.rgba(1, 1, 1, 0.1)
             border.width: 1
             border.color: Qt.rgba(1, 1, 1, 0.3)
-            Text {
+            MusicLabel {
                 id: escText
                 anchors.centerIn: parent
                 text: "ESC"
@@ -189,7 +189,7 @@ Column {
                 font.weight: Font.DemiBold
             }
         }
-        Text {
+        MusicLabel {
             anchors.verticalCenter: parent.verticalCenter
             text: " 退出沉浸 · 音乐始终留在本地"
             color: Qt.rgba(1, 1, 1, 0.55)

@@ -60,7 +60,7 @@ Item {
         x: 30
         y: 28
         spacing: 4
-        Text {
+        MusicLabel {
             text: stage.page.upperName
             color: "#ffffff"
             font.family: Theme.fontFamily
@@ -68,7 +68,7 @@ Item {
             font.weight: Font.DemiBold
             font.letterSpacing: 3
         }
-        Text {
+        MusicLabel {
             text: "PRIVATE LISTENING ROOM"
             color: Qt.rgba(1, 1, 1, 0.5)
             font.family: Theme.fontFamily
@@ -82,7 +82,7 @@ Item {
         anchors.rightMargin: 90
         y: 28
         spacing: 4
-        Text {
+        MusicLabel {
             anchors.right: parent.right
             text: "LOCAL / 05.3"
             color: "#ffffff"
@@ -91,7 +91,7 @@ Item {
             font.weight: Font.DemiBold
             font.letterSpacing: 2.4
         }
-        Text {
+        MusicLabel {
             anchors.right: parent.right
             text: stage.page.layerCaption
             color: Qt.rgba(1, 1, 1, 0.5)
@@ -126,7 +126,7 @@ Item {
         anchors.bottom: pureControls.top
         anchors.bottomMargin: 22
         spacing: 6
-        Text {
+        MusicLabel {
             text: stage.page.flowCaption
             color: Qt.rgba(stage.page.toneA.r, stage.page.toneA.g, stage.page.toneA.b, 0.9)
             font.family: Theme.fontFamily
@@ -134,7 +134,7 @@ Item {
             font.weight: Font.DemiBold
             font.letterSpacing: 2.4
         }
-        Text {
+        MusicLabel {
             width: parent.width
             text: stage.view.title
             elide: Text.ElideRight
@@ -143,7 +143,7 @@ Item {
             font.pixelSize: 40
             font.weight: Font.Light
         }
-        Text {
+        MusicLabel {
             text: stage.view.artist
             color: Theme.muted
             font.family: Theme.fontFamily

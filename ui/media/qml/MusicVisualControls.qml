@@ -43,7 +43,7 @@ Row {
     Column {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 5
-        Text {
+        MusicLabel {
             text: "氛围色调"
             color: Theme.muted
             font.family: Theme.fontFamily

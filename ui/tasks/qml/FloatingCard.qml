@@ -89,7 +89,7 @@ Item {
                             z: -1
                         }
                     }
-                    Text {
+                    FloatingLabel {
                         anchors.verticalCenter: parent.verticalCenter
                         text: card.widget.headLabel
                         color: card.tint(Theme.floatText, 0.78)
@@ -140,7 +140,7 @@ Item {
                 visible: card.widget.opacityOpen
                 width: parent.width
                 height: visible ? 44 : 0
-                Text {
+                FloatingLabel {
                     id: opacityLabel
                     anchors.left: parent.left
                     anchors.leftMargin: 14
@@ -182,14 +182,14 @@ Item {
                     anchors.leftMargin: 14
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 6
-                    Text {
+                    FloatingLabel {
                         anchors.baseline: today.baseline
                         text: card.root.dateLabel
                         color: card.tint(Theme.floatText, 0.6)
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.floatingLabel
                     }
-                    Text {
+                    FloatingLabel {
                         id: today
                         text: "今天"
                         color: Theme.floatText
@@ -210,7 +210,7 @@ Item {
                         height: 13
                         color: Theme.floatAccent
                     }
-                    Text {
+                    FloatingLabel {
                         anchors.verticalCenter: parent.verticalCenter
                         text: card.root.weatherLabel
                         color: card.tint(Theme.floatText, 0.6)
@@ -312,7 +312,7 @@ Item {
                     widget: card.widget
                     delegate: FloatingTodoRow {}
                 }
-                Text {
+                FloatingLabel {
                     visible: list.count === 0
                     anchors.centerIn: parent
                     text: "还没有待办事项"
@@ -345,7 +345,7 @@ Item {
                     height: 1
                     color: card.tint(Theme.floatText, 0.08)
                 }
-                Text {
+                FloatingLabel {
                     anchors.left: parent.left
                     anchors.leftMargin: 14
                     anchors.verticalCenter: parent.verticalCenter
@@ -354,7 +354,7 @@ Item {
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.floatingMeta
                 }
-                Text {
+                FloatingLabel {
                     anchors.right: parent.right
                     anchors.rightMargin: 14
                     anchors.verticalCenter: parent.verticalCenter

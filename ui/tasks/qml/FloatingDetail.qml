@@ -39,7 +39,7 @@ Rectangle {
             Item {
                 width: parent.width
                 height: 26
-                Text {
+                FloatingLabel {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "待办详情"
                     color: detail.tint(Theme.floatText, 0.55)
@@ -57,7 +57,7 @@ Rectangle {
                     onClicked: detail.widget.closeDetail()
                 }
             }
-            Text {
+            FloatingLabel {
                 width: parent.width
                 text: detail.widget.detailTitle
                 wrapMode: Text.Wrap
@@ -66,7 +66,7 @@ Rectangle {
                 font.pixelSize: Theme.floatingTask + 3
                 font.weight: Font.DemiBold
             }
-            Text {
+            FloatingLabel {
                 width: parent.width
                 text: detail.widget.detailDescription
                 wrapMode: Text.Wrap
@@ -98,7 +98,7 @@ Rectangle {
                             font.pixelSize: Theme.floatingMeta + 1
                         }
                     }
-                    Text {
+                    FloatingLabel {
                         width: facts.width
                         text: detail.widget.detailCompletedText
                         color: detail.tint(Theme.floatText, 0.5)

@@ -29,7 +29,7 @@ Rectangle {
             height: 15
             color: Theme.floatAccent
         }
-        Text {
+        FloatingLabel {
             anchors.verticalCenter: parent.verticalCenter
             text: strip.timer.stripLabel
             color: strip.tint(Theme.floatText, 0.6)
@@ -38,7 +38,7 @@ Rectangle {
             font.weight: Font.DemiBold
             font.letterSpacing: 1
         }
-        Text {
+        FloatingLabel {
             objectName: "floatingTimerText"
             anchors.verticalCenter: parent.verticalCenter
             text: strip.timer.timeText
