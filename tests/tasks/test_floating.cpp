@@ -265,8 +265,19 @@ class TestFloating : public QObject {
     MainFixture page(false, false);  // no host: the in-page card
     page.root->openFloatingWindow();
     QVERIFY(page.root->floatingFallbackShown());
-    page.root->attachment<FloatingWidget>()->close();
+    FloatingWidget* card = page.root->attachment<FloatingWidget>();
+    card->setActive(true);
+    card->toggleSizePopover();
+    card->toggleList();
+    card->openDetail(card->todoModel().value(0, "todoId").toDouble());
+    card->close();
     QVERIFY(!page.root->floatingFallbackShown());
+    card->setActive(false);
+
+    // Shown again, the card starts afresh.
+    page.root->openFloatingWindow();
+    card->setActive(true);
+    QVERIFY(!card->sizeOpen() && !card->opacityOpen() && card->listExpanded() && !card->detailShown());
   }
 };
 

@@ -114,7 +114,22 @@ QString FloatingWidget::openCountText() const { return QString::number(openCount
 void FloatingWidget::setActive(bool on) {
   if (on == active_) return;
   active_ = on;
-  if (active_) rebuild();
+  if (active_) {
+    // A card that starts shows its list, and no popover or detail.
+    if (opacityOpen_ || sizeOpen_) {
+      opacityOpen_ = sizeOpen_ = false;
+      emit popoverChanged();
+    }
+    if (!listExpanded_) {
+      listExpanded_ = true;
+      emit listExpandedChanged();
+    }
+    if (selected_) {
+      selected_.reset();
+      emit detailChanged();
+    }
+    rebuild();
+  }
   emit activeChanged();
 }
 

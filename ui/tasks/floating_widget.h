@@ -65,7 +65,8 @@ class FloatingWidget : public QObject {
   Q_PROPERTY(int detailMinHeight READ detailMinHeight NOTIFY layoutChanged)
   Q_PROPERTY(int detailTop READ detailTop NOTIFY layoutChanged)
   Q_PROPERTY(int detailMaxHeight READ detailMaxHeight NOTIFY layoutChanged)
-  // The list, shown while the card's view is active.
+  // The list, kept while the card's view is active; a view that becomes
+  // active starts with its list expanded and nothing else open.
   Q_PROPERTY(QObject* todos READ todos CONSTANT)
   Q_PROPERTY(int todoCount READ todoCount NOTIFY todosChanged)
   Q_PROPERTY(QString openCountText READ openCountText NOTIFY todosChanged)
