@@ -29,7 +29,9 @@
 
 #include "desktop_notifier.h"
 #include "host.h"
+#include "listed_file_picker.h"
 #include "main_root.h"
+#include "media.h"
 #include "paths.h"
 #include "root_registry.h"
 #include "single_instance.h"
@@ -42,6 +44,7 @@
 
 Q_IMPORT_QML_PLUGIN(Lunobe_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Lunobe_TasksPlugin)
+Q_IMPORT_QML_PLUGIN(Lunobe_MediaPlugin)
 
 namespace {
 
@@ -175,12 +178,14 @@ int main(int argc, char** argv) {
 
   lunobe::defineCoreRoots();
   lunobe::tasks::defineTasks();
+  lunobe::media::defineMedia();
   lunobe::media::defineWeather();
   lunobe::defineSettingsAndGuide();
 
   lunobe::HostOptions options;
   options.importPaths = {QStringLiteral(LUNOBE_QML_IMPORT_DIR), QCoreApplication::applicationDirPath() + "/qml",
                          QCoreApplication::applicationDirPath()};
+  options.picker = lunobe::pickerFromEnvironment();  // tests answer the open-file dialog
   lunobe::Host host(options);
   QObject::connect(&instance, &lunobe::SingleInstance::showRequested, &host, &lunobe::Host::showMainFromOutside);
 
