@@ -41,8 +41,8 @@ struct Row {
   int value;
   int key() const { return id; }
   bool operator==(const Row&) const = default;
-  static const RowRoles<Row>& roles() {
-    static const RowRoles<Row> r{{{"value", [](const Row& row) { return QVariant(row.value); }}}};
+  static const RoleTable<Row>& roles() {
+    static const RoleTable<Row> r{{{"value", [](const Row& row) { return QVariant(row.value); }}}};
     return r;
   }
 };
@@ -79,7 +79,7 @@ class TestMusicPage : public QObject {
       for (int i : ids) out.push_back(i > 100 ? Row{i - 100, i} : Row{i, i});
       return out;
     };
-    RowModel<Row> model;
+    RowListModel<Row> model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setRows(rows(before));
     QSignalSpy ins(&model, &QAbstractItemModel::rowsInserted), rem(&model, &QAbstractItemModel::rowsRemoved),

@@ -54,9 +54,9 @@ QString musicVisualMode(const Json& stored) {
                                                                    : QStringLiteral("sculpture");
 }
 
-const RowRoles<TrackRow>& TrackRow::roles() {
+const RoleTable<TrackRow>& TrackRow::roles() {
   using R = const TrackRow&;
-  static const RowRoles<TrackRow> r{{
+  static const RoleTable<TrackRow> r{{
       {"trackId", [](R row) { return QVariant(row.id); }},
       {"title", [](R row) { return QVariant(row.title); }},
       {"artist", [](R row) { return QVariant(row.artist); }},
@@ -68,9 +68,9 @@ const RowRoles<TrackRow>& TrackRow::roles() {
   return r;
 }
 
-const RowRoles<PlaylistRow>& PlaylistRow::roles() {
+const RoleTable<PlaylistRow>& PlaylistRow::roles() {
   using R = const PlaylistRow&;
-  static const RowRoles<PlaylistRow> r{{
+  static const RoleTable<PlaylistRow> r{{
       {"playlistId", [](R row) { return QVariant(row.id); }},
       {"name", [](R row) { return QVariant(row.name); }},
       {"countText", [](R row) { return QVariant(row.countText); }},

@@ -17,7 +17,7 @@
 
 #include "json.h"
 #include "music_control.h"
-#include "row_model.h"
+#include "row_list_model.h"
 
 namespace lunobe {
 class MainRoot;
@@ -52,9 +52,9 @@ struct TrackRow {
   bool inPlaylist = false;
   const QString& key() const { return id; }
   bool operator==(const TrackRow&) const = default;
-  static const RowRoles<TrackRow>& roles();
+  static const RoleTable<TrackRow>& roles();
 };
-using TrackModel = RowModel<TrackRow>;
+using TrackModel = RowListModel<TrackRow>;
 
 struct PlaylistRow {
   QString id;
@@ -63,9 +63,9 @@ struct PlaylistRow {
   bool active = false;
   const QString& key() const { return id; }
   bool operator==(const PlaylistRow&) const = default;
-  static const RowRoles<PlaylistRow>& roles();
+  static const RoleTable<PlaylistRow>& roles();
 };
-using PlaylistModel = RowModel<PlaylistRow>;
+using PlaylistModel = RowListModel<PlaylistRow>;
 
 // The rows of the list the page shows: the visible list, or in manage mode
 // every library track with its membership of the active playlist.

@@ -10,9 +10,9 @@
 
 namespace lunobe::tasks {
 
-const RowRoles<FloatingTodoRow>& FloatingTodoRow::roles() {
+const RoleTable<FloatingTodoRow>& FloatingTodoRow::roles() {
   using R = const FloatingTodoRow&;
-  static const RowRoles<FloatingTodoRow> r{{
+  static const RoleTable<FloatingTodoRow> r{{
       {"todoId", [](R row) { return QVariant(row.id); }},
       {"title", [](R row) { return QVariant(row.title); }},
       {"timeText", [](R row) { return QVariant(row.timeText); }},

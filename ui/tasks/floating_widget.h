@@ -18,7 +18,7 @@
 
 #include "floating_rules.h"
 #include "json.h"
-#include "row_model.h"
+#include "row_list_model.h"
 
 namespace lunobe {
 class MainRoot;
@@ -34,9 +34,9 @@ struct FloatingTodoRow {
   bool completed = false;
   double key() const { return id; }
   bool operator==(const FloatingTodoRow&) const = default;
-  static const RowRoles<FloatingTodoRow>& roles();
+  static const RoleTable<FloatingTodoRow>& roles();
 };
-using FloatingTodoModel = RowModel<FloatingTodoRow>;
+using FloatingTodoModel = RowListModel<FloatingTodoRow>;
 
 class FloatingWidget : public QObject {
   Q_OBJECT

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-namespace lunobe::tasks {
+namespace lunobe {
 
 // The roles of a row type: each field once, with its QML name.
 template <typename Row>
@@ -71,6 +71,7 @@ class RowListModel : public RowListModelBase {
   }
 
   const std::vector<Row>& rows() const { return rows_; }
+  int size() const { return int(rows_.size()); }
   // A role's value at a row, by the role's name.
   QVariant value(int row, const QByteArray& role) const {
     const auto& fields = Row::roles().fields;
@@ -199,4 +200,4 @@ void RowListModelBase::replaceRows(std::vector<Row>& rows, std::vector<Row>&& ne
   if (int(rows.size()) != before) emit countChanged();
 }
 
-}  // namespace lunobe::tasks
+}  // namespace lunobe
