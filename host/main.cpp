@@ -30,10 +30,13 @@
 #include "single_instance.h"
 #include "platform.h"
 #include "store.h"
+#include "knowledge_root.h"
 #include "tasks.h"
+#include "todo_rules.h"
 
 Q_IMPORT_QML_PLUGIN(Lunobe_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Lunobe_TasksPlugin)
+Q_IMPORT_QML_PLUGIN(Lunobe_KnowledgePlugin)
 
 namespace {
 
@@ -151,6 +154,7 @@ int main(int argc, char** argv) {
 
   lunobe::defineCoreRoots();
   lunobe::tasks::defineTasks();
+  lunobe::knowledge::defineKnowledge({lunobe::tasks::todoCalendarDate, lunobe::tasks::todoCalendarTime});
 
   lunobe::HostOptions options;
   options.importPaths = {QStringLiteral(LUNOBE_QML_IMPORT_DIR), QCoreApplication::applicationDirPath() + "/qml",

@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Templates as T
+import Lunobe.Core
+
+// One column of the relations strip: its heading and a chip per related
+// note, or the hint when there is none.
+Column {
+    id: column
+    property string heading
+    property string hint
+    property var chips
+    signal pressed(string title, int row)
+
+    spacing: 8
+
+    Text {
+        text: column.heading
+        color: Theme.faint
+        font.family: Theme.fontFamily
+        font.pixelSize: 9
+        font.weight: Font.Bold
+        font.letterSpacing: 1.8
+    }
+    Text {
+        objectName: "relationsHint"
+        visible: chipRepeater.count === 0
+        width: column.width
+        text: column.hint
+        wrapMode: Text.Wrap
+        color: Theme.muted
+        font.family: Theme.fontFamily
+        font.pixelSize: 11
+    }
+    Flow {
+        width: column.width
+        spacing: 6
+        Repeater {
+            id: chipRepeater
+            model: column.chips
+            delegate: T.AbstractButton {
+                id: chip
+                required property string title
+                required property int noteRow
+                required property bool link
+                implicitHeight: 26
+                implicitWidth: chipRow.implicitWidth + 20
+                hoverEnabled: true
+                focusPolicy: Qt.StrongFocus
+                Accessible.role: Accessible.Button
+                Accessible.name: title
+                onClicked: () => column.pressed(chip.title, chip.noteRow)
+                contentItem: Item {
+                    Row {
+                        id: chipRow
+                        x: 10
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 5
+                        Icon {
+                            visible: chip.link
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "link"
+                            size: 12
+                            color: Theme.accentBright
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.min(implicitWidth, 220)
+                            text: chip.title
+                            elide: Text.ElideRight
+                            color: Theme.text
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 11
+                        }
+                    }
+                }
+                background: Rectangle {
+                    radius: 8
+                    color: chip.hovered ? Theme.accentSoft : Theme.surfaceRaised
+                    border.width: 1
+                    border.color: chip.visualFocus ? Theme.accent : Theme.line
+                }
+            }
+        }
+    }
+}
