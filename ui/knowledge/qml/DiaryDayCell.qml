@@ -31,6 +31,7 @@ Item {
         Accessible.name: cell.accessibleName
         Accessible.checkable: true
         Accessible.checked: cell.chosen
+        Accessible.onPressAction: button.clicked()
         onClicked: cell.picked(cell.dateKey)
 
         background: Rectangle {

@@ -57,8 +57,9 @@ Column {
         Accessible.name: text
         Accessible.checkable: true
         Accessible.checked: chosen
+        Accessible.onPressAction: chip.clicked()
         contentItem: Item {
-            Text {
+            KnowledgeText {
                 id: chipText
                 anchors.centerIn: parent
                 textFormat: Text.PlainText
@@ -99,7 +100,7 @@ Column {
                 Row {
                     spacing: 6
                     Icon { name: "heart"; size: 14; color: Theme.accentBright }
-                    Text {
+                    KnowledgeText {
                         text: "当天的心情"
                         color: Theme.muted
                         font.family: Theme.fontFamily
@@ -129,7 +130,7 @@ Column {
                 Row {
                     spacing: 6
                     Icon { name: "weather"; size: 14; color: Theme.accentBright }
-                    Text {
+                    KnowledgeText {
                         text: "当天的天气"
                         color: Theme.muted
                         font.family: Theme.fontFamily
@@ -242,7 +243,7 @@ Column {
     Item {
         width: parent.width
         height: countText.implicitHeight
-        Text {
+        KnowledgeText {
             id: countText
             objectName: "characterCount"
             text: entry.page.characterCount
@@ -250,7 +251,7 @@ Column {
             font.family: Theme.fontFamily
             font.pixelSize: Theme.readableSmallText
         }
-        Text {
+        KnowledgeText {
             objectName: "entrySummary"
             anchors.right: parent.right
             text: entry.page.summary

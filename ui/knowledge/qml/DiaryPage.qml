@@ -26,7 +26,7 @@ Item {
         border.width: 1
         border.color: Theme.line
     }
-    component Caption: Text {
+    component Caption: KnowledgeText {
         color: Theme.faint
         font.family: Theme.fontFamily
         font.pixelSize: 9
@@ -61,7 +61,7 @@ Item {
                 Row {
                     anchors.centerIn: parent
                     spacing: 6
-                    Text {
+                    KnowledgeText {
                         objectName: "monthYear"
                         text: view.page.monthYear
                         color: Theme.text
@@ -69,7 +69,7 @@ Item {
                         font.pixelSize: 16
                         font.weight: Font.Bold
                     }
-                    Text {
+                    KnowledgeText {
                         objectName: "monthName"
                         text: view.page.monthName
                         color: Theme.text
@@ -90,7 +90,7 @@ Item {
             Row {
                 id: heads
                 width: parent.width
-                component Head: Text {
+                component Head: KnowledgeText {
                     horizontalAlignment: Text.AlignHCenter
                     color: Theme.faint
                     font.family: Theme.fontFamily
@@ -132,7 +132,7 @@ Item {
                         width: 6; height: 6; radius: 3
                         color: parent.dot
                     }
-                    Text {
+                    KnowledgeText {
                         text: parent.label
                         color: Theme.muted
                         font.family: Theme.fontFamily
@@ -151,7 +151,7 @@ Item {
                     size: 13
                     color: Theme.accentBright
                 }
-                Text {
+                KnowledgeText {
                     width: parent.width - 20
                     text: "点开一天，在日记和待办之间自由查看。"
                     wrapMode: Text.Wrap
@@ -187,7 +187,7 @@ Item {
                 Column {
                     spacing: 4
                     Caption { text: "DAILY OVERVIEW" }
-                    Text {
+                    KnowledgeText {
                         objectName: "dayHeading"
                         text: view.page.dayHeading
                         color: Theme.text
@@ -224,7 +224,7 @@ Item {
                         width: badgeText.implicitWidth + 18
                         radius: 12
                         color: Theme.accentSoft
-                        Text {
+                        KnowledgeText {
                             id: badgeText
                             objectName: "dayBadge"
                             anchors.centerIn: parent

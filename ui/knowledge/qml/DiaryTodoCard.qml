@@ -26,7 +26,7 @@ Rectangle {
     border.color: Theme.line
     opacity: completed ? 0.62 : 1
 
-    T.AbstractButton {
+    T.CheckBox {
         id: check
         objectName: "dayTodoCheck"
         x: 14
@@ -35,10 +35,11 @@ Rectangle {
         height: 22
         hoverEnabled: true
         focusPolicy: Qt.StrongFocus
-        Accessible.role: Accessible.CheckBox
+        // The model says whether it is done; a press asks it to toggle.
+        checked: card.completed
+        indicator: null
         Accessible.name: card.checkLabel
-        Accessible.checkable: true
-        Accessible.checked: card.completed
+        Accessible.onPressAction: check.clicked()
         onClicked: card.toggled(card.todoId)
         background: Rectangle {
             radius: 7
@@ -63,7 +64,7 @@ Rectangle {
         y: 13
         width: parent.width - x - statusText.width - 28
         spacing: 5
-        Text {
+        KnowledgeText {
             width: parent.width
             text: card.title
             elide: Text.ElideRight
@@ -73,7 +74,7 @@ Rectangle {
             font.weight: Font.DemiBold
             font.strikeout: card.completed
         }
-        Text {
+        KnowledgeText {
             width: parent.width
             text: card.description
             elide: Text.ElideRight
@@ -91,7 +92,7 @@ Rectangle {
                 color: card.priority === "high" ? Qt.rgba(Theme.danger.r, Theme.danger.g, Theme.danger.b, 0.18)
                        : card.priority === "medium" ? Theme.accentSoft
                        : Qt.rgba(Theme.mint.r, Theme.mint.g, Theme.mint.b, 0.16)
-                Text {
+                KnowledgeText {
                     id: tag
                     anchors.centerIn: parent
                     text: card.priorityText
@@ -102,7 +103,7 @@ Rectangle {
                     font.weight: Font.DemiBold
                 }
             }
-            component Meta: Text {
+            component Meta: KnowledgeText {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: text !== ""
                 color: Theme.faint
@@ -115,7 +116,7 @@ Rectangle {
         }
     }
 
-    Text {
+    KnowledgeText {
         id: statusText
         objectName: "dayTodoStatus"
         anchors.right: parent.right

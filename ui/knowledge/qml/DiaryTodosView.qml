@@ -21,7 +21,7 @@ Column {
             x: 16
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
-            Text {
+            KnowledgeText {
                 text: "DAILY TASKS"
                 color: Theme.faint
                 font.family: Theme.fontFamily
@@ -29,7 +29,7 @@ Column {
                 font.weight: Font.Bold
                 font.letterSpacing: 1.8
             }
-            Text {
+            KnowledgeText {
                 objectName: "todoSummary"
                 text: todos.page.todoSummary
                 color: Theme.text
@@ -95,7 +95,7 @@ Column {
                 color: Theme.accentBright
             }
         }
-        Text {
+        KnowledgeText {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "把这一天留给真正重要的事"
             color: Theme.text
@@ -103,7 +103,7 @@ Column {
             font.pixelSize: 15
             font.weight: Font.DemiBold
         }
-        Text {
+        KnowledgeText {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "前往待办页面新建事项，并选择这个日期。"
             color: Theme.muted

@@ -40,6 +40,7 @@ T.AbstractButton {
     Accessible.name: tip !== "" ? tip : text
     Accessible.checkable: kind === "tool" && highlighted
     Accessible.checked: highlighted
+    Accessible.onPressAction: button.clicked()
 
     contentItem: Item {
         implicitWidth: label.implicitWidth

@@ -51,7 +51,7 @@ Item {
         width: parent.width
         height: 32
         spacing: 8
-        Text {
+        KnowledgeText {
             anchors.verticalCenter: parent.verticalCenter
             text: "笔记"
             color: Theme.faint
@@ -76,7 +76,7 @@ Item {
             font.pixelSize: 12
             Accessible.name: "文件夹"
             onActivated: (index) => editor.notes.moveNote(editor.notes.folders[index])
-            contentItem: Text {
+            contentItem: KnowledgeText {
                 leftPadding: 10
                 text: folderChooser.displayText
                 color: Theme.text
@@ -122,7 +122,7 @@ Item {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
-            Text {
+            KnowledgeText {
                 objectName: "noteUpdated"
                 anchors.verticalCenter: parent.verticalCenter
                 text: editor.notes.updated
@@ -145,7 +145,7 @@ Item {
             }
         }
     }
-    Text {
+    KnowledgeText {
         id: exportNotice
         objectName: "exportNotice"
         anchors.top: titleLine.bottom
@@ -281,10 +281,12 @@ Item {
         Rectangle {
             objectName: "linkSuggestions"
             visible: editor.notes.suggestionsShown
+            Accessible.role: Accessible.List
+            Accessible.name: "链接建议"
             x: 15
             y: 55
             width: 230
-            height: suggestionList.contentHeight + 12
+            height: suggestionList.count * 30 + 12
             radius: 10
             color: Theme.surfaceSolid
             border.width: 1

@@ -143,7 +143,7 @@ Rectangle {
             hovered: true
         }
 
-        Text {
+        KnowledgeText {
             anchors.centerIn: parent
             visible: !graphView.graph.ready && graphView.graph.nodeCount > 0
             text: "正在计算布局…"
@@ -168,7 +168,7 @@ Rectangle {
                         width: 8; height: 8; radius: 4
                         color: "#ffffff"
                     }
-                    Text {
+                    KnowledgeText {
                         text: "当前笔记"
                         color: Theme.muted
                         font.family: Theme.fontFamily
@@ -182,7 +182,7 @@ Rectangle {
                         width: 8; height: 8; radius: 4
                         color: Theme.accentBright
                     }
-                    Text {
+                    KnowledgeText {
                         text: "其他笔记"
                         color: Theme.muted
                         font.family: Theme.fontFamily
@@ -190,7 +190,7 @@ Rectangle {
                     }
                 }
             }
-            Text {
+            KnowledgeText {
                 text: "滚轮缩放 · 拖动节点或图谱 · 悬停感应 · 点击打开"
                 color: Theme.faint
                 font.family: Theme.fontFamily
@@ -218,7 +218,7 @@ Rectangle {
             x: 24
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
-            Text {
+            KnowledgeText {
                 objectName: "graphEyebrow"
                 text: graphView.graph.eyebrow
                 color: Theme.faint
@@ -227,14 +227,14 @@ Rectangle {
                 font.weight: Font.Bold
                 font.letterSpacing: 1.8
             }
-            Text {
+            KnowledgeText {
                 text: "关系图谱"
                 color: Theme.text
                 font.family: Theme.headingFontFamily
                 font.pixelSize: 20
                 font.weight: Font.Bold
             }
-            Text {
+            KnowledgeText {
                 width: Math.max(0, head.width - controls.width - 80)
                 text: "连接自然聚合成知识星群；背景与节点光色会跟随当前界面风格"
                 elide: Text.ElideRight
@@ -272,7 +272,7 @@ Rectangle {
                         fontSize: 15
                         onClicked: graphView.graph.zoomOut()
                     }
-                    Text {
+                    KnowledgeText {
                         objectName: "zoomText"
                         width: 44
                         anchors.verticalCenter: parent.verticalCenter

@@ -29,7 +29,7 @@ Item {
         border.width: 1
         border.color: Theme.line
     }
-    component Caption: Text {
+    component Caption: KnowledgeText {
         color: Theme.faint
         font.family: Theme.fontFamily
         font.pixelSize: 9
@@ -135,7 +135,7 @@ Item {
             iconName: "graph"
             Accessible.name: "打开关系图 · " + view.notes.graphButtonCount
             onClicked: view.notes.openGraph()
-            Text {
+            KnowledgeText {
                 anchors.right: parent.right
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
@@ -182,7 +182,7 @@ Item {
                 size: 34
                 color: Theme.accentBright
             }
-            Text {
+            KnowledgeText {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "还没有笔记"
                 color: Theme.text

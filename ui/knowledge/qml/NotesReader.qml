@@ -59,8 +59,8 @@ ListView {
                 height: modelData.height
                 hoverEnabled: true
                 focusPolicy: Qt.StrongFocus
-                Accessible.role: Accessible.Link
                 Accessible.name: modelData.title
+                Accessible.onPressAction: link.clicked()
                 onClicked: () => painted.model.activate(link.modelData.title)
                 background: Rectangle {
                     radius: 5

@@ -13,7 +13,7 @@ Column {
 
     spacing: 8
 
-    Text {
+    KnowledgeText {
         text: column.heading
         color: Theme.faint
         font.family: Theme.fontFamily
@@ -21,7 +21,7 @@ Column {
         font.weight: Font.Bold
         font.letterSpacing: 1.8
     }
-    Text {
+    KnowledgeText {
         objectName: "relationsHint"
         visible: chipRepeater.count === 0
         width: column.width
@@ -31,54 +31,60 @@ Column {
         font.family: Theme.fontFamily
         font.pixelSize: 11
     }
-    Flow {
+    // One line of chips, scrolled sideways when they do not fit: a note with
+    // thousands of links makes only the chips on screen.
+    ListView {
+        id: chipRepeater
         width: column.width
+        height: count > 0 ? 28 : 0
+        visible: count > 0
+        orientation: ListView.Horizontal
         spacing: 6
-        Repeater {
-            id: chipRepeater
-            model: column.chips
-            delegate: T.AbstractButton {
-                id: chip
-                required property string title
-                required property int noteRow
-                required property bool link
-                implicitHeight: 26
-                implicitWidth: chipRow.implicitWidth + 20
-                hoverEnabled: true
-                focusPolicy: Qt.StrongFocus
-                Accessible.role: Accessible.Button
-                Accessible.name: title
-                onClicked: () => column.pressed(chip.title, chip.noteRow)
-                contentItem: Item {
-                    Row {
-                        id: chipRow
-                        x: 10
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: column.chips
+        delegate: T.AbstractButton {
+            id: chip
+            required property string title
+            required property int noteRow
+            required property bool link
+            implicitHeight: 26
+            implicitWidth: chipRow.implicitWidth + 20
+            hoverEnabled: true
+            focusPolicy: Qt.StrongFocus
+            Accessible.role: Accessible.Button
+            Accessible.name: title
+            Accessible.onPressAction: chip.clicked()
+            onClicked: () => column.pressed(chip.title, chip.noteRow)
+            contentItem: Item {
+                Row {
+                    id: chipRow
+                    x: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 5
+                    Icon {
+                        visible: chip.link
                         anchors.verticalCenter: parent.verticalCenter
-                        spacing: 5
-                        Icon {
-                            visible: chip.link
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: "link"
-                            size: 12
-                            color: Theme.accentBright
-                        }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: Math.min(implicitWidth, 220)
-                            text: chip.title
-                            elide: Text.ElideRight
-                            color: Theme.text
-                            font.family: Theme.fontFamily
-                            font.pixelSize: 11
-                        }
+                        name: "link"
+                        size: 12
+                        color: Theme.accentBright
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(implicitWidth, 220)
+                        text: chip.title
+                        elide: Text.ElideRight
+                        color: Theme.text
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 11
                     }
                 }
-                background: Rectangle {
-                    radius: 8
-                    color: chip.hovered ? Theme.accentSoft : Theme.surfaceRaised
-                    border.width: 1
-                    border.color: chip.visualFocus ? Theme.accent : Theme.line
-                }
+            }
+            background: Rectangle {
+                radius: 8
+                color: chip.hovered ? Theme.accentSoft : Theme.surfaceRaised
+                border.width: 1
+                border.color: chip.visualFocus ? Theme.accent : Theme.line
             }
         }
     }

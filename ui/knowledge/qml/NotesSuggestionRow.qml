@@ -16,6 +16,7 @@ T.AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.description: folder
+    Accessible.onPressAction: row.clicked()
     onClicked: row.chosen(row.title)
 
     contentItem: Item {

@@ -35,6 +35,7 @@ Item {
             Accessible.name: row.folder
             Accessible.checkable: true
             Accessible.checked: !row.collapsed
+            Accessible.onPressAction: toggle.clicked()
             onClicked: row.toggled(row.folder)
             contentItem: Row {
                 spacing: 6
@@ -108,6 +109,7 @@ Item {
         Accessible.name: row.title
         Accessible.checkable: true
         Accessible.checked: row.current
+        Accessible.onPressAction: note.clicked()
         onClicked: row.selected(row.noteRow)
         contentItem: Row {
             spacing: 8
