@@ -215,6 +215,21 @@ class TestKnowledgeViews : public QObject {
     QCOMPARE(area->property("cursorPosition").toInt(), f.notes()->content().size());
   }
 
+  // A wrap that ends in "[[" (the link button of the toolbar, say) opens the
+  // suggestions too, once the editor holds the new text.
+  void wrapOpensSuggestions() {
+    KnowledgeFixture f;
+    auto view = load("notes", propsFor("notes", f));
+    QVERIFY(view);
+    frame();
+    const int end = static_cast<int>(f.notes()->content().size());
+    f.notes()->wrapSelection(QStringLiteral(" [["), QString(), end, end);
+    frame();
+    QVERIFY(f.notes()->suggestionsShown());
+    auto* shown = view->findChild<QQuickItem*>("linkSuggestions");
+    QVERIFY(shown && shown->isVisible() && shown->height() > 60);
+  }
+
   // The notes page through the accessibility interface: its controls by
   // name, their states, and presses that act.
   void notesAccessible() {
@@ -256,8 +271,8 @@ class TestKnowledgeViews : public QObject {
     press(find(nodes, QStringLiteral("新建文件夹"), QAccessible::Button));
     frame();
     QCOMPARE(f.notes()->dialog(), QStringLiteral("newFolder"));
-    nodes = accessibleTree();
-    QVERIFY(find(nodes, QStringLiteral("新建笔记文件夹"), QAccessible::Dialog));
+    // The dialog is in the tree once it has opened.
+    QTRY_VERIFY(find(accessibleTree(), QStringLiteral("新建笔记文件夹"), QAccessible::Dialog));
     f.notes()->closeDialog();
     frame();
     QVERIFY2(warnings().isEmpty(), qPrintable(warnings().join('\n')));

@@ -282,14 +282,15 @@ void NotesPage::renameNote(const QString& title) {
   emit currentChanged();
 }
 
-void NotesPage::setContent(const QString& text) {
-  if (current_ < 0) return;
-  if (ss(text) == book_.content(current_)) return;
+bool NotesPage::setContent(const QString& text) {
+  if (current_ < 0) return false;
+  if (ss(text) == book_.content(current_)) return false;
   book_.setContent(current_, ss(text));
   storeNotes();
   if (!search_.isEmpty()) refreshTree();
   refreshRelations();
   emit currentChanged();
+  return true;
 }
 
 void NotesPage::moveNote(const QString& folder) {

@@ -156,7 +156,8 @@ class NotesPage : public QObject {
   Q_INVOKABLE void toggleFolder(const QString& folder);
   Q_INVOKABLE void createNote();
   Q_INVOKABLE void renameNote(const QString& title);
-  Q_INVOKABLE void setContent(const QString& text);
+  // False when the text is what the note holds already.
+  Q_INVOKABLE bool setContent(const QString& text);
   Q_INVOKABLE void moveNote(const QString& folder);
   Q_INVOKABLE void openLink(const QString& title);
   Q_INVOKABLE void openGraph();

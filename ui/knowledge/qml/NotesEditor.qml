@@ -262,10 +262,9 @@ Item {
                 persistentSelection: true
                 Accessible.name: "笔记内容"
                 onTextChanged: {
-                    if (editor.reloading)
-                        return
-                    editor.notes.setContent(text)
-                    editor.notes.trackCaret(selectionStart)
+                    // A change of the spacing alone is no change of the text.
+                    if (!editor.reloading && editor.notes.setContent(text))
+                        editor.notes.trackCaret(selectionStart)
                 }
                 Keys.onReleased: editor.notes.trackCaret(selectionStart)
             }
