@@ -145,18 +145,22 @@ Item {
             }
         }
     }
-    KnowledgeText {
+    Item {
         id: exportNotice
-        objectName: "exportNotice"
         anchors.top: titleLine.bottom
         width: parent.width
-        height: visible ? implicitHeight + 4 : 0
-        visible: text !== ""
-        text: editor.notes.exportNotice
-        color: Theme.mint
-        elide: Text.ElideMiddle
-        font.family: Theme.fontFamily
-        font.pixelSize: 11
+        height: visible ? noticeText.implicitHeight + 4 : 0
+        visible: noticeText.text !== ""
+        KnowledgeText {
+            id: noticeText
+            objectName: "exportNotice"
+            width: parent.width
+            text: editor.notes.exportNotice
+            color: Theme.mint
+            elide: Text.ElideMiddle
+            font.family: Theme.fontFamily
+            font.pixelSize: 11
+        }
     }
 
     // Toolbar.
