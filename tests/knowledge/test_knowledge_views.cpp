@@ -290,6 +290,8 @@ class TestKnowledgeViews : public QObject {
     frame();
     f.notes()->setReadingMode(true);
     frame();
+    f.notes()->reader()->waitForRows();
+    frame();
     QVERIFY(f.notes()->reader()->count() > 20000);
     int rows = 0;
     std::function<void(QQuickItem*)> count = [&](QQuickItem* item) {

@@ -11,6 +11,8 @@
 #include <QTest>
 
 #include "knowledge_fixture.h"
+#include "markdown.h"
+#include "markdown_view.h"
 #include "row_model.h"
 
 using namespace lunobe;
@@ -411,6 +413,47 @@ class TestNotesPage : public QObject {
     p->reader()->activate(QStringLiteral("个人知识系统"));
     QCOMPARE(p->title(), QStringLiteral("个人知识系统"));
     QVERIFY(p->readingMode());
+  }
+
+  // A long note is read in two parts; the rows are those of the whole text
+  // read at once, wherever the cut falls (a CRLF at the cut, a long line
+  // across it, a surrogate pair in a long line).
+  void longNoteReadInParts_data() {
+    QTest::addColumn<QString>("line");
+    QTest::newRow("CRLF lines") << QStringLiteral("- 项 [[链接]] **粗**\r\n");
+    QTest::newRow("a long line") << QString(QStringLiteral("文字`代码`")).repeated(700) + QStringLiteral("\n");
+    QTest::newRow("pairs in a long line") << QString::fromUtf8("😀a").repeated(1500) + QStringLiteral("\n> q\n");
+  }
+  void longNoteReadInParts() {
+    QFETCH(QString, line);
+    QString text;
+    while (text.size() < 3 * MarkdownModel::kFirstChars) text += line;
+    MarkdownModel parts, whole;
+    QAbstractItemModelTester t(&parts, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    parts.setContent(text);
+    QVERIFY(parts.reading());
+    parts.waitForRows();
+    // The same rows as reading the text with no cut.
+    const MarkdownDocument doc = readMarkdown(text);
+    int rows = 0;
+    QStringList wholeText;
+    for (const Block& b : doc.blocks) {
+      QString s = b.kind == BlockKind::Bullet ? QString::fromUtf16(kBulletMarker) : QString();
+      for (const Piece* p = doc.begin(b); p != doc.end(b); ++p) s += doc.pieceText(*p);
+      wholeText << s;
+    }
+    QStringList partText;
+    QString block;
+    for (int r = 0; r < parts.count(); ++r) {
+      block += parts.rowText(r);
+      if (parts.row(r).last) {
+        partText << block;
+        block.clear();
+        ++rows;
+      }
+    }
+    QCOMPARE(rows, static_cast<int>(doc.blocks.size()));
+    QCOMPARE(partText, wholeText);
   }
 
   // Export writes the text into the downloads folder under a safe name, and

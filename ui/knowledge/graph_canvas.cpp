@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace lunobe::knowledge {
 
@@ -84,6 +85,52 @@ GraphCanvas::GraphCanvas(QQuickItem* parent) : QQuickItem(parent) {
 
 GraphCanvas::~GraphCanvas() = default;
 
+void GraphCanvas::setPart(Part p) {
+  if (part_ == p) return;
+  part_ = p;
+  setAcceptedMouseButtons(p == Whole || p == Pointer ? Qt::LeftButton : Qt::NoButton);
+  setAcceptHoverEvents(p == Whole || p == Pointer);
+  setFlag(ItemHasContents, p != Pointer);
+  if (graph_ && (p == Whole || p == Pointer)) graph_->setStageSize(width(), height());
+  emit partChanged();
+  rebuildAll();
+}
+
+void GraphCanvas::setAppliesView(bool on) {
+  if (appliesView_ == on) return;
+  appliesView_ = on;
+  transformDirty_ = true;
+  emit partChanged();
+  update();
+}
+
+void GraphCanvas::setInset(const QPointF& p) {
+  if (inset_ == p) return;
+  inset_ = p;
+  emit partChanged();
+  rebuildAll();
+}
+
+void GraphCanvas::setSharpness(qreal s) {
+  if (qFuzzyCompare(sharpness_, s)) return;
+  sharpness_ = s;
+  emit layerSizeChanged();
+}
+
+QSize GraphCanvas::layerSize() const {
+  const qreal k = sharpness_ * pixelRatioOf(window());
+  return QSize(int(std::ceil(width() * k)), int(std::ceil(height() * k)));
+}
+
+void GraphCanvas::dragChanged() {
+  const int now = graph_ ? graph_->dragNode() : -1;
+  if (now == moving_) return;
+  moving_ = now;
+  // The still part leaves the dragged node out (or takes it back); the
+  // moving part draws only it.
+  if (part_ == Still || part_ == Moving) rebuildAll();
+}
+
 void GraphCanvas::setGraph(NoteGraph* g) {
   if (graph_ == g) return;
   if (graph_) disconnect(graph_, nullptr, this, nullptr);
@@ -92,12 +139,15 @@ void GraphCanvas::setGraph(NoteGraph* g) {
     connect(graph_, &NoteGraph::nodesChanged, this, &GraphCanvas::rebuildAll);
     connect(graph_, &NoteGraph::layoutChanged, this, &GraphCanvas::rebuildAll);
     connect(graph_, &NoteGraph::nodeMoved, this, &GraphCanvas::nodeMoved);
+    connect(graph_, &NoteGraph::pointerChanged, this, &GraphCanvas::dragChanged);
     connect(graph_, &NoteGraph::hoveredChanged, this, &GraphCanvas::hiddenChanged);
+    // Only a plane that applies the view itself draws anew when it changes.
     connect(graph_, &NoteGraph::viewChanged, this, [this] {
+      if (!appliesView_) return;
       transformDirty_ = true;
       update();
     });
-    graph_->setStageSize(width(), height());
+    if (part_ == Whole || part_ == Pointer) graph_->setStageSize(width(), height());
   }
   emit graphChanged();
   rebuildAll();
@@ -138,15 +188,30 @@ void GraphCanvas::rebuildAll() {
 }
 
 void GraphCanvas::nodeMoved(int node) {
+  if (part_ == Still && node == moving_) return;  // drawn by the moving part
+  if (part_ == Moving) {  // a few quads and lines: made anew each time
+    fullRebuild_ = true;
+    update();
+    return;
+  }
   if (std::find(movedNodes_.begin(), movedNodes_.end(), node) == movedNodes_.end()) movedNodes_.push_back(node);
   update();
 }
 
-bool GraphCanvas::hidden(int node) const { return node >= 0 && (node == hiddenA_ || node == hiddenB_); }
+bool GraphCanvas::hidden(int node) const {
+  if (node < 0) return false;
+  if (part_ == Still && node == moving_) return true;
+  if (part_ == Moving && node != moving_) return true;
+  return node == hiddenA_ || node == hiddenB_;
+}
 
 void GraphCanvas::hiddenChanged() {
-  // The current and the hovered node are drawn by the view over the plane.
-  const int a = graph_ ? graph_->currentIndex() : -1, b = graph_ ? graph_->hoveredIndex() : -1;
+  // The current and the hovered node are drawn by the view over the plane;
+  // the still part keeps the hovered one (covered by the view's), so a hover
+  // never makes it draw again.
+  const int a = graph_ ? graph_->currentIndex() : -1;
+  const int b = graph_ && part_ != Still ? graph_->hoveredIndex() : -1;
+  if (a == hiddenA_ && b == hiddenB_) return;
   for (int n : {hiddenA_, hiddenB_, a, b})
     if (n >= 0) nodeMoved(n);
   hiddenA_ = a;
@@ -156,7 +221,8 @@ void GraphCanvas::hiddenChanged() {
 void GraphCanvas::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
   QQuickItem::geometryChange(newGeometry, oldGeometry);
   if (newGeometry.size() == oldGeometry.size()) return;
-  if (graph_) graph_->setStageSize(newGeometry.width(), newGeometry.height());
+  emit layerSizeChanged();
+  if (graph_ && (part_ == Whole || part_ == Pointer)) graph_->setStageSize(newGeometry.width(), newGeometry.height());
   fullRebuild_ = true;
   transformDirty_ = true;
   update();
@@ -167,6 +233,7 @@ QString GraphCanvas::drawnTitle(int node) const {
 }
 
 void GraphCanvas::updatePolish() {
+  if (part_ == Pointer) return;
   if (needsSprites_) buildSprites();
   if (needsLabels_) buildLabels();
   hiddenChanged();
@@ -310,7 +377,8 @@ void GraphCanvas::buildLabels() {
 
 QSGNode* GraphCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
   auto* plane = static_cast<PlaneNode*>(old);
-  const bool ready = graph_ && graph_->ready() && graph_->nodeCount() > 0 && !needsLabels_;
+  const bool ready = graph_ && graph_->ready() && graph_->nodeCount() > 0 && !needsLabels_ && part_ != Pointer &&
+                     (part_ != Moving || moving_ >= 0);
   if (!ready) {
     delete plane;
     fullRebuild_ = atlasDirty_ = spritesDirty_ = transformDirty_ = true;
@@ -354,25 +422,32 @@ QSGNode* GraphCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     atlasDirty_ = false;
   }
   if (transformDirty_) {
-    const QPointF c(width() / 2, height() / 2);
     QMatrix4x4 m;
-    m.translate(float(c.x() + graph_->pan().x()), float(c.y() + graph_->pan().y()));
-    m.scale(float(graph_->zoom()));
-    m.translate(float(-c.x()), float(-c.y()));
-    plane->setMatrix(m);
+    if (appliesView_) {
+      const QPointF c(width() / 2, height() / 2);
+      m.translate(float(c.x() + graph_->pan().x()), float(c.y() + graph_->pan().y()));
+      m.scale(float(graph_->zoom()));
+      m.translate(float(-c.x()), float(-c.y()));
+    }
+    if (plane->matrix() != m) plane->setMatrix(m);
     transformDirty_ = false;
   }
 
   const int n = graph_->nodeCount();
   const auto& links = graph_->graph().links;
-  const qreal w = width(), h = height();
+  const QSizeF stage = part_ == Whole ? size() : graph_->stageSize();
+  const qreal w = stage.width(), h = stage.height();
   auto at = [&](int node) {
     const QPointF p = graph_->position(node);
-    return QPointF(p.x() / 100 * w, p.y() / 100 * h);
+    return inset_ + QPointF(p.x() / 100 * w, p.y() / 100 * h);
   };
   auto writeLink = [&](QSGGeometry::Point2D* v, size_t l) {
     const GraphLink& link = links[l];
-    if (link.source == link.target) {  // a self-link draws nothing
+    // A self-link draws nothing; the still and the moving part each draw
+    // their own links.
+    const bool mine = part_ == Moving ? (link.source == moving_ || link.target == moving_)
+                                      : part_ != Still || (link.source != moving_ && link.target != moving_);
+    if (link.source == link.target || !mine) {
       v[0].set(0, 0);
       v[1].set(0, 0);
       return;
@@ -408,23 +483,44 @@ QSGNode* GraphCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
   if (fullRebuild_) {
     fullRebuild_ = false;
     movedNodes_.clear();
-    linksOf_.assign(static_cast<size_t>(n), {});
-    for (size_t l = 0; l < links.size(); ++l) {
-      linksOf_[static_cast<size_t>(links[l].source)].push_back(static_cast<int>(l));
-      if (links[l].target != links[l].source) linksOf_[static_cast<size_t>(links[l].target)].push_back(static_cast<int>(l));
+    // What this part draws: every node and link, or (moving part) the
+    // dragged node and its links only.
+    std::vector<size_t> linkSel;
+    std::vector<int> nodeSel;
+    if (part_ == Moving) {
+      for (size_t l = 0; l < links.size(); ++l)
+        if (links[l].source == moving_ || links[l].target == moving_) linkSel.push_back(l);
+      if (moving_ >= 0 && moving_ < n) nodeSel.push_back(moving_);
+    } else {
+      linkSel.resize(links.size());
+      std::iota(linkSel.begin(), linkSel.end(), size_t(0));
+      nodeSel.resize(static_cast<size_t>(n));
+      std::iota(nodeSel.begin(), nodeSel.end(), 0);
+      linksOf_.assign(static_cast<size_t>(n), {});
+      for (size_t l = 0; l < links.size(); ++l) {
+        linksOf_[static_cast<size_t>(links[l].source)].push_back(static_cast<int>(l));
+        if (links[l].target != links[l].source) linksOf_[static_cast<size_t>(links[l].target)].push_back(static_cast<int>(l));
+      }
     }
     QSGGeometry* lg = plane->links->geometry();
-    lg->allocate(static_cast<int>(links.size() * 2));
+    lg->allocate(static_cast<int>(linkSel.size() * 2));
     auto* lv = lg->vertexDataAsPoint2D();
-    for (size_t l = 0; l < links.size(); ++l) writeLink(lv + l * 2, l);
+    for (size_t k = 0; k < linkSel.size(); ++k) writeLink(lv + k * 2, linkSel[k]);
     QSGGeometry* mg = plane->markers->geometry();
-    mg->allocate(n * 6);
+    mg->allocate(static_cast<int>(nodeSel.size() * 6));
     auto* mv = mg->vertexDataAsTexturedPoint2D();
-    for (int i = 0; i < n; ++i) writeMarker(mv + i * 6, i);
+    int glyphCount = 0;
+    for (size_t k = 0; k < nodeSel.size(); ++k) {
+      writeMarker(mv + k * 6, nodeSel[k]);
+      glyphCount += glyphStart_[static_cast<size_t>(nodeSel[k]) + 1] - glyphStart_[static_cast<size_t>(nodeSel[k])];
+    }
     QSGGeometry* tg = plane->labels->geometry();
-    tg->allocate(static_cast<int>(glyphs_.size() * 6));
+    tg->allocate(glyphCount * 6);
     auto* tv = tg->vertexDataAsTexturedPoint2D();
-    for (int i = 0; i < n; ++i) writeLabels(tv + glyphStart_[static_cast<size_t>(i)] * 6, i);
+    for (int node : nodeSel) {
+      writeLabels(tv, node);
+      tv += (glyphStart_[static_cast<size_t>(node) + 1] - glyphStart_[static_cast<size_t>(node)]) * 6;
+    }
     plane->links->markDirty(QSGNode::DirtyGeometry);
     plane->markers->markDirty(QSGNode::DirtyGeometry);
     plane->labels->markDirty(QSGNode::DirtyGeometry);

@@ -3,7 +3,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QCoreApplication>
 #include <QTextBoundaryFinder>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -15,9 +17,14 @@ namespace lunobe::knowledge {
 
 // ---------------------------------------------------------------- the model
 
-MarkdownModel::MarkdownModel(QObject* parent) : QAbstractListModel(parent) {}
+MarkdownModel::MarkdownModel(QObject* parent) : QAbstractListModel(parent) {
+  connect(&watcher_, &QFutureWatcher<MarkdownDocument>::finished, this, &MarkdownModel::restArrived);
+}
+
+MarkdownModel::~MarkdownModel() { watcher_.waitForFinished(); }
 
 void MarkdownModel::clear() {
+  ++generation_;
   if (rows_.empty() && doc_.text.isEmpty()) return;
   beginResetModel();
   doc_ = {};
@@ -27,24 +34,22 @@ void MarkdownModel::clear() {
   emit countChanged();
 }
 
-void MarkdownModel::setContent(const QString& content) {
-  MarkdownDocument doc = readMarkdown(content);
-  std::vector<Piece> pieces;
-  std::vector<Row> rows;
-  pieces.reserve(doc.pieces.size());
-  rows.reserve(doc.blocks.size());
-  for (const Block& b : doc.blocks) {
+void MarkdownModel::appendRows(const MarkdownDocument& part, qsizetype offset, std::vector<Piece>& pieces,
+                               std::vector<Row>& rows) {
+  pieces.reserve(pieces.size() + part.pieces.size());
+  rows.reserve(rows.size() + part.blocks.size());
+  for (const Block& b : part.blocks) {
     Row r{b.kind, static_cast<qsizetype>(pieces.size()), 0, true, false};
     qsizetype chars = 0;
-    for (const Piece* p = doc.begin(b); p != doc.end(b); ++p) {
-      Piece rest = *p;
+    for (const Piece* p = part.begin(b); p != part.end(b); ++p) {
+      Piece rest{p->kind, p->from, p->length};  // in the part's own text until pushed
       // Cut a piece that does not fit in the row; a cut never splits a
       // surrogate pair.
       while (chars + rest.length > kRowChars) {
         qsizetype take = kRowChars - chars;
-        if (take > 0 && take < rest.length && QChar::isHighSurrogate(doc.text[rest.from + take - 1].unicode())) --take;
+        if (take > 0 && take < rest.length && QChar::isHighSurrogate(part.text[rest.from + take - 1].unicode())) --take;
         if (take > 0) {
-          pieces.push_back({rest.kind, rest.from, take});
+          pieces.push_back({rest.kind, rest.from + offset, take});
           ++r.pieceCount;
           rest.from += take;
           rest.length -= take;
@@ -53,20 +58,57 @@ void MarkdownModel::setContent(const QString& content) {
         r = Row{b.kind, static_cast<qsizetype>(pieces.size()), 0, false, false};
         chars = 0;
       }
-      pieces.push_back(rest);
+      pieces.push_back({rest.kind, rest.from + offset, rest.length});
       ++r.pieceCount;
       chars += rest.length;
     }
     r.last = true;
     rows.push_back(r);
   }
+}
+
+void MarkdownModel::setContent(const QString& content) {
+  ++generation_;
+  // The first lines now; the rest, when there is much, on a worker. The cut
+  // is at a line break (the carriage return before it left out), so both
+  // parts hold whole lines and read as the whole text would.
+  qsizetype cut = -1;
+  if (content.size() > 2 * kFirstChars) cut = content.indexOf(u'\n', kFirstChars);
+  const qsizetype headEnd = cut > 0 && content[cut - 1] == u'\r' ? cut - 1 : cut;
+  const MarkdownDocument first = readMarkdown(cut < 0 ? content : content.left(headEnd));
+  std::vector<Piece> pieces;
+  std::vector<Row> rows;
+  appendRows(first, 0, pieces, rows);
   const bool countChanges = rows.size() != rows_.size();
   beginResetModel();
-  doc_ = std::move(doc);
+  doc_ = MarkdownDocument{content, {}, {}};
   pieces_ = std::move(pieces);
   rows_ = std::move(rows);
   endResetModel();
   if (countChanges) emit countChanged();
+  if (cut >= 0) {
+    restOffset_ = cut + 1;
+    watched_ = generation_;
+    watcher_.setFuture(QtConcurrent::run([rest = content.mid(cut + 1)] { return readMarkdown(rest); }));
+  }
+}
+
+void MarkdownModel::restArrived() {
+  if (watcher_.isCanceled() || watched_ != generation_ || watcher_.future().resultCount() == 0) return;
+  const MarkdownDocument rest = watcher_.result();
+  watched_ = -1;  // taken
+  std::vector<Row> rows;
+  appendRows(rest, restOffset_, pieces_, rows);
+  if (rows.empty()) return;
+  beginInsertRows({}, count(), count() + static_cast<int>(rows.size()) - 1);
+  rows_.insert(rows_.end(), rows.begin(), rows.end());
+  endInsertRows();
+  emit countChanged();
+}
+
+void MarkdownModel::waitForRows() {
+  watcher_.waitForFinished();
+  restArrived();
 }
 
 QString MarkdownModel::kindName(BlockKind k) {

@@ -5,9 +5,12 @@
 //
 // A block longer than a few thousand characters is shown as several rows,
 // cut between pieces or inside a long one, so a note of one huge line still
-// makes only the rows on screen.
+// makes only the rows on screen. A long note is read in two parts: its first
+// lines at once, for the first frame, the rest on a worker, whose rows are
+// appended when they are ready.
 #include <QAbstractListModel>
 #include <QColor>
+#include <QFutureWatcher>
 #include <QFont>
 #include <QPointer>
 #include <QRectF>
@@ -33,6 +36,9 @@ class MarkdownModel : public QAbstractListModel {
   enum Role { Kind = Qt::UserRole + 1, First, Last, Text, Document };
   // The longest run of characters one row shows.
   static constexpr qsizetype kRowChars = 2000;
+  // What is read before the first frame: about this many characters, up to
+  // the end of a line.
+  static constexpr qsizetype kFirstChars = 24000;
 
   struct Row {
     BlockKind kind = BlockKind::Paragraph;
@@ -43,10 +49,15 @@ class MarkdownModel : public QAbstractListModel {
   };
 
   explicit MarkdownModel(QObject* parent = nullptr);
+  ~MarkdownModel() override;
 
   // Reads the text anew (the reader keeps nothing between renderings).
   void setContent(const QString& content);
   void clear();
+  // True while the rest of a long note is still being read.
+  bool reading() const { return watcher_.isRunning(); }
+  // Waits for the rest (tests, benchmarks).
+  void waitForRows();
 
   int count() const { return static_cast<int>(rows_.size()); }
   int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : count(); }
@@ -69,9 +80,17 @@ class MarkdownModel : public QAbstractListModel {
   void linkActivated(const QString& title);
 
  private:
+  // The rows of a read part, its pieces shifted by `offset` into the text.
+  static void appendRows(const MarkdownDocument& part, qsizetype offset, std::vector<Piece>& pieces,
+                         std::vector<Row>& rows);
+  void restArrived();
+
   MarkdownDocument doc_;
   std::vector<Piece> pieces_;
   std::vector<Row> rows_;
+  QFutureWatcher<MarkdownDocument> watcher_;
+  qsizetype restOffset_ = 0;
+  int generation_ = 0, watched_ = 0;
 };
 
 // One row of the reader: its pieces laid out in lines and painted, the looks

@@ -82,6 +82,8 @@ class NoteGraph : public QObject {
   bool fullScreen() const { return fullScreen_; }
   QString fullScreenTip() const;
   bool dragging() const { return dragNode_ >= 0; }
+  // The node being dragged, or -1.
+  int dragNode() const { return dragNode_; }
   bool panning() const { return panning_; }
   QPointF currentPoint() const { return screenPosition(current_); }
   QPointF hoveredPoint() const { return screenPosition(hovered_); }

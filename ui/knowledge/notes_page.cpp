@@ -1,7 +1,10 @@
 #include "notes_page.h"
 
 #include <QDir>
-#include <QLoggingCategory>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <numeric>
 
 #include "clock.h"
 #include "json.h"
@@ -15,6 +18,25 @@ namespace lunobe::knowledge {
 
 namespace {
 const char kSelectedKey[] = "lunobe-selected-note";
+
+// A copy of the notes list for the store. The list is handed on whole after
+// every change, so with thousands of notes the copy is the largest cost of a
+// keystroke: the rows are copied in slices on several threads.
+Json copyOfList(const Json& list) {
+  constexpr size_t kRowsPerSlice = 512;
+  if (!list.is_array() || list.size() < 2 * kRowsPerSlice || QThread::idealThreadCount() < 2) return list;
+  const auto& from = list.get_ref<const Json::array_t&>();
+  Json out = Json::array();
+  auto& to = out.get_ref<Json::array_t&>();
+  to.resize(from.size());
+  std::vector<size_t> slices((from.size() + kRowsPerSlice - 1) / kRowsPerSlice);
+  std::iota(slices.begin(), slices.end(), size_t(0));
+  QtConcurrent::blockingMap(slices, [&](size_t s) {
+    const size_t end = std::min(from.size(), (s + 1) * kRowsPerSlice);
+    for (size_t i = s * kRowsPerSlice; i < end; ++i) to[i] = from[i];
+  });
+  return out;
+}
 
 QString idText(const Json& note) {
   const Json* id = note.is_object() ? field(note, "id") : nullptr;
@@ -84,14 +106,16 @@ PersistedValue* NotesPage::selectedValue() const { return root_->persisted(kSele
 
 void NotesPage::loadFromStore() {
   if (PersistedValue* v = notesValue()) book_.setNotes(v->value());
+  stringsKnown_ = false;
   emit notesChanged();
   refresh(true);
   updateGraph();
 }
 
-void NotesPage::storeNotes() {
+void NotesPage::storeNotes(bool structural) {
+  if (structural) stringsKnown_ = false;
   writing_ = true;
-  if (PersistedValue* v = notesValue()) v->set(book_.notes());
+  if (PersistedValue* v = notesValue()) v->set(copyOfList(book_.notes()));
   writing_ = false;
   emit notesChanged();
   updateGraph();
@@ -115,7 +139,19 @@ void NotesPage::refresh(bool reloadEditor) {
   if (reloadEditor) emit editorReload();
 }
 
+const std::vector<NotesPage::NoteStrings>& NotesPage::strings() {
+  if (!stringsKnown_) {
+    strings_.clear();
+    strings_.reserve(static_cast<size_t>(book_.size()));
+    for (int r = 0; r < book_.size(); ++r)
+      strings_.push_back({qs(book_.title(r)), qs(book_.folder(r)), idText(book_.note(r))});
+    stringsKnown_ = true;
+  }
+  return strings_;
+}
+
 void NotesPage::refreshTree() {
+  const std::vector<NoteStrings>& texts = strings();
   const QStringList& folders = book_.folders();
   const std::vector<bool>& matches = book_.searchMatches(search_);
   std::vector<std::vector<int>> byFolder(static_cast<size_t>(folders.size()));
@@ -123,7 +159,7 @@ void NotesPage::refreshTree() {
   for (int i = 0; i < folders.size(); ++i) folderIndex.insert(folders[i], i);
   for (int r = 0; r < book_.size(); ++r) {
     if (r < static_cast<int>(matches.size()) && !matches[static_cast<size_t>(r)]) continue;
-    auto it = folderIndex.constFind(qs(book_.folder(r)));
+    auto it = folderIndex.constFind(texts[static_cast<size_t>(r)].folder);
     if (it != folderIndex.constEnd()) byFolder[static_cast<size_t>(*it)].push_back(r);
   }
   std::vector<TreeRow> rows;
@@ -139,10 +175,10 @@ void NotesPage::refreshTree() {
     for (int r : byFolder[static_cast<size_t>(f)]) {
       TreeRow note;
       note.folder = folders[f];
-      note.title = qs(book_.title(r));
+      note.title = texts[static_cast<size_t>(r)].title;
       note.noteRow = r;
       note.current = r == current_;
-      note.noteKey = idText(book_.note(r));
+      note.noteKey = texts[static_cast<size_t>(r)].key;
       rows.push_back(std::move(note));
     }
   }
@@ -150,15 +186,27 @@ void NotesPage::refreshTree() {
 }
 
 void NotesPage::refreshRelations() {
-  std::vector<NoteChip> out, back;
+  std::vector<NoteChip> out;
   if (current_ >= 0) {
     const QStringList links = book_.outgoingLinks(current_);
     out.reserve(static_cast<size_t>(links.size()));
     for (int i = 0; i < links.size(); ++i) out.push_back({links[i], {}, -1, QString::number(i), true});
-    for (int r : book_.backlinks(current_))
-      back.push_back({qs(book_.title(r)), qs(book_.folder(r)), r, idText(book_.note(r))});
   }
   outgoing_->setRows(std::move(out));
+  refreshBacklinks(true);
+}
+
+void NotesPage::refreshBacklinks(bool force) {
+  std::vector<int> rows = current_ >= 0 ? book_.backlinks(current_) : std::vector<int>();
+  if (!force && rows == backlinkRows_) return;
+  const std::vector<NoteStrings>& texts = strings();
+  std::vector<NoteChip> back;
+  back.reserve(rows.size());
+  for (int r : rows) {
+    const NoteStrings& t = texts[static_cast<size_t>(r)];
+    back.push_back({t.title, t.folder, r, t.key});
+  }
+  backlinkRows_ = std::move(rows);
   backlinks_->setRows(std::move(back));
 }
 
@@ -245,8 +293,9 @@ void NotesPage::setReadingMode(bool on) {
   if (on) query_.reset();
   emit readingModeChanged();
   emit linkQueryChanged();
+  // The editor still holds the text: nothing edits it while reading, and a
+  // change made elsewhere reloads it anyway.
   refreshReader();
-  if (!on) emit editorReload();
 }
 
 // ---------------------------------------------------------------- operations
@@ -276,9 +325,23 @@ void NotesPage::createNote() {
 void NotesPage::renameNote(const QString& title) {
   if (current_ < 0 || title == this->title()) return;
   book_.renameNote(current_, ss(title));
-  storeNotes();
-  refreshTree();
-  refreshRelations();
+  if (stringsKnown_) strings_[static_cast<size_t>(current_)].title = title;
+  storeNotes(false);
+  // Without a search only the note's own row changes in the tree; the notes
+  // that link here still do (their links were rewritten with it).
+  if (search_.isEmpty()) {
+    const auto& rows = tree_->rows();
+    for (int i = 0; i < tree_->count(); ++i)
+      if (!rows[static_cast<size_t>(i)].heading && rows[static_cast<size_t>(i)].noteRow == current_) {
+        TreeRow r = rows[static_cast<size_t>(i)];
+        r.title = title;
+        tree_->setRow(i, std::move(r));
+        break;
+      }
+  } else {
+    refreshTree();
+  }
+  refreshBacklinks(false);
   emit currentChanged();
 }
 
@@ -286,9 +349,13 @@ bool NotesPage::setContent(const QString& text) {
   if (current_ < 0) return false;
   if (ss(text) == book_.content(current_)) return false;
   book_.setContent(current_, ss(text));
-  storeNotes();
+  storeNotes(false);
   if (!search_.isEmpty()) refreshTree();
-  refreshRelations();
+  std::vector<NoteChip> out;
+  const QStringList links = book_.outgoingLinks(current_);
+  out.reserve(static_cast<size_t>(links.size()));
+  for (int i = 0; i < links.size(); ++i) out.push_back({links[i], {}, -1, QString::number(i), true});
+  outgoing_->setRows(std::move(out));
   emit currentChanged();
   return true;
 }

@@ -203,11 +203,20 @@ class NotesPage : public QObject {
   PersistedValue* notesValue() const;
   PersistedValue* selectedValue() const;
   void loadFromStore();
-  void storeNotes();
+  // Hands the list to the store. `structural`: rows came, went or moved
+  // folder, so what is kept of each row's texts is made anew.
+  void storeNotes(bool structural = true);
   void updateGraph();
   void refresh(bool reloadEditor);
   void refreshTree();
   void refreshRelations();
+  // The backlinks anew, unless the same notes link here as before.
+  void refreshBacklinks(bool force);
+  struct NoteStrings {
+    QString title, folder, key;
+  };
+  // Each note's title, folder and id as the tree shows them, made once.
+  const std::vector<NoteStrings>& strings();
   void refreshSuggestions();
   void refreshReader();
   void select(int row);
@@ -233,6 +242,9 @@ class NotesPage : public QObject {
   QVariantList linkOptions_;
   bool writing_ = false;
   int linkStart_ = 0, linkEnd_ = 0;
+  std::vector<NoteStrings> strings_;
+  bool stringsKnown_ = false;
+  std::vector<int> backlinkRows_;
   QString readerSource_;
   bool readerKnown_ = false;
 };

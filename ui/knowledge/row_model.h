@@ -35,70 +35,90 @@ class RowModel : public RowModelBase {
  public:
   using RowModelBase::RowModelBase;
 
-  int count() const override { return static_cast<int>(rows_.size()); }
+  int count() const override {
+    return static_cast<int>(rows_.size() + (tail_ ? tail_->size() - tailAt_ : 0));
+  }
   const std::vector<Row>& rows() const { return rows_; }
-  const Row& at(int i) const { return rows_[static_cast<size_t>(i)]; }
+  const Row& at(int i) const {
+    const auto k = static_cast<size_t>(i);
+    return k < rows_.size() ? rows_[k] : (*tail_)[tailAt_ + k - rows_.size()];
+  }
 
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || index.row() < 0 || index.row() >= count()) return {};
-    return rows_[static_cast<size_t>(index.row())].get(role);
+    return at(index.row()).get(role);
   }
   QHash<int, QByteArray> roleNames() const override { return Row::roleNames(); }
 
-  // Shows `next` in place of the current rows.
+  // Replaces the row at `i` (its key stays the same).
+  void setRow(int i, Row row) {
+    if (i < 0 || i >= count() || rows_[static_cast<size_t>(i)] == row) return;
+    rows_[static_cast<size_t>(i)] = std::move(row);
+    emit dataChanged(index(i), index(i));
+  }
+
+  // Shows `next` in place of the current rows. One pass from the top: the
+  // rows shown so far are the new ones, the rest the old ones not yet
+  // passed, so every change is reported where it stands at that moment.
   void setRows(std::vector<Row> next) {
     const int before = count();
-    std::vector<QString> nextKeys = uniqueKeys(next);
-    QSet<QString> wanted(nextKeys.begin(), nextKeys.end());
-    std::vector<QString> keys = uniqueKeys(rows_);
-    // Keys of the shown rows from position i on that are still to be matched.
-    QSet<QString> pending(keys.begin(), keys.end());
+    std::vector<Row> old = std::move(rows_);
+    std::vector<QString> oldKeys = std::move(keys_);
+    keys_ = uniqueKeys(next);
+    const std::vector<QString>& nextKeys = keys_;
+    const QSet<QString> wanted(nextKeys.begin(), nextKeys.end());
+    // Keys of the old rows not yet passed.
+    QSet<QString> pending(oldKeys.begin(), oldKeys.end());
+    rows_.clear();
+    rows_.reserve(next.size());
+    tail_ = &old;
+    tailAt_ = 0;
 
-    size_t i = 0, j = 0;
+    size_t j = 0;
     while (j < next.size()) {
-      if (i < rows_.size() && keys[i] == nextKeys[j]) {
-        if (!(rows_[i] == next[j])) {
-          rows_[i] = std::move(next[j]);
-          const QModelIndex at = index(static_cast<int>(i));
-          emit dataChanged(at, at);
-        }
-        pending.remove(keys[i]);
-        ++i;
+      if (tailAt_ < old.size() && oldKeys[tailAt_] == nextKeys[j]) {
+        const bool changed = !(old[tailAt_] == next[j]);
+        pending.remove(oldKeys[tailAt_]);
+        rows_.push_back(std::move(next[j]));
+        ++tailAt_;
         ++j;
+        if (changed) emit dataChanged(index(static_cast<int>(rows_.size() - 1)), index(static_cast<int>(rows_.size() - 1)));
         continue;
       }
-      if (i < rows_.size() && (!wanted.contains(keys[i]) || pending.contains(nextKeys[j]))) {
-        // A run of shown rows that go (or that come back later, in another order).
-        size_t end = i;
-        while (end < rows_.size() && keys[end] != nextKeys[j] &&
-               (!wanted.contains(keys[end]) || pending.contains(nextKeys[j]))) {
-          pending.remove(keys[end]);
+      if (tailAt_ < old.size() && (!wanted.contains(oldKeys[tailAt_]) || pending.contains(nextKeys[j]))) {
+        // A run of old rows that go (or that come back later, in another order).
+        size_t end = tailAt_;
+        while (end < old.size() && oldKeys[end] != nextKeys[j] &&
+               (!wanted.contains(oldKeys[end]) || pending.contains(nextKeys[j]))) {
+          pending.remove(oldKeys[end]);
           ++end;
         }
-        beginRemoveRows({}, static_cast<int>(i), static_cast<int>(end - 1));
-        rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i), rows_.begin() + static_cast<std::ptrdiff_t>(end));
-        keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(i), keys.begin() + static_cast<std::ptrdiff_t>(end));
+        const int first = static_cast<int>(rows_.size());
+        beginRemoveRows({}, first, first + static_cast<int>(end - tailAt_) - 1);
+        tailAt_ = end;
         endRemoveRows();
         continue;
       }
-      // A run of rows that arrive here.
+      // A run of new rows that arrive here.
       size_t end = j;
-      while (end < next.size() && !pending.contains(nextKeys[end]) && (i >= rows_.size() || keys[i] != nextKeys[end]))
+      while (end < next.size() && !pending.contains(nextKeys[end]) &&
+             (tailAt_ >= old.size() || oldKeys[tailAt_] != nextKeys[end]))
         ++end;
-      beginInsertRows({}, static_cast<int>(i), static_cast<int>(i + (end - j) - 1));
-      rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(i), std::make_move_iterator(next.begin() + static_cast<std::ptrdiff_t>(j)),
+      const int first = static_cast<int>(rows_.size());
+      beginInsertRows({}, first, first + static_cast<int>(end - j) - 1);
+      rows_.insert(rows_.end(), std::make_move_iterator(next.begin() + static_cast<std::ptrdiff_t>(j)),
                    std::make_move_iterator(next.begin() + static_cast<std::ptrdiff_t>(end)));
-      keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(i), nextKeys.begin() + static_cast<std::ptrdiff_t>(j),
-                  nextKeys.begin() + static_cast<std::ptrdiff_t>(end));
       endInsertRows();
-      i += end - j;
       j = end;
     }
-    if (i < rows_.size()) {
-      beginRemoveRows({}, static_cast<int>(i), count() - 1);
-      rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i), rows_.end());
+    if (tailAt_ < old.size()) {
+      const int first = static_cast<int>(rows_.size());
+      beginRemoveRows({}, first, first + static_cast<int>(old.size() - tailAt_) - 1);
+      tailAt_ = old.size();
       endRemoveRows();
     }
+    tail_ = nullptr;
+    tailAt_ = 0;
     if (count() != before) emit countChanged();
   }
 
@@ -108,6 +128,7 @@ class RowModel : public RowModelBase {
     std::vector<QString> keys;
     keys.reserve(rows.size());
     QHash<QString, int> seen;
+    seen.reserve(static_cast<qsizetype>(rows.size()));
     for (const Row& r : rows) {
       QString k = r.key();
       int& n = seen[k];
@@ -118,6 +139,10 @@ class RowModel : public RowModelBase {
   }
 
   std::vector<Row> rows_;
+  std::vector<QString> keys_;
+  // While rows change: the old rows not yet passed, from tailAt_ on.
+  const std::vector<Row>* tail_ = nullptr;
+  size_t tailAt_ = 0;
 };
 
 }  // namespace lunobe::knowledge

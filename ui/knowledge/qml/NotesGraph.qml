@@ -43,15 +43,27 @@ Rectangle {
             id: sky
             anchors.fill: parent
             Accessible.ignored: true
-            readonly property bool animate: graphView.visible
+            // Not while the window is hidden or minimised.
+            readonly property bool animate: graphView.visible && graphView.Window.visibility !== Window.Hidden
+                                            && graphView.Window.visibility !== Window.Minimized
+
+            // Moved ten times a second: the drift is slow enough that more
+            // frames would show nothing more, and an idle graph costs little.
+            property real phase: 0
+            Timer {
+                running: sky.animate
+                repeat: true
+                interval: 100
+                onTriggered: sky.phase += 0.1
+            }
 
             component Cloud: RadialGradient {
                 id: cloud
                 property color tint
                 property real driftX: 60
                 property real driftY: 40
-                property int period: 30000
-                property bool animate: false
+                property real period: 30
+                property real phase: 0
                 cached: true
                 opacity: 0.34
                 gradient: Gradient {
@@ -59,24 +71,13 @@ Rectangle {
                     GradientStop { position: 0.5; color: Qt.rgba(cloud.tint.r, cloud.tint.g, cloud.tint.b, 0.0) }
                 }
                 transform: Translate {
-                    id: drift
-                    SequentialAnimation on x {
-                        running: cloud.animate
-                        loops: Animation.Infinite
-                        NumberAnimation { from: 0; to: cloud.driftX; duration: cloud.period; easing.type: Easing.InOutSine }
-                        NumberAnimation { from: cloud.driftX; to: 0; duration: cloud.period; easing.type: Easing.InOutSine }
-                    }
-                    SequentialAnimation on y {
-                        running: cloud.animate
-                        loops: Animation.Infinite
-                        NumberAnimation { from: 0; to: cloud.driftY; duration: cloud.period * 1.3; easing.type: Easing.InOutSine }
-                        NumberAnimation { from: cloud.driftY; to: 0; duration: cloud.period * 1.3; easing.type: Easing.InOutSine }
-                    }
+                    x: cloud.driftX * (1 - Math.cos(cloud.phase * 2 * Math.PI / cloud.period)) / 2
+                    y: cloud.driftY * (1 - Math.cos(cloud.phase * 2 * Math.PI / (cloud.period * 1.3))) / 2
                 }
             }
-            Cloud { width: sky.width * 0.7; height: sky.height * 0.8; animate: sky.animate; x: -sky.width * 0.12; y: -sky.height * 0.15; tint: Theme.accent; period: 26000 }
-            Cloud { width: sky.width * 0.7; height: sky.height * 0.8; animate: sky.animate; x: sky.width * 0.45; y: sky.height * 0.35; tint: Theme.mint; driftX: -70; period: 34000; opacity: 0.22 }
-            Cloud { width: sky.width * 0.7; height: sky.height * 0.8; animate: sky.animate; x: sky.width * 0.2; y: sky.height * 0.5; tint: Theme.accentBright; driftY: -50; period: 41000; opacity: 0.18 }
+            Cloud { width: sky.width * 0.7; height: sky.height * 0.8; phase: sky.phase; x: -sky.width * 0.12; y: -sky.height * 0.15; tint: Theme.accent; period: 52 }
+            Cloud { width: sky.width * 0.7; height: sky.height * 0.8; phase: sky.phase; x: sky.width * 0.45; y: sky.height * 0.35; tint: Theme.mint; driftX: -70; period: 68; opacity: 0.22 }
+            Cloud { width: sky.width * 0.7; height: sky.height * 0.8; phase: sky.phase; x: sky.width * 0.2; y: sky.height * 0.5; tint: Theme.accentBright; driftY: -50; period: 82; opacity: 0.18 }
 
             ShellPatternPainter {
                 anchors.fill: parent
@@ -99,26 +100,85 @@ Rectangle {
                     GradientStop { position: 0.75; color: Theme.mint }
                     GradientStop { position: 1.0; color: "transparent" }
                 }
-                RotationAnimation on rotation {
-                    running: sky.animate
-                    loops: Animation.Infinite
-                    from: 0
-                    to: 360
-                    duration: 120000
-                }
+                rotation: sky.phase * 3 % 360
             }
         }
 
+        // The plane, moved and scaled as the graph's view says. Its still part
+        // is drawn into a layer once and then only moves; the dragged node
+        // and its links are drawn live over it.
+        Item {
+            id: plane
+            width: stage.width
+            height: stage.height
+            // The layer's resolution follows the zoom once it settles.
+            property real sharpness: 1
+            Timer {
+                id: settle
+                interval: 250
+                onTriggered: plane.sharpness = Math.min(2, Math.max(1, graphView.graph.zoom))
+            }
+            Connections {
+                target: graphView.graph
+                function onViewChanged() { settle.restart() }
+            }
+            transform: [
+                Scale {
+                    origin.x: stage.width / 2
+                    origin.y: stage.height / 2
+                    xScale: graphView.graph.zoom
+                    yScale: graphView.graph.zoom
+                },
+                Translate {
+                    x: graphView.graph.pan.x
+                    y: graphView.graph.pan.y
+                }
+            ]
+            GraphCanvas {
+                id: still
+                objectName: "graphStill"
+                x: -12
+                y: -12
+                width: stage.width + 12 + 170
+                height: stage.height + 24
+                inset: Qt.point(12, 12)
+                appliesView: false
+                part: GraphCanvas.Still
+                graph: graphView.graph
+                linkColor: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.42)
+                nodeColor: Theme.accent
+                nodeBrightColor: Theme.accentBright
+                labelColor: Qt.rgba(Theme.text.r, Theme.text.g, Theme.text.b, 0.82)
+                fontFamily: Theme.fontFamily
+                sharpness: plane.sharpness
+                layer.enabled: true
+                layer.smooth: true
+                layer.mipmap: true
+                layer.textureSize: still.layerSize
+            }
+            GraphCanvas {
+                objectName: "graphMoving"
+                x: still.x
+                y: still.y
+                width: still.width
+                height: still.height
+                inset: still.inset
+                appliesView: false
+                part: GraphCanvas.Moving
+                graph: graphView.graph
+                linkColor: still.linkColor
+                nodeColor: still.nodeColor
+                nodeBrightColor: still.nodeBrightColor
+                labelColor: still.labelColor
+                fontFamily: still.fontFamily
+            }
+        }
         GraphCanvas {
             id: canvas
             objectName: "graphCanvas"
             anchors.fill: parent
+            part: GraphCanvas.Pointer
             graph: graphView.graph
-            linkColor: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.42)
-            nodeColor: Theme.accent
-            nodeBrightColor: Theme.accentBright
-            labelColor: Qt.rgba(Theme.text.r, Theme.text.g, Theme.text.b, 0.82)
-            fontFamily: Theme.fontFamily
         }
 
         // The current note's node and the hovered one, over the plane.
