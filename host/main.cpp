@@ -39,12 +39,15 @@
 #include "platform.h"
 #include "settings_views.h"
 #include "store.h"
+#include "knowledge_root.h"
 #include "tasks.h"
+#include "todo_rules.h"
 #include "weather.h"
 
 Q_IMPORT_QML_PLUGIN(Lunobe_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Lunobe_TasksPlugin)
 Q_IMPORT_QML_PLUGIN(Lunobe_MediaPlugin)
+Q_IMPORT_QML_PLUGIN(Lunobe_KnowledgePlugin)
 
 namespace {
 
@@ -181,6 +184,7 @@ int main(int argc, char** argv) {
   lunobe::media::defineMedia();
   lunobe::media::defineWeather();
   lunobe::defineSettingsAndGuide();
+  lunobe::knowledge::defineKnowledge({lunobe::tasks::todoCalendarDate, lunobe::tasks::todoCalendarTime});
 
   lunobe::HostOptions options;
   options.importPaths = {QStringLiteral(LUNOBE_QML_IMPORT_DIR), QCoreApplication::applicationDirPath() + "/qml",
