@@ -64,6 +64,8 @@ class TestCrash(unittest.TestCase):
         self.db = os.path.join(self.data, "store.sqlite3")
         self.programs = []
         os.makedirs(self.data)
+        # Notifications left by an earlier test sit at the top right, over the top bar.
+        subprocess.run(["dunstctl", "close-all"], check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # No guide over the top bar.
         with open(self.state, "w", encoding="utf-8") as f:
             json.dump({"version": 7, "themeMode": "dark", "settings": {"showOnboarding": False}}, f)
@@ -97,7 +99,15 @@ class TestCrash(unittest.TestCase):
                                       if geometry(i)[2:] == MAIN_SIZE), None), 20)
         self.assertTrue(main, "main window never showed")
         self.assertTrue(wait_for(lambda: self.state_written_since(since), 15), "no snapshot after the start")
+        # The tray icon comes on screen once main has drawn its first frame:
+        # a click before that could land on a window that draws nothing yet.
+        self.assertTrue(wait_for(lambda: self.tray_icon(pid), 15), "no tray icon")
         return p, main
+
+    @staticmethod
+    def tray_icon(pid):
+        return [w for w in sh("xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "Lunobe").split()
+                if 1 < geometry(w)[2] <= 64 and 1 < geometry(w)[3] <= 64]
 
     def state_written_since(self, t):
         try:
@@ -118,12 +128,17 @@ class TestCrash(unittest.TestCase):
     def click_theme(self, main):
         # The rightmost button of the top bar: 36 px square, 26 px from the right, in a 76 px bar.
         x, y, w, _ = geometry(main)
-        sh("xdotool", "mousemove", str(x + w - 26 - 18), str(y + 38), "click", "1")
+        sh("xdotool", "mousemove", "--sync", str(x + w - 26 - 18), str(y + 38))
+        sh("xdotool", "click", "1")
         # Away again, so two clicks are never one double click.
         sh("xdotool", "mousemove", str(x + w // 2), str(y + 400))
 
     def wait_for_theme(self, value, timeout=15):
-        return wait_for(lambda: self.theme_now() == value, timeout)
+        if wait_for(lambda: self.theme_now() == value, timeout):
+            return True
+        # What the screen showed, for the kept folder.
+        subprocess.run(["import", "-window", "root", os.path.join(self.home, "screen.png")], check=False)
+        return False
 
     def check_sound(self, label):
         self.assertEqual(integrity(self.db), "ok", label)
