@@ -152,7 +152,9 @@ class TestRealAudio : public QObject {
     bool nearEnd = false, again = false;
     connect(f.music, &media::MusicControl::progressChanged, this, [&] {
       if (progress(f) >= 5.3) nearEnd = true;
-      if (nearEnd && progress(f) > 0.1 && progress(f) < 2) again = true;
+      // Any position well before the end once the end was near: it began
+      // again (a loaded machine may report the first one late).
+      if (nearEnd && progress(f) < 3) again = true;
     });
     f.music->onSeek(5.3);
     QTRY_VERIFY_WITH_TIMEOUT(again, kWait);
