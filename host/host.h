@@ -1,6 +1,9 @@
 #pragma once
 // The native host: the four windows, the seven host commands, the tray icon
-// and its menu, the remembered window state and the snapshot file.
+// and its menu, the remembered window state and the snapshot file. Its parts
+// are in host.cpp (start and windows), host_commands.cpp (window operations,
+// commands, facilities), host_tray.cpp (tray and quit) and
+// host_window_state.cpp (window events, remembered state).
 //
 // Every window operation that a command or a tray entry asks for is posted to
 // the event loop and carried out in order; a command answers after its own
@@ -86,13 +89,13 @@ class Host : public QObject, public HostApi {
   QString fileAddress(const QString& path) override;
 
   // Reaching the parts (app start, tests).
-  QQmlEngine* engine() const { return engine_; }
+  QQmlEngine* engine() const { return engine_.get(); }
   QQuickView* window(const QString& label) const;
   HostBridge* bridge(const QString& label) const;
   QObject* root(const QString& label) const;
   bool sceneBuilt(const QString& label) const;
-  QSystemTrayIcon* trayIcon() const { return tray_; }
-  QMenu* trayMenu() const { return menu_; }
+  QSystemTrayIcon* trayIcon() const { return tray_.get(); }
+  QMenu* trayMenu() const { return menu_.get(); }
   SnapshotStore* snapshotStore() const { return snapshot_.get(); }
   QString windowStatePath() const;
 
@@ -120,14 +123,19 @@ class Host : public QObject, public HostApi {
 
  private:
   struct Window {
+    Window();
+    ~Window();
     const WindowDefinition* def = nullptr;
-    QQuickView* view = nullptr;
+    // Owned by the host's lists below, which end them in order.
     HostBridge* bridge = nullptr;
     QObject* root = nullptr;
     QUrl source;
     bool sceneBuilt = false;
-    QQmlComponent* component = nullptr;  // with `scene`: made before the view
-    QObject* scene = nullptr;
+    // Ended in reverse: a scene built but never shown, its component, then
+    // the view (which owns the scene it shows).
+    std::unique_ptr<QQuickView> view;
+    std::unique_ptr<QQmlComponent> component;  // with `scene`: made before the view
+    std::unique_ptr<QObject> scene;
     std::optional<QRect> normalGeometry;
     std::optional<Qt::WindowStates> pendingStates;  // remembered, for the first show
   };
@@ -160,18 +168,24 @@ class Host : public QObject, public HostApi {
   void opTitle(Window& w, const QString& title);
 
   HostOptions options_;
-  QQmlEngine* engine_ = nullptr;
-  std::vector<std::unique_ptr<Window>> windows_;
-  std::unique_ptr<SnapshotStore> snapshot_;
   FileScope scope_;
   std::shared_ptr<FilePicker> picker_;
-  QSystemTrayIcon* tray_ = nullptr;
-  QMenu* menu_ = nullptr;
   WindowStates remembered_;
-  QTimer stateTimer_;
-  QThreadPool stateWriter_;
   bool started_ = false;
   bool quitting_ = false;
+  // Declared in the reverse of their teardown, so each part ends before what
+  // it uses: the snapshot file last (it finishes pending writes), then the
+  // engine, the bridges, the roots, the windows' views and scenes, the tray
+  // menu, the tray icon, and first the window-state writer and its timer.
+  std::unique_ptr<SnapshotStore> snapshot_;
+  std::unique_ptr<QQmlEngine> engine_;
+  std::vector<std::unique_ptr<HostBridge>> bridges_;
+  std::vector<std::unique_ptr<QObject>> roots_;
+  std::vector<std::unique_ptr<Window>> windows_;
+  std::unique_ptr<QMenu> menu_;
+  std::unique_ptr<QSystemTrayIcon> tray_;
+  QThreadPool stateWriter_;
+  QTimer stateTimer_;
 };
 
 }  // namespace lunobe
