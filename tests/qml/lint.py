@@ -13,25 +13,21 @@ import shutil
 import subprocess
 import sys
 
-# Files with warnings their owners are still clearing (their delegates reach
-# ids outside themselves, which Qt 6.4's qmllint reports, and a few loosely
-# typed values). Take a file off this list once it is clean; add one only for
-# that same reach of a delegate, which Qt 6.4 has no way to declare.
+# Files with warnings their owners are still clearing: delegates and loaded
+# components that read ids outside themselves, which Qt 6.4's qmllint reports
+# and has no way to declare (each line says what it reaches). Take a file off
+# this list once it is clean; add one only for that same reach.
 PENDING = {
-    "ui/core/qml/DialogField.qml",
-    "ui/core/qml/FieldPicker.qml",
-    "ui/core/qml/FormDialog.qml",
-    "ui/core/qml/ShellBottomBar.qml",
-    "ui/core/qml/ShellFloatingShadow.qml",
-    "ui/core/qml/ShellSidebar.qml",
-    "ui/tasks/qml/FocusCard.qml",
-    "ui/tasks/qml/FocusNotice.qml",
-    "ui/tasks/qml/ReminderView.qml",
-    "ui/tasks/qml/TabularFigures.qml",
-    "ui/tasks/qml/TodoCard.qml",
-    "ui/tasks/qml/TodoPage.qml",
-    "ui/tasks/qml/TodoSegments.qml",
-    "ui/tasks/qml/TodoTimelineEntry.qml",
+    "ui/core/qml/DialogField.qml",  # the loaded editors read the row; the popup's delegates read the combo box
+    "ui/core/qml/FieldPicker.qml",  # the day, hour and minute cells read the picker's rules and size
+    "ui/core/qml/FormDialog.qml",  # the field rows read the dialog's form and width; its FormModel's base type is undescribed here
+    "ui/core/qml/ShellBottomBar.qml",  # the page entries read the bar's root and size
+    "ui/core/qml/ShellSidebar.qml",  # the page entries read the sidebar's root and width
+    "ui/tasks/qml/TabularFigures.qml",  # the digit cells read the text's font and digit width
+    "ui/tasks/qml/TodoCard.qml",  # the chips read the card's touch size
+    "ui/tasks/qml/TodoPage.qml",  # the list's header, rows and footer read the page's layout and model
+    "ui/tasks/qml/TodoSegments.qml",  # the pills read the switch's choice and size
+    "ui/tasks/qml/TodoTimelineEntry.qml",  # the action buttons read the entry's touch size and signal
 }
 
 # Our controls are built on the templates with their own content and

@@ -380,7 +380,11 @@ QVariantList Theme::shadows() const {
   return list;
 }
 
-QVariantMap Theme::shadow() const { return shadowMap(p_.shadows.value(0)); }
+ThemeShadow Theme::shadow() const {
+  ThemeShadow s = p_.shadows.value(0);
+  if (!s.color.isValid()) s.color = Qt::transparent;
+  return s;
+}
 QVariantMap Theme::glow() const { return shadowMap(p_.shadows.value(1)); }
 
 QString Theme::fontFamily() const {

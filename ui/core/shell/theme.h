@@ -18,7 +18,15 @@
 
 namespace lunobe {
 
+// One layer of a style's shadow, typed for the views.
 struct ThemeShadow {
+  Q_GADGET
+  QML_VALUE_TYPE(themeShadow)
+  Q_PROPERTY(qreal x MEMBER x)
+  Q_PROPERTY(qreal y MEMBER y)
+  Q_PROPERTY(qreal blur MEMBER blur)
+  Q_PROPERTY(QColor color MEMBER color)
+ public:
   qreal x = 0;
   qreal y = 0;
   qreal blur = 0;
@@ -79,7 +87,7 @@ class Theme : public QObject {
   // Every layer as {x, y, blur, color}; `shadow` is the first, `glow` the
   // second (blur 0 and transparent when the style has none).
   Q_PROPERTY(QVariantList shadows READ shadows NOTIFY paletteChanged)
-  Q_PROPERTY(QVariantMap shadow READ shadow NOTIFY paletteChanged)
+  Q_PROPERTY(lunobe::ThemeShadow shadow READ shadow NOTIFY paletteChanged)
   Q_PROPERTY(QVariantMap glow READ glow NOTIFY paletteChanged)
   Q_PROPERTY(int radius READ radius NOTIFY paletteChanged)
   Q_PROPERTY(QString patternKind READ patternKind NOTIFY paletteChanged)
@@ -151,7 +159,7 @@ class Theme : public QObject {
   QColor mint() const { return p_.mint; }
   QColor danger() const { return p_.danger; }
   QVariantList shadows() const;
-  QVariantMap shadow() const;
+  ThemeShadow shadow() const;
   QVariantMap glow() const;
   int radius() const { return p_.radius; }
   QString patternKind() const { return p_.patternKind; }

@@ -24,6 +24,44 @@ ColumnLayout {
         font.letterSpacing: 1.8
     }
 
+    // One all-time counter: the accent bar, the figure and its label.
+    component Figure: Row {
+        id: figure
+        property int value
+        property string label
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        spacing: 12
+        Rectangle {
+            width: 3
+            height: figureColumn.height
+            radius: 1.5
+            gradient: Gradient {
+                GradientStop { position: 0; color: Theme.accentBright }
+                GradientStop { position: 1; color: Theme.accent }
+            }
+        }
+        Column {
+            id: figureColumn
+            spacing: 2
+            TabularFigures {
+                text: String(figure.value)
+                color: Theme.text
+                pixelSize: 26
+                weight: Font.Bold
+                family: Theme.headingFontFamily
+            }
+            Text {
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                text: figure.label
+                color: Theme.muted
+                font.family: Theme.fontFamily
+                font.pixelSize: 11
+            }
+        }
+    }
+
     Rectangle {
         objectName: "focusCard"
         Layout.fillWidth: true
@@ -143,17 +181,21 @@ ColumnLayout {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 8
-                Repeater {
-                    model: [{ mode: "focus", label: "25 分钟" }, { mode: "break", label: "5 分钟休息" }]
-                    delegate: TodoFilterButton {
-                        required property var modelData
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        text: modelData.label
-                        touch: card.touch
-                        active: card.timer ? card.timer.mode === modelData.mode : false
-                        onClicked: card.timer.onSetMode(modelData.mode)
-                    }
+                TodoFilterButton {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    text: "25 分钟"
+                    touch: card.touch
+                    active: card.timer ? card.timer.mode === "focus" : false
+                    onClicked: card.timer.onSetMode("focus")
+                }
+                TodoFilterButton {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    text: "5 分钟休息"
+                    touch: card.touch
+                    active: card.timer ? card.timer.mode === "break" : false
+                    onClicked: card.timer.onSetMode("break")
                 }
             }
 
@@ -221,45 +263,13 @@ ColumnLayout {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 16
-                Repeater {
-                    model: [
-                        { value: card.timer ? card.timer.completedSessions : 0, label: "完成番茄" },
-                        { value: card.timer ? card.timer.focusMinutes : 0, label: "专注分钟" }
-                    ]
-                    delegate: Row {
-                        required property var modelData
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        spacing: 12
-                        Rectangle {
-                            width: 3
-                            height: figureColumn.height
-                            radius: 1.5
-                            gradient: Gradient {
-                                GradientStop { position: 0; color: Theme.accentBright }
-                                GradientStop { position: 1; color: Theme.accent }
-                            }
-                        }
-                        Column {
-                            id: figureColumn
-                            spacing: 2
-                            TabularFigures {
-                                text: String(modelData.value)
-                                color: Theme.text
-                                pixelSize: 26
-                                weight: Font.Bold
-                                family: Theme.headingFontFamily
-                            }
-                            Text {
-                                Accessible.role: Accessible.StaticText
-                                Accessible.name: text
-                                text: modelData.label
-                                color: Theme.muted
-                                font.family: Theme.fontFamily
-                                font.pixelSize: 11
-                            }
-                        }
-                    }
+                Figure {
+                    value: card.timer ? card.timer.completedSessions : 0
+                    label: "完成番茄"
+                }
+                Figure {
+                    value: card.timer ? card.timer.focusMinutes : 0
+                    label: "专注分钟"
                 }
             }
         }

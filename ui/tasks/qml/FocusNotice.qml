@@ -48,8 +48,14 @@ Item {
         target: view.timer
         function onNoticeChanged() {
             if (view.shown)
-                Qt.callLater(view.announce)
+                announceSoon.restart()
         }
+    }
+    // On the next pass of the event loop, when the card shows the new texts.
+    Timer {
+        id: announceSoon
+        interval: 0
+        onTriggered: view.announce()
     }
 
     T.Popup {

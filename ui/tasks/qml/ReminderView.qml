@@ -165,7 +165,6 @@ Item {
                         anchors.centerIn: parent
                         width: 190
                         height: 190
-                        opacity: 0.6
                         layer.enabled: true
                         layer.effect: FastBlur { radius: 36; transparentBorder: true }
                         Rectangle {

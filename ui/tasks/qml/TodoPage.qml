@@ -301,6 +301,7 @@ Item {
             Repeater {
                 model: page.model.counters
                 delegate: Rectangle {
+                    id: counter
                     required property string caption
                     required property int value
                     required property string note
@@ -320,7 +321,7 @@ Item {
                         spacing: 3
                         Text {
                             Layout.fillWidth: true
-                            text: caption
+                            text: counter.caption
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
                             color: Theme.muted
@@ -330,7 +331,7 @@ Item {
                             font.weight: Font.DemiBold
                         }
                         TabularFigures {
-                            text: String(value)
+                            text: String(counter.value)
                             color: Theme.text
                             pixelSize: 30
                             weight: Font.Bold
@@ -339,9 +340,9 @@ Item {
                         Text {
                             Layout.fillWidth: true
                             objectName: "counterNote"
-                            text: TextWrap.keepEnd(note)
+                            text: TextWrap.keepEnd(counter.note)
                             Accessible.role: Accessible.StaticText
-                            Accessible.name: note
+                            Accessible.name: counter.note
                             color: Theme.faint
                             wrapMode: Text.Wrap
                             font.family: Theme.fontFamily
