@@ -59,7 +59,7 @@ class CompanionRoot : public ThemeRoot {
   Q_PROPERTY(QString chatPlaceholder READ chatPlaceholder NOTIFY settingsChanged)
   Q_PROPERTY(QString todayCaption READ todayCaption NOTIFY todayChanged)
   Q_PROPERTY(bool todayEmpty READ todayEmpty NOTIFY todayChanged)
-  Q_PROPERTY(CompanionTodoModel* todayTodos READ todayModel CONSTANT)
+  Q_PROPERTY(lunobe::assistant::CompanionTodoModel* todayTodos READ todayModel CONSTANT)
   // The card's fixed texts.
   Q_PROPERTY(QString cardCaption READ cardCaption CONSTANT)
   Q_PROPERTY(QString closeToolTip READ closeToolTip CONSTANT)
