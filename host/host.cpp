@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QImageReader>
 #include <QPixmap>
 #include <QQmlComponent>
@@ -569,8 +571,38 @@ void Host::quit() {
 
 // ---------------------------------------------------------------- facilities
 
+namespace {
+
+// Where no window manager moves windows for us, the window follows the
+// pointer itself until the button is released.
+class PointerMove : public QObject {
+ public:
+  explicit PointerMove(QWindow* window) : QObject(window), window_(window), offset_(QCursor::pos() - window->position()) {
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseMove) {
+      auto* m = static_cast<QMouseEvent*>(event);
+      if (m->buttons() & Qt::LeftButton) window_->setPosition(m->globalPosition().toPoint() - offset_);
+      else deleteLater();
+    } else if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::Hide) {
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QWindow* window_;
+  QPoint offset_;
+};
+
+}  // namespace
+
 void Host::startWindowDrag(const QString& label) {
-  if (Window* w = find(label)) w->view->startSystemMove();
+  Window* w = find(label);
+  if (w && !w->view->startSystemMove()) new PointerMove(w->view);
 }
 
 void Host::setWindowSize(const QString& label, int width, int height) {

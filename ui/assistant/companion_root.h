@@ -36,12 +36,17 @@ class CompanionTodoModel : public QAbstractListModel {
   QHash<int, QByteArray> roleNames() const override;
   void setRows(std::vector<Row> rows);
   const std::vector<Row>& rows() const { return rows_; }
+  // A row's check box: the root flips that to-do.
+  Q_INVOKABLE void toggle(double id) { emit toggleRequested(id); }
+
+ signals:
+  void toggleRequested(double id);
 
  private:
   std::vector<Row> rows_;
 };
 
-class CompanionRoot : public ThemeRoot {
+class CompanionRoot : public lunobe::ThemeRoot {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Made by the host for its window.")

@@ -129,6 +129,8 @@ Item {
     Item {
         id: reticle
         objectName: "visionReticle"
+        // Over the panel it holds.
+        z: 5
         readonly property bool pinching: view.camera.pinching
         readonly property real ring: pinching ? 43 : 62
         x: view.camera.reticleX / 100 * view.width
