@@ -6,6 +6,7 @@
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QTest>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
@@ -32,6 +33,33 @@ const qint64 kNow = QDateTime(QDate(2025, 5, 12), QTime(9, 0), kZone).toMSecsSin
 class StillSource : public FrameSource {
  public:
   void start() override { emit opened(); }
+};
+
+// A camera whose open fails, or that shows the frames the test hands it.
+class HandSource : public FrameSource {
+ public:
+  bool refuse = false;
+  void start() override {
+    if (refuse) emit failed(QStringLiteral("busy"));
+    else emit opened();
+  }
+  void show(quint64 serial) {
+    QImage img(320, 180, QImage::Format_RGB32);
+    img.fill(QColor(90, 70, 60));
+    emit frameArrived(CameraFrame{serial, [img] { return img; }});
+  }
+};
+
+// A hand landmarker whose model does not load.
+class MissingModel : public HandDetector {
+ public:
+  void start() override {
+    QTimer::singleShot(0, this, [this] { emit loadFailed(QStringLiteral("no model file")); });
+  }
+  void close() override {}
+  bool isReady() const override { return false; }
+  bool isBusy() const override { return false; }
+  bool submit(std::function<QImage()>) override { return false; }
 };
 
 class IdleDetector : public HandDetector {
@@ -101,6 +129,9 @@ class TestAssistantView : public QObject {
   void fullScreenAndEscape();
   void animationsOnlyWhereSeen();
   void leavingStopsEverything();
+  void cameraErrors_data();
+  void cameraErrors();
+  void cameraViewWithTheMouse();
 };
 
 void TestAssistantView::seams_data() {
@@ -264,6 +295,111 @@ void TestAssistantView::leavingStopsEverything() {
   QTRY_VERIFY(!s.find("assistantBody"));
   // The conversation went with the page.
   QCOMPARE(s.page->messages()->rowCount(), 1);
+}
+
+void TestAssistantView::cameraErrors_data() {
+  QTest::addColumn<bool>("access");  // the platform offers camera access
+  QTest::addColumn<QString>("text");
+  QTest::newRow("no camera access") << false << QStringLiteral("当前环境不支持摄像头访问。请在桌面版中使用此功能。");
+  QTest::newRow("refused or busy") << true << QStringLiteral("摄像头没有开启。请检查系统权限，或确认摄像头没有被其他程序占用。");
+}
+
+// The error shows under the quick actions; the view does not open.
+void TestAssistantView::cameraErrors() {
+  QFETCH(bool, access);
+  QFETCH(QString, text);
+  Shell s(engine_);
+  if (access) {
+    s.page->camera()->setSourceFactory([] {
+      auto source = std::make_unique<HandSource>();
+      source->refuse = true;
+      return source;
+    });
+  } else {
+    s.page->camera()->setSourceFactory([] { return nullptr; });
+  }
+  QVERIFY(s.loaded());
+  QList<Node> nodes = tree(s.view.get());
+  QVERIFY(!find(nodes, QAccessible::StaticText, text));
+  QVERIFY(press(find(nodes, QAccessible::Button, QStringLiteral("视觉界面"))));
+  QTRY_VERIFY2(find(nodes = tree(s.view.get()), QAccessible::StaticText, text), qPrintable(dump(nodes)));
+  QVERIFY(!s.page->camera()->cameraOn());
+  QVERIFY(!s.find("visionView"));
+  // The page stays usable.
+  QVERIFY(press(find(nodes, QAccessible::Button, QStringLiteral("今日概览"))));
+  QTRY_COMPARE(s.page->messages()->rowCount(), 3);
+}
+
+// With the model missing the view says so and the mouse moves the reticle and
+// the panel (its corner kept in range); the toggles and the close button work.
+void TestAssistantView::cameraViewWithTheMouse() {
+  Shell s(engine_);
+  HandSource* source = nullptr;
+  s.page->camera()->setSourceFactory([&source] {
+    auto made = std::make_unique<HandSource>();
+    source = made.get();
+    return made;
+  });
+  s.page->camera()->setDetectorFactory([] { return std::unique_ptr<HandDetector>(new MissingModel); });
+  QVERIFY(s.loaded());
+  QVERIFY(press(find(tree(s.view.get()), QAccessible::Button, QStringLiteral("视觉界面"))));
+  QTRY_VERIFY(s.find("visionView"));
+  QVERIFY(source);
+  for (quint64 n = 1; n <= 3; ++n) source->show(n);
+  QQuickItem* picture = s.find("visionPicture");
+  QTRY_VERIFY(picture->property("framesShown").toInt() >= 1);
+
+  const QString unavailable = QStringLiteral("手势不可用 · 可改用鼠标拖动");
+  QList<Node> nodes;
+  QTRY_VERIFY((nodes = tree(s.view.get()), find(nodes, QAccessible::StaticText, unavailable)));
+  int statusLines = 0;
+  for (const Node& n : nodes) statusLines += n.role == QAccessible::StaticText && n.name == unavailable;
+  QCOMPARE(statusLines, 2);  // in the panel and in the bottom bar
+  for (const char* text : {"LUNOBE VISION / LOCAL", "CAMERA ONLINE", "HAND LINK", "SEARCH", "INTERACTIVE MODULE",
+                           "3 项待办仍在进行", "天气链路待连接", "专注计时待命", "X 050 / Y 050"})
+    QVERIFY2(find(nodes, QAccessible::StaticText, QString::fromUtf8(text)), text);
+  QVERIFY(find(nodes, QAccessible::Heading, QStringLiteral("今日控制面板")));
+
+  // The reticle follows the pointer.
+  QTest::mouseMove(s.view.get(), QPoint(552, 430));
+  QTRY_COMPARE(s.page->camera()->reticleLabel(), QStringLiteral("X 040 / Y 050"));
+  QTRY_VERIFY(find(tree(s.view.get()), QAccessible::StaticText, QStringLiteral("X 040 / Y 050")));
+
+  // The panel follows a mouse drag, its corner kept within 3..72 and 13..66.
+  QQuickItem* panel = s.find("visionPanel");
+  QCOMPARE(panel->position(), QPointF(0.65 * 1380, 0.28 * 860));
+  const QPoint grip = panel->mapToScene({20, 20}).toPoint();
+  QTest::mousePress(s.view.get(), Qt::LeftButton, {}, grip);
+  QVERIFY(s.page->camera()->panelHeld());
+  QTest::mouseMove(s.view.get(), QPoint(220, 320));
+  QTRY_COMPARE(panel->position().toPoint(), QPoint(200, 300));
+  QCOMPARE(s.page->camera()->panelX(), 200.0 / 1380 * 100);
+  QTest::mouseMove(s.view.get(), QPoint(5, 5));
+  QTRY_COMPARE(QPointF(s.page->camera()->panelX(), s.page->camera()->panelY()), QPointF(3, 13));
+  QTest::mouseMove(s.view.get(), QPoint(1375, 855));
+  QTRY_COMPARE(QPointF(s.page->camera()->panelX(), s.page->camera()->panelY()), QPointF(72, 66));
+  QTest::mouseRelease(s.view.get(), Qt::LeftButton, {}, QPoint(1375, 855));
+  QVERIFY(!s.page->camera()->panelHeld());
+
+  // The toggles read their state and flip it.
+  nodes = tree(s.view.get());
+  const Node* mirror = find(nodes, QAccessible::Button, QStringLiteral("镜像"));
+  const Node* scan = find(nodes, QAccessible::Button, QStringLiteral("扫描线"));
+  QVERIFY(mirror && mirror->state.checkable && mirror->state.checked);
+  QVERIFY(scan && scan->state.checked);
+  QVERIFY(press(mirror));
+  QVERIFY(!s.page->camera()->mirror());
+  QVERIFY(!picture->property("mirrored").toBool());
+  QVERIFY(press(find(tree(s.view.get()), QAccessible::Button, QStringLiteral("扫描线"))));
+  QVERIFY(!s.page->camera()->scanning());
+  QVERIFY(!s.find("visionScanLine")->isVisible());
+  nodes = tree(s.view.get());
+  QVERIFY(!find(nodes, QAccessible::Button, QStringLiteral("镜像"))->state.checked);
+
+  // The close button stops the camera and the view goes.
+  QVERIFY(press(find(nodes, QAccessible::Button, QStringLiteral("关闭"))));
+  QVERIFY(!s.page->camera()->cameraOn());
+  QTRY_VERIFY(!s.find("visionView"));
 }
 
 QTEST_MAIN(TestAssistantView)
