@@ -39,8 +39,10 @@ struct AuraPose {
 // The aura's breath, 3.8 s from faint and small to bright and large and back.
 AuraPose companionAura(double ms);
 
-inline constexpr int kSlowStepMs = 100;
-inline constexpr int kQuickStepMs = 40;
+// Each step draws the window once; at four a second the float moves about a
+// pixel a step, and the shown companion costs no more than the focus ring.
+inline constexpr int kSlowStepMs = 250;
+inline constexpr int kQuickStepMs = 80;
 
 class CompanionMotion : public QObject {
   Q_OBJECT
