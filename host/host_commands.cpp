@@ -1,6 +1,8 @@
 #include "host.h"
 
+#include <QCursor>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QQuickView>
 
 #include "host_bridge.h"
@@ -162,8 +164,38 @@ void Host::setDisplayName(const QString& n) {
 
 // ---------------------------------------------------------------- facilities
 
+namespace {
+
+// Where no window manager moves windows for us, the window follows the
+// pointer itself until the button is released.
+class PointerMove : public QObject {
+ public:
+  explicit PointerMove(QWindow* window) : QObject(window), window_(window), offset_(QCursor::pos() - window->position()) {
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseMove) {
+      auto* m = static_cast<QMouseEvent*>(event);
+      if (m->buttons() & Qt::LeftButton) window_->setPosition(m->globalPosition().toPoint() - offset_);
+      else deleteLater();
+    } else if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::Hide) {
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QWindow* window_;
+  QPoint offset_;
+};
+
+}  // namespace
+
 void Host::startWindowDrag(const QString& label) {
-  if (Window* w = find(label)) w->view->startSystemMove();
+  Window* w = find(label);
+  if (w && !w->view->startSystemMove()) new PointerMove(w->view.get());
 }
 
 void Host::setWindowSize(const QString& label, int width, int height) {

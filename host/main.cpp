@@ -41,6 +41,7 @@
 #include "store.h"
 #include "knowledge_root.h"
 #include "tasks.h"
+#include "assistant.h"
 #include "todo_rules.h"
 #include "weather.h"
 
@@ -48,6 +49,7 @@ Q_IMPORT_QML_PLUGIN(Lunobe_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Lunobe_TasksPlugin)
 Q_IMPORT_QML_PLUGIN(Lunobe_MediaPlugin)
 Q_IMPORT_QML_PLUGIN(Lunobe_KnowledgePlugin)
+Q_IMPORT_QML_PLUGIN(Lunobe_AssistantPlugin)
 
 namespace {
 
@@ -181,6 +183,7 @@ int main(int argc, char** argv) {
 
   lunobe::defineCoreRoots();
   lunobe::tasks::defineTasks();
+  lunobe::assistant::defineAssistant();
   lunobe::media::defineMedia();
   lunobe::media::defineWeather();
   lunobe::defineSettingsAndGuide();

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QUrl>
 
+#include <mutex>
+
 #include "assistant_page.h"
 #include "companion_root.h"
 #include "main_root.h"
@@ -19,17 +21,33 @@ void attachAssistant(MainRoot* root) {
   root->attach(new AssistantPage(root, toggleFocus, root));
 }
 
-void defineAssistant() {
+namespace {
+
+void defineOnce() {
   addMainRootExtension([](MainRoot* root) { attachAssistant(root); });
   const QString companionView = QStringLiteral(":/Lunobe/Assistant/qml/CompanionView.qml");
-  const QString pageView = QStringLiteral(":/Lunobe/Assistant/qml/AssistantPage.qml");
+  const QString pageView = QStringLiteral(":/Lunobe/Assistant/qml/AssistantView.qml");
   RootRegistry::define(QStringLiteral("companion"),
                        {[](HostBridge* bridge, QObject* parent) -> QObject* {
                           return new CompanionRoot(Store::shared(), bridge, parent);
                         },
                         QFile::exists(companionView) ? QUrl(QStringLiteral("qrc") + companionView)
                                                      : QUrl(QStringLiteral("qrc:/Lunobe/Core/qml/PlainRootView.qml"))});
-  if (QFile::exists(pageView)) PageRegistry::define(QStringLiteral("assistant"), QUrl(QStringLiteral("qrc") + pageView));
+  if (!QFile::exists(pageView)) return;
+  // The view takes the page model attached to the main window's root.
+  PageRegistry::define(QStringLiteral("assistant"), QUrl(QStringLiteral("qrc") + pageView),
+                       [](MainRoot& root) -> QVariantMap {
+                         AssistantPage* page = root.attachment<AssistantPage>();
+                         if (!page) return {};
+                         return {{QStringLiteral("page"), QVariant::fromValue(page)}};
+                       });
+}
+
+}  // namespace
+
+void defineAssistant() {
+  static std::once_flag once;
+  std::call_once(once, defineOnce);
 }
 
 }  // namespace lunobe::assistant

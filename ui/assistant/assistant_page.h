@@ -63,7 +63,7 @@ class AssistantPage : public QObject {
   Q_PROPERTY(QString assistantName READ assistantName NOTIFY nameChanged)
   Q_PROPERTY(QString conversationTitle READ conversationTitle NOTIFY nameChanged)
   Q_PROPERTY(QString inputPlaceholder READ inputPlaceholder NOTIFY nameChanged)
-  Q_PROPERTY(MessageModel* messages READ messages CONSTANT)
+  Q_PROPERTY(lunobe::assistant::MessageModel* messages READ messages CONSTANT)
   Q_PROPERTY(QString input READ input WRITE setInput NOTIFY inputChanged)
   Q_PROPERTY(bool listening READ listening NOTIFY coreStateChanged)
   Q_PROPERTY(bool speaking READ speaking NOTIFY coreStateChanged)
@@ -80,7 +80,7 @@ class AssistantPage : public QObject {
   Q_PROPERTY(QString focusIcon READ focusIcon NOTIFY workspaceChanged)
   // What the page says about speech output ("" while answers are spoken).
   Q_PROPERTY(QString speechNotice READ speechNotice NOTIFY speechNoticeChanged)
-  Q_PROPERTY(CameraView* camera READ camera CONSTANT)
+  Q_PROPERTY(lunobe::assistant::CameraView* camera READ camera CONSTANT)
   Q_PROPERTY(QString panelTodoLine READ panelTodoLine NOTIFY workspaceChanged)
   Q_PROPERTY(QString panelWeatherLine READ panelWeatherLine NOTIFY workspaceChanged)
   Q_PROPERTY(QString panelFocusLine READ panelFocusLine NOTIFY workspaceChanged)

@@ -145,6 +145,7 @@ void CameraView::onFailed(const QString& reason) {
 void CameraView::onFrame(const CameraFrame& frame) {
   if (!on_) return;
   ++framesSeen_;
+  emit pictureArrived(frame);
   if (!tracker_ || !tracker_->isReady()) return;
   if (tracker_->isBusy()) {
     ++framesDropped_;

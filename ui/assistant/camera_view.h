@@ -139,6 +139,8 @@ class CameraView : public QObject {
   void panelHeldChanged();
   // One detection's result has been applied (with the ms from its frame's arrival).
   void detectionApplied(double delayMs);
+  // A new camera frame while the camera is on, for the view's picture.
+  void pictureArrived(const lunobe::assistant::CameraFrame& frame);
 
  private:
   struct Snapshot {

@@ -49,6 +49,7 @@ CompanionRoot::CompanionRoot(Store& store, HostBridge* bridge, QObject* parent)
   todos_ = std::make_unique<PersistedValue>(store_, this, "lunobe-todos-v2", [] { return seedTodos(); }, repairTodos);
   connect(settings_.get(), &PersistedValue::changed, this, &CompanionRoot::settingsChanged);
   connect(todos_.get(), &PersistedValue::changed, this, &CompanionRoot::rebuildToday);
+  connect(&today_, &CompanionTodoModel::toggleRequested, this, &CompanionRoot::toggleTodo);
   rebuildToday();
   if (bridge_) bridge_->setCompanionSize(false);
   moodTimer_.setInterval(kMoodIntervalMs);

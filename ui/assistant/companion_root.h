@@ -36,12 +36,17 @@ class CompanionTodoModel : public QAbstractListModel {
   QHash<int, QByteArray> roleNames() const override;
   void setRows(std::vector<Row> rows);
   const std::vector<Row>& rows() const { return rows_; }
+  // A row's check box: the root flips that to-do.
+  Q_INVOKABLE void toggle(double id) { emit toggleRequested(id); }
+
+ signals:
+  void toggleRequested(double id);
 
  private:
   std::vector<Row> rows_;
 };
 
-class CompanionRoot : public ThemeRoot {
+class CompanionRoot : public lunobe::ThemeRoot {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Made by the host for its window.")
@@ -59,7 +64,7 @@ class CompanionRoot : public ThemeRoot {
   Q_PROPERTY(QString chatPlaceholder READ chatPlaceholder NOTIFY settingsChanged)
   Q_PROPERTY(QString todayCaption READ todayCaption NOTIFY todayChanged)
   Q_PROPERTY(bool todayEmpty READ todayEmpty NOTIFY todayChanged)
-  Q_PROPERTY(CompanionTodoModel* todayTodos READ todayModel CONSTANT)
+  Q_PROPERTY(lunobe::assistant::CompanionTodoModel* todayTodos READ todayModel CONSTANT)
   // The card's fixed texts.
   Q_PROPERTY(QString cardCaption READ cardCaption CONSTANT)
   Q_PROPERTY(QString closeToolTip READ closeToolTip CONSTANT)
