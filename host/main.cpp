@@ -39,10 +39,12 @@
 #include "single_instance.h"
 #include "platform.h"
 #include "store.h"
+#include "canvas.h"
 #include "tasks.h"
 
 Q_IMPORT_QML_PLUGIN(Lunobe_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Lunobe_TasksPlugin)
+Q_IMPORT_QML_PLUGIN(Lunobe_KnowledgePlugin)
 
 namespace {
 
@@ -227,6 +229,7 @@ int main(int argc, char** argv) {
 
   lunobe::defineCoreRoots();
   lunobe::tasks::defineTasks();
+  lunobe::knowledge::defineCanvas();
 
   lunobe::HostOptions options;
   options.importPaths = {QStringLiteral(LUNOBE_QML_IMPORT_DIR), QCoreApplication::applicationDirPath() + "/qml",

@@ -1,0 +1,8 @@
+import QtQuick
+import Lunobe.Core
+import Lunobe.Knowledge
+
+Item {
+    id: page
+    required property WorkflowPageModel model
+}
