@@ -67,7 +67,7 @@ BoardPageModel::BoardPageModel(MainRoot* root)
   connect(&thumbTimer_, &QTimer::timeout, this, &BoardPageModel::repaintStaleThumbnails);
 }
 
-BoardPageModel::~BoardPageModel() { writer_.flush(); }
+BoardPageModel::~BoardPageModel() { flush(); }
 
 void BoardPageModel::open() {
   if (open_) return;
@@ -101,7 +101,17 @@ void BoardPageModel::close() {
   emit canvasChanged();
 }
 
-void BoardPageModel::flush() { writer_.flush(); }
+// Only after an edit: the list read at opening is never written back.
+void BoardPageModel::flush() {
+  if (!edited_) return;
+  writer_.flush();
+  edited_ = false;
+}
+
+void BoardPageModel::changed() {
+  edited_ = true;
+  writer_.changed();
+}
 
 void BoardPageModel::followArea() {
   if (!open_) return;
@@ -161,7 +171,7 @@ QString BoardPageModel::deleteTitle() const {
 
 void BoardPageModel::apply(const BoardChange& change) {
   if (change.board) {
-    writer_.changed();
+    changed();
     refreshCurrentRow();
   }
   if (change.canvas || change.board) emit canvasChanged();
@@ -236,7 +246,7 @@ void BoardPageModel::newBoard() {
   if (!open_) return;
   const int row = book_.newBoard();
   selectBoard(book_.board(row).id);
-  writer_.changed();
+  changed();
   rebuildRows();
   emit boardsChanged();
   emit canvasChanged();
@@ -246,7 +256,7 @@ void BoardPageModel::createFirstBoard() {
   if (!open_ || !empty()) return;
   book_.createFirstBoard();
   selectBoard(book_.board(0).id);
-  writer_.changed();
+  changed();
   rebuildRows();
   emit boardsChanged();
   emit canvasChanged();
@@ -256,7 +266,7 @@ void BoardPageModel::copyBoard(int row) {
   if (!open_ || row < 0 || row >= book_.size()) return;
   const int copy = book_.copyBoard(row);
   selectBoard(book_.board(copy).id);
-  writer_.changed();
+  changed();
   rebuildRows();
   emit boardsChanged();
   emit canvasChanged();
@@ -273,7 +283,7 @@ void BoardPageModel::confirmDelete() {
   pendingDelete_.clear();
   if (row >= 0) {
     if (auto next = book_.deleteBoard(row, editor_.selectedBoard())) selectBoard(*next);
-    writer_.changed();
+    changed();
     rebuildRows();
     emit boardsChanged();
     emit canvasChanged();
@@ -299,7 +309,7 @@ void BoardPageModel::renameBoard(const QString& title) {
   const int row = currentRow();
   if (!open_ || row < 0 || qs(book_.board(row).title) == title) return;
   book_.renameBoard(row, ss(title));
-  writer_.changed();
+  changed();
   refreshCurrentRow();
 }
 

@@ -154,6 +154,8 @@ class BoardPageModel : public QObject {
 
  private:
   void apply(const BoardChange& change);
+  // The boards were edited: written soon.
+  void changed();
   void followArea();
   void followSelection();
   void selectBoard(const std::string& id);
@@ -171,6 +173,7 @@ class BoardPageModel : public QObject {
   BoardAreaWriter writer_;
   BoardListModel* list_;
   bool open_ = false;
+  bool edited_ = false;
   bool textDialog_ = false;
   QString pendingDelete_;  // id of the board awaiting confirmation
   QString exportNote_, exportPath_;
