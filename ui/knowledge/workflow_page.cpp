@@ -1,6 +1,7 @@
 #include "workflow_page.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QQuickWindow>
 #include <QSGImageNode>
 
@@ -629,6 +630,50 @@ void WorkflowPageModel::toggleAuto() { editor_.presentation().toggleAuto(); }
 void WorkflowPageModel::setSpeed(int ms) {
   if (ms == speed()) return;
   editor_.presentation().setSpeed(ms);
+}
+
+// ---------------------------------------------------------------- decision card
+
+void WorkflowDecisionShape::setFill(const QColor& c) {
+  if (c == fill_) return;
+  fill_ = c;
+  repaint();
+  emit changed();
+}
+
+void WorkflowDecisionShape::setStroke(const QColor& c) {
+  if (c == stroke_) return;
+  stroke_ = c;
+  repaint();
+  emit changed();
+}
+
+void WorkflowDecisionShape::setStrokeWidth(qreal w) {
+  if (qFuzzyCompare(w, strokeWidth_)) return;
+  strokeWidth_ = w;
+  repaint();
+  emit changed();
+}
+
+void WorkflowDecisionShape::paint(QPainter* p) {
+  const qreal h = strokeWidth_ / 2;
+  const QRectF r = QRectF(0, 0, width(), height()).adjusted(h, h, -h, -h);
+  const qreal big = 18, small = 8;
+  QPainterPath path;
+  path.moveTo(r.left() + big, r.top());
+  path.lineTo(r.right() - small, r.top());
+  path.arcTo(QRectF(r.right() - 2 * small, r.top(), 2 * small, 2 * small), 90, -90);
+  path.lineTo(r.right(), r.bottom() - big);
+  path.arcTo(QRectF(r.right() - 2 * big, r.bottom() - 2 * big, 2 * big, 2 * big), 0, -90);
+  path.lineTo(r.left() + small, r.bottom());
+  path.arcTo(QRectF(r.left(), r.bottom() - 2 * small, 2 * small, 2 * small), 270, -90);
+  path.lineTo(r.left(), r.top() + big);
+  path.arcTo(QRectF(r.left(), r.top(), 2 * big, 2 * big), 180, -90);
+  path.closeSubpath();
+  p->setRenderHint(QPainter::Antialiasing);
+  p->setPen(strokeWidth_ > 0 ? QPen(stroke_, strokeWidth_) : Qt::NoPen);
+  p->setBrush(fill_);
+  p->drawPath(path);
 }
 
 // ---------------------------------------------------------------- edge layer

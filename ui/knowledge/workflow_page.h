@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "canvas_list_model.h"
+#include "gui_painted_item.h"
 #include "store.h"
 #include "workflow.h"
 
@@ -132,6 +133,8 @@ class WorkflowPageModel : public QObject {
   Q_PROPERTY(int counterStep READ counterStep NOTIFY presentationChanged)
   Q_PROPERTY(int pathLength READ pathLength NOTIFY presentationChanged)
   Q_PROPERTY(QString counterText READ counterText NOTIFY presentationChanged)
+  // The counter with its first number in bold, as styled text.
+  Q_PROPERTY(QString counterMarkup READ counterMarkup NOTIFY presentationChanged)
   Q_PROPERTY(QString toggleLabel READ toggleLabel NOTIFY presentationChanged)
   Q_PROPERTY(QString toggleIcon READ toggleIcon NOTIFY presentationChanged)
   Q_PROPERTY(int speed READ speed WRITE setSpeed NOTIFY presentationChanged)
@@ -183,6 +186,9 @@ class WorkflowPageModel : public QObject {
   int counterStep() const { return editor_.presentation().counterStep(); }
   int pathLength() const { return editor_.presentation().pathLength(); }
   QString counterText() const { return editor_.presentation().counterText(); }
+  QString counterMarkup() const {
+    return QStringLiteral("<b>%1</b> / %2").arg(counterStep()).arg(pathLength());
+  }
   QString toggleLabel() const { return editor_.presentation().toggleLabel(); }
   QString toggleIcon() const { return autoAdvance() ? QStringLiteral("pause") : QStringLiteral("play"); }
   int speed() const { return editor_.presentation().speed(); }
@@ -336,6 +342,34 @@ class WorkflowEdges : public QQuickItem {
   bool dirty_ = true;
   bool imageChanged_ = false;
   int paints_ = 0;
+};
+
+// A decision node's card: its corners rounded 18 and 8 px alternately (top
+// left 18, top right 8, …), filled and outlined.
+class WorkflowDecisionShape : public GuiPaintedItem {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QColor fill READ fill WRITE setFill NOTIFY changed)
+  Q_PROPERTY(QColor stroke READ stroke WRITE setStroke NOTIFY changed)
+  Q_PROPERTY(qreal strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY changed)
+ public:
+  using GuiPaintedItem::GuiPaintedItem;
+  QColor fill() const { return fill_; }
+  void setFill(const QColor& c);
+  QColor stroke() const { return stroke_; }
+  void setStroke(const QColor& c);
+  qreal strokeWidth() const { return strokeWidth_; }
+  void setStrokeWidth(qreal w);
+
+ signals:
+  void changed();
+
+ protected:
+  void paint(QPainter* p) override;
+
+ private:
+  QColor fill_, stroke_;
+  qreal strokeWidth_ = 1;
 };
 
 // The margin around the world that the edge layer also covers, in world pixels.
