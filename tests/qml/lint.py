@@ -24,6 +24,8 @@ PENDING = {
     "ui/core/qml/ShellBottomBar.qml",
     "ui/core/qml/ShellFloatingShadow.qml",
     "ui/core/qml/ShellSidebar.qml",
+    "ui/knowledge/qml/BoardPage.qml",
+    "ui/knowledge/qml/WorkflowPage.qml",
     "ui/tasks/qml/FocusCard.qml",
     "ui/tasks/qml/FocusNotice.qml",
     "ui/tasks/qml/ReminderView.qml",

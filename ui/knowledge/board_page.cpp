@@ -497,7 +497,8 @@ void BoardCanvas::touchUngrabEvent() {
 
 BoardThumbnail::BoardThumbnail(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents, true); }
 
-void BoardThumbnail::setImage(const QImage& image) {
+void BoardThumbnail::setImage(const QVariant& value) {
+  const QImage image = value.value<QImage>();
   if (image.cacheKey() == image_.cacheKey()) return;
   image_ = image;
   changed_ = true;

@@ -231,11 +231,12 @@ class BoardCanvas : public QQuickItem {
 class BoardThumbnail : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QImage image READ image WRITE setImage NOTIFY imageChanged)
+  // A QImage (the list row's thumbnail role).
+  Q_PROPERTY(QVariant image READ image WRITE setImage NOTIFY imageChanged)
  public:
   explicit BoardThumbnail(QQuickItem* parent = nullptr);
-  QImage image() const { return image_; }
-  void setImage(const QImage& image);
+  QVariant image() const { return image_; }
+  void setImage(const QVariant& image);
 
  signals:
   void imageChanged();

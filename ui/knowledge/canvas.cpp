@@ -78,21 +78,21 @@ void defineCanvas() {
 void CanvasDots::setColor(const QColor& c) {
   if (c == color_) return;
   color_ = c;
-  repaint();
+  update();
   emit changed();
 }
 
 void CanvasDots::setSpacing(int s) {
   if (s == spacing_ || s < 2) return;
   spacing_ = s;
-  repaint();
+  update();
   emit changed();
 }
 
 void CanvasDots::setDotSize(qreal s) {
   if (qFuzzyCompare(s, dotSize_)) return;
   dotSize_ = s;
-  repaint();
+  update();
   emit changed();
 }
 

@@ -8,7 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "board_page.h"
-#include "gui_painted_item.h"
+#include <QQuickPaintedItem>
 #include "workflow_page.h"
 
 namespace lunobe {
@@ -50,14 +50,14 @@ void defineCanvas();
 CanvasRoot* attachCanvas(MainRoot* root);
 
 // The stage's dotted background: one dot every `spacing` pixels.
-class CanvasDots : public GuiPaintedItem {
+class CanvasDots : public QQuickPaintedItem {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
   Q_PROPERTY(int spacing READ spacing WRITE setSpacing NOTIFY changed)
   Q_PROPERTY(qreal dotSize READ dotSize WRITE setDotSize NOTIFY changed)
  public:
-  using GuiPaintedItem::GuiPaintedItem;
+  explicit CanvasDots(QQuickItem* parent = nullptr) : QQuickPaintedItem(parent) {}
   QColor color() const { return color_; }
   void setColor(const QColor& c);
   int spacing() const { return spacing_; }

@@ -95,7 +95,8 @@ WorkflowPageModel::WorkflowPageModel(MainRoot* root, std::unique_ptr<StepTimer> 
       editor_(book_, std::move(timer)),
       list_(new WorkflowListModel(this)),
       nodes_(new WorkflowNodeModel(this)),
-      exits_(new WorkflowExitModel(this)) {
+      exits_(new WorkflowExitModel(this)),
+      editForm_(new FormModel(this)) {
   connect(area_, &PersistedValue::changed, this, &WorkflowPageModel::followArea);
   if (selection_) connect(selection_, &PersistedValue::changed, this, &WorkflowPageModel::followSelection);
   connect(&editor_.presentation(), &Presentation::changed, this, [this] {
@@ -479,6 +480,13 @@ void WorkflowPageModel::clickNode(const QString& key) {
 void WorkflowPageModel::editNode(const QString& key) {
   if (!open_ || !editor_.canEdit() || !nodeByKey(editor_.current(), key)) return;
   editing_ = key;
+  const Json* n = nodeByKey(editor_.current(), key);
+  FormField title{QStringLiteral("title"), QStringLiteral("节点标题"), FieldKind::Text, qs(textField(*n, "title"))};
+  title.required = true;
+  FormField note{QStringLiteral("note"), QStringLiteral("节点说明"), FieldKind::TextArea, qs(textField(*n, "note")),
+                 QStringLiteral("补充这个节点要做什么")};
+  editForm_->setFields({title, note});
+  editForm_->begin();
   emit dialogsChanged();
 }
 
@@ -637,21 +645,21 @@ void WorkflowPageModel::setSpeed(int ms) {
 void WorkflowDecisionShape::setFill(const QColor& c) {
   if (c == fill_) return;
   fill_ = c;
-  repaint();
+  update();
   emit changed();
 }
 
 void WorkflowDecisionShape::setStroke(const QColor& c) {
   if (c == stroke_) return;
   stroke_ = c;
-  repaint();
+  update();
   emit changed();
 }
 
 void WorkflowDecisionShape::setStrokeWidth(qreal w) {
   if (qFuzzyCompare(w, strokeWidth_)) return;
   strokeWidth_ = w;
-  repaint();
+  update();
   emit changed();
 }
 

@@ -16,7 +16,8 @@
 #include <memory>
 
 #include "canvas_list_model.h"
-#include "gui_painted_item.h"
+#include "form_model.h"
+#include <QQuickPaintedItem>
 #include "store.h"
 #include "workflow.h"
 
@@ -148,6 +149,8 @@ class WorkflowPageModel : public QObject {
   Q_PROPERTY(bool panning READ panning NOTIFY viewChanged)
 
   Q_PROPERTY(bool editDialogOpen READ editDialogOpen NOTIFY dialogsChanged)
+  // The edit dialog's fields, filled from the node as it opens.
+  Q_PROPERTY(lunobe::FormModel* editForm READ editForm CONSTANT)
   Q_PROPERTY(QString editTitle READ editTitle NOTIFY dialogsChanged)
   Q_PROPERTY(QString editNote READ editNote NOTIFY dialogsChanged)
   Q_PROPERTY(QString editDescription READ editDescription NOTIFY dialogsChanged)
@@ -203,6 +206,7 @@ class WorkflowPageModel : public QObject {
   bool panning() const { return editor_.panning(); }
 
   bool editDialogOpen() const { return !editing_.isEmpty(); }
+  FormModel* editForm() const { return editForm_; }
   QString editTitle() const;
   QString editNote() const;
   QString editDescription() const;
@@ -294,6 +298,7 @@ class WorkflowPageModel : public QObject {
   WorkflowListModel* list_;
   WorkflowNodeModel* nodes_;
   WorkflowExitModel* exits_;
+  FormModel* editForm_;
   SharedJson written_;  // the value this page wrote last
   bool open_ = false;
   int revision_ = 0;
@@ -346,14 +351,14 @@ class WorkflowEdges : public QQuickItem {
 
 // A decision node's card: its corners rounded 18 and 8 px alternately (top
 // left 18, top right 8, …), filled and outlined.
-class WorkflowDecisionShape : public GuiPaintedItem {
+class WorkflowDecisionShape : public QQuickPaintedItem {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QColor fill READ fill WRITE setFill NOTIFY changed)
   Q_PROPERTY(QColor stroke READ stroke WRITE setStroke NOTIFY changed)
   Q_PROPERTY(qreal strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY changed)
  public:
-  using GuiPaintedItem::GuiPaintedItem;
+  explicit WorkflowDecisionShape(QQuickItem* parent = nullptr) : QQuickPaintedItem(parent) {}
   QColor fill() const { return fill_; }
   void setFill(const QColor& c);
   QColor stroke() const { return stroke_; }

@@ -12,6 +12,8 @@ T.AbstractButton {
     property bool touch: false
     property bool compact: false
     property real fontSize: compact ? 12 : 13
+    // A choice that stays made: read out with its checked state.
+    property bool toggle: false
 
     readonly property color ink: kind === "primary" ? "#ffffff"
                                : kind === "danger" ? Theme.danger
@@ -25,7 +27,7 @@ T.AbstractButton {
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
     Accessible.name: text
-    Accessible.checkable: checkable
+    Accessible.checkable: toggle
     Accessible.checked: checked
     // A screen reader's press does what a click does.
     Accessible.onPressAction: if (button.enabled) button.clicked()

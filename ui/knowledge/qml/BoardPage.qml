@@ -120,10 +120,11 @@ Item {
                 Accessible.role: Accessible.List
                 Accessible.name: "我的白板"
                 delegate: BoardListItem {
+                    id: boardRow
                     width: page.narrow ? 230 : ListView.view.width
-                    onClicked: page.model.chooseBoard(index)
-                    onCopyRequested: page.model.copyBoard(index)
-                    onDeleteRequested: page.model.askDelete(index)
+                    onClicked: page.model.chooseBoard(boardRow.index)
+                    onCopyRequested: page.model.copyBoard(boardRow.index)
+                    onDeleteRequested: page.model.askDelete(boardRow.index)
                 }
             }
         }
@@ -282,15 +283,16 @@ Item {
                         Repeater {
                             model: page.model.tools
                             delegate: BoardToolButton {
+                                id: toolButton
                                 required property int index
                                 required property var modelData
                                 anchors.verticalCenter: parent.verticalCenter
                                 face: modelData.face
                                 iconName: modelData.icon
                                 tip: modelData.label
-                                checkable: true
-                                checked: page.model.tool === index
-                                onClicked: page.model.tool = index
+                                toggle: true
+                                checked: page.model.tool === toolButton.index
+                                onClicked: page.model.tool = toolButton.index
                             }
                         }
                         Rectangle {

@@ -9,6 +9,8 @@ T.AbstractButton {
     property string face
     property string iconName
     property string tip
+    // A tool that stays chosen: read out with its checked state.
+    property bool toggle: false
 
     implicitWidth: 32
     implicitHeight: 32
@@ -16,7 +18,7 @@ T.AbstractButton {
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
     Accessible.name: tip
-    Accessible.checkable: checkable
+    Accessible.checkable: toggle
     Accessible.checked: checked
     Accessible.onPressAction: if (button.enabled) button.clicked()
 

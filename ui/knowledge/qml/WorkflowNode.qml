@@ -73,7 +73,6 @@ Item {
         color: "transparent"
         border.width: 5
         border.color: Theme.accent
-        opacity: 0
         visible: node.connectSource
         SequentialAnimation on opacity {
             running: node.connectSource && node.live

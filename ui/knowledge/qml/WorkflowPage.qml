@@ -115,10 +115,11 @@ Item {
                 Accessible.role: Accessible.List
                 Accessible.name: "我的工作流"
                 delegate: WorkflowListItem {
+                    id: workflowRow
                     width: page.narrow ? 230 : ListView.view.width
-                    onClicked: page.model.chooseWorkflow(index)
-                    onCopyRequested: page.model.duplicateWorkflow(index)
-                    onDeleteRequested: page.model.askDeleteWorkflow(index)
+                    onClicked: page.model.chooseWorkflow(workflowRow.index)
+                    onCopyRequested: page.model.duplicateWorkflow(workflowRow.index)
+                    onDeleteRequested: page.model.askDeleteWorkflow(workflowRow.index)
                 }
             }
         }
@@ -291,16 +292,17 @@ Item {
             Repeater {
                 model: page.model.nodes
                 delegate: WorkflowNode {
+                    id: nodeCard
                     stage: stageItem
                     live: page.visible
-                    onPressedAt: (x, y) => page.model.pressNode(0, nodeKey, x, y)
+                    onPressedAt: (x, y) => page.model.pressNode(0, nodeCard.nodeKey, x, y)
                     onMovedTo: (x, y) => page.model.movePointer(0, x, y)
                     onReleased: (click) => {
                         page.model.releasePointer(0)
                         if (click)
-                            page.model.clickNode(nodeKey)
+                            page.model.clickNode(nodeCard.nodeKey)
                     }
-                    onDoubleClicked: page.model.editNode(nodeKey)
+                    onDoubleClicked: page.model.editNode(nodeCard.nodeKey)
                 }
             }
         }
@@ -343,8 +345,8 @@ Item {
                         text: modelData.type
                         Accessible.role: Accessible.Button
                         Accessible.name: "＋ " + modelData.type + " " + modelData.description
-                        Accessible.onPressAction: clicked()
-                        onClicked: page.model.addNode(index)
+                        Accessible.onPressAction: libraryButton.clicked()
+                        onClicked: page.model.addNode(libraryButton.index)
                         background: Rectangle {
                             radius: 9
                             color: libraryButton.hovered ? Theme.surfaceRaised : "transparent"
@@ -425,7 +427,6 @@ Item {
                     objectName: "connectButton"
                     anchors.verticalCenter: parent.verticalCenter
                     compact: true
-                    checkable: false
                     checked: page.model.connecting
                     iconName: "connect"
                     text: page.model.connecting ? "取消连接" : "连接"
@@ -521,11 +522,8 @@ Item {
                     font.pixelSize: 12
                     font.weight: Font.Bold
                 }
-                ListView {
-                    width: parent.width
-                    height: contentHeight
-                    interactive: false
-                    spacing: 4
+                // A node has a few exits: all are built.
+                Repeater {
                     model: page.model.exits
                     delegate: Item {
                         id: exitRow
@@ -533,7 +531,7 @@ Item {
                         required property bool isDefault
                         required property string button
                         required property string target
-                        width: ListView.view.width
+                        width: exitsColumn.width
                         height: 32
                         BoardButton {
                             id: defaultButton
@@ -541,6 +539,7 @@ Item {
                             compact: true
                             fontSize: 11
                             checked: exitRow.isDefault
+                            toggle: true
                             text: exitRow.button
                             onClicked: page.model.setDefault(exitRow.edgeIndex)
                         }
@@ -640,14 +639,15 @@ Item {
                     Repeater {
                         model: page.model.speeds
                         delegate: BoardButton {
+                            id: speedButton
                             required property int index
                             required property var modelData
                             compact: true
                             fontSize: 11
-                            checkable: true
-                            checked: page.model.speedIndex === index
-                            text: modelData.label
-                            onClicked: page.model.speed = modelData.ms
+                            toggle: true
+                            checked: page.model.speedIndex === speedButton.index
+                            text: speedButton.modelData.label
+                            onClicked: page.model.speed = speedButton.modelData.ms
                         }
                     }
                 }
@@ -708,33 +708,16 @@ Item {
         }
     }
 
-    // The edit dialog's fields are filled from the node as it opens.
-    FormModel { id: editForm }
     FormDialog {
         id: editDialogItem
         objectName: "editNodeDialog"
-        visible: false
-        form: editForm
+        visible: page.model.editDialogOpen
+        form: page.model.editForm
         title: "修改工作流节点"
         description: page.model.editDescription
         confirmLabel: "保存节点"
         onSubmitted: (values) => page.model.submitEdit(values.title, values.note)
         onClosed: page.model.cancelEdit()
-    }
-    Connections {
-        target: page.model
-        function onDialogsChanged() {
-            const open = page.model.editDialogOpen
-            if (open && !editDialogItem.visible) {
-                editForm.fields = [
-                    { name: "title", label: "节点标题", type: "text", value: page.model.editTitle, required: true },
-                    { name: "note", label: "节点说明", type: "textarea", value: page.model.editNote,
-                      placeholder: "补充这个节点要做什么" }
-                ]
-                editForm.begin()
-            }
-            editDialogItem.visible = open
-        }
     }
     ConfirmDialog {
         objectName: "deleteNodeDialog"
