@@ -39,6 +39,7 @@
 #include "platform.h"
 #include "settings_views.h"
 #include "store.h"
+#include "canvas.h"
 #include "knowledge_root.h"
 #include "tasks.h"
 #include "assistant.h"
@@ -188,6 +189,7 @@ int main(int argc, char** argv) {
   lunobe::media::defineWeather();
   lunobe::defineSettingsAndGuide();
   lunobe::knowledge::defineKnowledge({lunobe::tasks::todoCalendarDate, lunobe::tasks::todoCalendarTime});
+  lunobe::knowledge::defineCanvas();
 
   lunobe::HostOptions options;
   options.importPaths = {QStringLiteral(LUNOBE_QML_IMPORT_DIR), QCoreApplication::applicationDirPath() + "/qml",

@@ -415,6 +415,43 @@ class TestStore : public QObject {
     QCOMPARE(inD.shared(), inA.shared());
   }
 
+  // A writer that built its value from the current one says so with
+  // replace(): nothing compares the two, so even a value equal to the last
+  // is stored and followed, while set() with an equal value tells nobody.
+  void replaceWritesWithoutComparing() {
+    Store s;
+    PersistedValue inA(s, A, "lunobe-boards-v2", Json::array({Json{{"id", "b"}, {"elements", Json::array()}}}));
+    PersistedValue inB(s, B, "lunobe-boards-v2", Json::array());
+    QSignalSpy spyA(&inA, &PersistedValue::changed);
+    QSignalSpy spyB(&inB, &PersistedValue::changed);
+
+    inA.set(Json(inA.value()));  // equal: nobody hears of it
+    QCoreApplication::processEvents();
+    QCOMPARE(spyA.count(), 0);
+    QCOMPARE(spyB.count(), 0);
+
+    auto equalCopy = std::make_shared<const Json>(inA.value());
+    inA.replace(equalCopy);
+    QCOMPARE(inA.shared(), SharedJson(equalCopy));
+    QCOMPARE(s.value("lunobe-boards-v2"), SharedJson(equalCopy));
+    QCOMPARE(spyA.count(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(spyB.count(), 1);
+    QCOMPARE(inB.shared(), SharedJson(equalCopy));
+
+    Json changed = inA.value();
+    changed[0]["title"] = "新";
+    auto next = std::make_shared<const Json>(changed);
+    inA.replace(next);
+    inA.replace(next);  // the same value again: nothing
+    QCoreApplication::processEvents();
+    QCOMPARE(spyA.count(), 2);
+    QCOMPARE(spyB.count(), 2);
+    JCOMPARE(inB.value()[0]["title"], "新");
+    auto text = s.text("lunobe-boards-v2");
+    QVERIFY(text && text->find("新") != std::string::npos);
+  }
+
   void updatesApplyInOrderToTheLatestValue() {
     Store s;
     PersistedValue v(s, A, "n", Json(0));

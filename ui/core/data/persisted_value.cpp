@@ -87,6 +87,15 @@ void PersistedValue::set(SharedJson v) {
   adopt(std::move(v), /*writeBack=*/true);
 }
 
+void PersistedValue::replace(SharedJson v) {
+  if (!v) v = std::make_shared<const Json>(nullptr);
+  if (v == value_) return;
+  if (writesRepaired_) trust(repair_, v);
+  // The store skips its comparison too, as long as it still holds the value
+  // this one replaces (adopt hands that on).
+  adopt(std::move(v), /*writeBack=*/true);
+}
+
 void PersistedValue::adopt(SharedJson v, bool writeBack) {
   SharedJson old = std::move(value_);
   value_ = std::move(v);

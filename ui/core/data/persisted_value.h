@@ -30,6 +30,11 @@ class PersistedValue : public QObject {
   // Replaces the value; an equal value changes nothing.
   void set(Json v);
   void set(SharedJson v);
+  // Replaces the value with a new one that the caller knows differs from
+  // the current value (it built it from that value and changed it): neither
+  // this value nor the store compares the two, which for a large area costs
+  // more than the change. The same pointer again changes nothing.
+  void replace(SharedJson v);
   // Applies f to the latest value.
   void update(const std::function<Json(const Json&)>& f) { set(f(*value_)); }
 

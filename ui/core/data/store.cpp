@@ -537,7 +537,23 @@ class Reaper {
   std::thread thread_;
 };
 
-bool large(const Json& v) { return (v.is_array() || v.is_object()) && v.size() >= 256; }
+// Whether freeing a value takes long enough to hand to the reaper: it holds
+// 256 values or more anywhere inside (counted up to that, never further; a
+// list of one board can hold a hundred thousand points).
+bool large(const Json& v) {
+  size_t budget = 256;
+  std::vector<const Json*> open{&v};
+  while (!open.empty()) {
+    const Json* j = open.back();
+    open.pop_back();
+    if (!j->is_array() && !j->is_object()) continue;
+    for (const Json& child : *j) {
+      if (--budget == 0) return true;
+      if (child.is_array() || child.is_object()) open.push_back(&child);
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
