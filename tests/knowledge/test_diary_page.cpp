@@ -62,7 +62,7 @@ class TestDiaryPage : public QObject {
     p->open();
     p->showMonth(year, month);
     QCOMPARE(blanks(*p), blankCells);
-    QCOMPARE(p->cellRows().count(), cells);
+    QCOMPARE(p->cellRows().size(), cells);
     QCOMPARE(p->monthYear() + " " + p->monthName(), title);
     QCOMPARE(p->weekdayHeads(), (QStringList{"日", "一", "二", "三", "四", "五", "六"}));
   }
@@ -136,7 +136,7 @@ class TestDiaryPage : public QObject {
     QCOMPARE(cell(*p, 12).tooltip, QStringLiteral("2 项已完成，共 4 项"));
     QVERIFY(!cell(*p, 12).allDone);
     QVERIFY(cell(*p, 1).todoTotal == 0);
-    const DayTodoRow& waiting = p->todoRows().at(2);
+    const DayTodoRow& waiting = p->todoRows().rows().at(2);
     QCOMPARE(waiting.note, QStringLiteral("等待 客户"));
     QCOMPARE(waiting.time, QStringLiteral("15:30"));
     QCOMPARE(waiting.status, QStringLiteral("待跟进"));
@@ -150,7 +150,7 @@ class TestDiaryPage : public QObject {
     QCOMPARE(p->badge(), QStringLiteral("4/4 已完成"));
     QVERIFY(truthyField(f.storedTodos()[1], "completed"));
     QVERIFY(f.storedTodos()[1].contains("completedAt"));
-    const DayTodoRow& done = p->todoRows().at(0);
+    const DayTodoRow& done = p->todoRows().rows().at(0);
     QCOMPARE(done.checkLabel, QStringLiteral("标记为未完成"));
     QCOMPARE(done.doneAt, QStringLiteral("完成于 09:40"));
     // The tab survives another day; a day without to-dos says so.

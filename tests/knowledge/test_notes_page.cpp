@@ -5,7 +5,6 @@
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,7 +12,6 @@
 #include "knowledge_fixture.h"
 #include "markdown.h"
 #include "markdown_view.h"
-#include "row_model.h"
 
 using namespace lunobe;
 using namespace lunobe::knowledge;
@@ -31,7 +29,7 @@ QStringList treeText(const NotesPage& p) {
   return out;
 }
 
-QStringList titles(const RowModel<NoteChip>& m) {
+QStringList titles(const RowListModel<NoteChip>& m) {
   QStringList out;
   for (const NoteChip& c : m.rows()) out << c.title;
   return out;
@@ -47,100 +45,12 @@ struct Watched {
         reader(p->reader(), QAbstractItemModelTester::FailureReportingMode::QtTest) {}
 };
 
-// A row of the generic list model: a key and a value.
-struct KeyRow {
-  QString k;
-  int v = 0;
-  static QHash<int, QByteArray> roleNames() { return {{Qt::UserRole + 1, "v"}}; }
-  QVariant get(int role) const { return role == Qt::UserRole + 1 ? QVariant(v) : QVariant(); }
-  QString key() const { return k; }
-  bool operator==(const KeyRow&) const = default;
-};
-
-std::vector<KeyRow> keyRows(const QString& keys) {
-  std::vector<KeyRow> rows;
-  for (QChar c : keys) rows.push_back({QString(c.toLower()), c.isUpper() ? 1 : 0});
-  return rows;
-}
-
 }  // namespace
 
 class TestNotesPage : public QObject {
   Q_OBJECT
 
  private slots:
-  // The list model shows exactly the new rows, reports each change by row,
-  // and keeps the rows that stayed (a persistent index follows them).
-  void rowModelChangesByRow_data() {
-    QTest::addColumn<QString>("from");
-    QTest::addColumn<QString>("to");  // upper case: the same key with another value
-    QTest::addColumn<int>("removed");
-    QTest::addColumn<int>("inserted");
-    QTest::addColumn<int>("changed");
-    QTest::newRow("same") << "abcd" << "abcd" << 0 << 0 << 0;
-    QTest::newRow("value changes") << "abcd" << "aBcd" << 0 << 0 << 1;
-    QTest::newRow("narrowing search") << "abcdef" << "bdf" << 3 << 0 << 0;
-    QTest::newRow("widening search") << "bdf" << "abcdef" << 0 << 3 << 0;
-    QTest::newRow("appended") << "abc" << "abcd" << 0 << 1 << 0;
-    QTest::newRow("from nothing") << "" << "abc" << 0 << 3 << 0;
-    QTest::newRow("to nothing") << "abc" << "" << 3 << 0 << 0;
-    QTest::newRow("moved to the end") << "abcd" << "bcda" << 1 << 1 << 0;
-    QTest::newRow("swapped") << "ab" << "ba" << 1 << 1 << 0;
-  }
-  void rowModelChangesByRow() {
-    QFETCH(QString, from);
-    QFETCH(QString, to);
-    QFETCH(int, removed);
-    QFETCH(int, inserted);
-    QFETCH(int, changed);
-    RowModel<KeyRow> m;
-    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    m.setRows(keyRows(from));
-    QSignalSpy resets(&m, &QAbstractItemModel::modelReset);
-    QSignalSpy removes(&m, &QAbstractItemModel::rowsRemoved);
-    QSignalSpy inserts(&m, &QAbstractItemModel::rowsInserted);
-    QSignalSpy changes(&m, &QAbstractItemModel::dataChanged);
-    // A row kept in both lists keeps its persistent index ("b" in every case).
-    QPersistentModelIndex kept;
-    for (int i = 0; i < m.count(); ++i)
-      if (m.at(i).k == u"b") kept = m.index(i);
-    m.setRows(keyRows(to));
-    QString shown;
-    for (const KeyRow& r : m.rows()) shown += r.v ? r.k.toUpper() : r.k;
-    QCOMPARE(shown, to);
-    QCOMPARE(resets.count(), 0);
-    int removedRows = 0, insertedRows = 0;
-    for (const auto& args : removes) removedRows += args[2].toInt() - args[1].toInt() + 1;
-    for (const auto& args : inserts) insertedRows += args[2].toInt() - args[1].toInt() + 1;
-    QCOMPARE(removedRows, removed);
-    QCOMPARE(insertedRows, inserted);
-    QCOMPARE(changes.count(), changed);
-    if (kept.isValid() || (from.contains(u'b', Qt::CaseInsensitive) && to.contains(u'b', Qt::CaseInsensitive))) {
-      QVERIFY(kept.isValid());
-      QCOMPARE(kept.row(), static_cast<int>(to.indexOf(u'b', 0, Qt::CaseInsensitive)));
-    }
-  }
-
-  // Random changes of a list of up to 30 keys: always the right rows, and the
-  // tester never sees a malformed change.
-  void rowModelRandomChanges() {
-    RowModel<KeyRow> m;
-    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QRandomGenerator rng(7);
-    for (int round = 0; round < 300; ++round) {
-      QString keys;
-      for (QChar c = u'a'; c <= u'z'; c = QChar(c.unicode() + 1))
-        if (rng.bounded(3) == 0) keys += rng.bounded(2) ? c.toUpper() : c;
-      // Sometimes shuffled, not only filtered.
-      if (round % 5 == 0) std::shuffle(keys.begin(), keys.end(), rng);
-      m.setRows(keyRows(keys));
-      QString shown;
-      for (const KeyRow& r : m.rows()) shown += r.v ? r.k.toUpper() : r.k;
-      QCOMPARE(shown, keys);
-      QCOMPARE(m.rowCount(), keys.size());
-    }
-  }
-
   void seedTreeAndRelations() {
     KnowledgeFixture f;
     NotesPage* p = f.notes();

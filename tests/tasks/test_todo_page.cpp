@@ -1,4 +1,5 @@
 #include <QAbstractItemModelTester>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -152,6 +153,11 @@ class TestTodoPage : public QObject {
     QTest::newRow("repeated ids by occurrence") << "1a 1b 2c" << "1a 2c 1b" << "+1 -1 ~0";
     QTest::newRow("repeated id changed") << "1a 1b" << "1a 1x" << "+0 -0 ~1";
     QTest::newRow("reversed") << "1a 2b 3c" << "3c 2b 1a" << "+2 -2 ~0";
+    QTest::newRow("moved to the end") << "1a 2b 3c 4d" << "2b 3c 4d 1a" << "+1 -1 ~0";
+    QTest::newRow("moved to the end and changed") << "1a 2b 3c 4d" << "2b 3c 4d 1x" << "+1 -1 ~0";
+    QTest::newRow("one moved forward among many") << "1a 2b 3c 4d 5e 6f" << "1a 2b 5e 3c 4d 6f" << "+1 -1 ~0";
+    QTest::newRow("narrowed") << "1a 2b 3c 4d 5e 6f" << "2b 4d 6f" << "+0 -3 ~0";
+    QTest::newRow("widened") << "2b 4d 6f" << "1a 2b 3c 4d 5e 6f" << "+3 -0 ~0";
   }
   void rowsReplaceByRow() {
     QFETCH(QString, before);
@@ -160,10 +166,50 @@ class TestTodoPage : public QObject {
     RowListModel<TestRow> model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setRows(testRows(before));
+    // Every row that stays keeps its place for the views (a persistent index follows it).
+    std::vector<std::pair<QPersistentModelIndex, double>> marks;
+    for (int i = 0; i < model.rowCount(); ++i) marks.emplace_back(model.index(i), model.rows()[size_t(i)].todoId);
     ModelSignals spy(&model);
     model.setRows(testRows(after));
     QCOMPARE(specOf(model), after);
     QCOMPARE(spy.summary(), told);
+    int followed = 0;
+    for (const auto& [index, id] : marks) {
+      if (!index.isValid()) continue;
+      ++followed;
+      QCOMPARE(model.rows()[size_t(index.row())].todoId, id);
+    }
+    QCOMPARE(followed, int(marks.size()) - spy.rows(spy.removed));
+  }
+
+  // Random lists, repeated keys included: always exactly the new rows, and
+  // the tester never sees a malformed change.
+  void rowsReplaceRandomly() {
+    RowListModel<TestRow> model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QRandomGenerator rng(7);
+    for (int round = 0; round < 300; ++round) {
+      QStringList words;
+      const int n = int(rng.bounded(12));
+      for (int i = 0; i < n; ++i) words << QString::number(rng.bounded(1, 10)) + QChar(u'a' + rng.bounded(3));
+      const QString spec = words.join(' ');
+      model.setRows(testRows(spec));
+      QCOMPARE(specOf(model), spec);
+    }
+  }
+
+  // One row replaced in place tells that row alone, and nothing when equal.
+  void rowReplacedInPlace() {
+    RowListModel<TestRow> model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setRows(testRows("1a 2b 3c"));
+    ModelSignals spy(&model);
+    model.setRow(1, {2, "x"});
+    model.setRow(2, {3, "c"});
+    model.setRow(3, {4, "d"});  // no such row
+    QCOMPARE(specOf(model), QStringLiteral("1a 2x 3c"));
+    QCOMPARE(spy.summary(), QStringLiteral("+0 -0 ~1"));
+    QCOMPARE(spy.changed.first()[0].toModelIndex().row(), 1);
   }
 
   // The page's lists follow a change of one to-do by that row alone.

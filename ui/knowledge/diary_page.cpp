@@ -38,57 +38,47 @@ QString doneAtText(const std::string& iso) {
 
 }  // namespace
 
-QHash<int, QByteArray> DayCellRow::roleNames() {
-  return {{Day, "day"},           {Key, "dateKey"},     {Glyph, "glyph"},     {HasText, "hasText"},
-          {HasTodos, "hasTodos"}, {AllDone, "allDone"}, {CountText, "countText"}, {Tooltip, "tooltip"},
-          {Chosen, "chosen"},     {Name, "accessibleName"}};
+const RoleTable<DayCellRow>& DayCellRow::roles() {
+  using R = const DayCellRow&;
+  static const RoleTable<DayCellRow> r{{
+      {"day", [](R c) { return QVariant(c.day); }},
+      {"dateKey", [](R c) { return QVariant(c.dateKey); }},
+      {"glyph", [](R c) { return QVariant(c.glyph); }},
+      {"hasText", [](R c) { return QVariant(c.hasText); }},
+      {"hasTodos", [](R c) { return QVariant(c.todoTotal > 0); }},
+      {"allDone", [](R c) { return QVariant(c.allDone); }},
+      {"countText", [](R c) { return QVariant(c.countText); }},
+      {"tooltip", [](R c) { return QVariant(c.tooltip); }},
+      {"chosen", [](R c) { return QVariant(c.chosen); }},
+      {"accessibleName", [](R c) { return QVariant(c.name); }},
+  }};
+  return r;
 }
 
-QVariant DayCellRow::get(int role) const {
-  switch (role) {
-    case Day: return day;
-    case Key: return dateKey;
-    case Glyph: return glyph;
-    case HasText: return hasText;
-    case HasTodos: return todoTotal > 0;
-    case AllDone: return allDone;
-    case CountText: return countText;
-    case Tooltip: return tooltip;
-    case Chosen: return chosen;
-    case Name: return name;
-  }
-  return {};
-}
-
-QHash<int, QByteArray> DayTodoRow::roleNames() {
-  return {{Id, "todoId"},     {Title, "title"},   {Description, "description"}, {Completed, "completed"},
-          {Priority, "priority"}, {PriorityText, "priorityText"}, {Time, "time"}, {Note, "note"},
-          {DoneAt, "doneAt"}, {Status, "status"}, {CheckLabel, "checkLabel"}};
-}
-
-QVariant DayTodoRow::get(int role) const {
-  switch (role) {
-    case Id: return id;
-    case Title: return title;
-    case Description: return description;
-    case Completed: return completed;
-    case Priority: return priority;
-    case PriorityText: return priorityText;
-    case Time: return time;
-    case Note: return note;
-    case DoneAt: return doneAt;
-    case Status: return status;
-    case CheckLabel: return checkLabel;
-  }
-  return {};
+const RoleTable<DayTodoRow>& DayTodoRow::roles() {
+  using R = const DayTodoRow&;
+  static const RoleTable<DayTodoRow> r{{
+      {"todoId", [](R t) { return t.id; }},
+      {"title", [](R t) { return QVariant(t.title); }},
+      {"description", [](R t) { return QVariant(t.description); }},
+      {"completed", [](R t) { return QVariant(t.completed); }},
+      {"priority", [](R t) { return QVariant(t.priority); }},
+      {"priorityText", [](R t) { return QVariant(t.priorityText); }},
+      {"time", [](R t) { return QVariant(t.time); }},
+      {"note", [](R t) { return QVariant(t.note); }},
+      {"doneAt", [](R t) { return QVariant(t.doneAt); }},
+      {"status", [](R t) { return QVariant(t.status); }},
+      {"checkLabel", [](R t) { return QVariant(t.checkLabel); }},
+  }};
+  return r;
 }
 
 DiaryPage::DiaryPage(MainRoot* root, TodoCalendar calendar)
     : QObject(root),
       root_(root),
       calendar_(std::move(calendar)),
-      cells_(std::make_unique<RowModel<DayCellRow>>()),
-      todos_(std::make_unique<RowModel<DayTodoRow>>()) {
+      cells_(std::make_unique<RowListModel<DayCellRow>>()),
+      todos_(std::make_unique<RowListModel<DayTodoRow>>()) {
   for (PersistedValue* v : {diaries(), todoList()})
     if (v)
       connect(v, &PersistedValue::changed, this, [this] {

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "diary.h"
-#include "row_model.h"
+#include "row_list_model.h"
 
 namespace lunobe {
 class MainRoot;
@@ -21,7 +21,6 @@ class PersistedValue;
 namespace lunobe::knowledge {
 
 struct DayCellRow {
-  enum Role { Day = Qt::UserRole + 1, Key, Glyph, HasText, HasTodos, AllDone, CountText, Tooltip, Chosen, Name };
   int day = 0;  // 0: an empty cell before the 1st
   QString dateKey;
   QString glyph;
@@ -33,24 +32,21 @@ struct DayCellRow {
   QString name;  // what the cell says to assistive technology
   int slot = 0;
 
-  static QHash<int, QByteArray> roleNames();
-  QVariant get(int role) const;
   QString key() const { return day > 0 ? dateKey : QStringLiteral("blank") + QString::number(slot); }
   bool operator==(const DayCellRow&) const = default;
+  static const RoleTable<DayCellRow>& roles();
 };
 
 struct DayTodoRow {
-  enum Role { Id = Qt::UserRole + 1, Title, Description, Completed, Priority, PriorityText, Time, Note, DoneAt, Status, CheckLabel };
   QVariant id;
   QString idKey;
   QString title, description;
   bool completed = false;
   QString priority, priorityText, time, note, doneAt, status, checkLabel;
 
-  static QHash<int, QByteArray> roleNames();
-  QVariant get(int role) const;
-  QString key() const { return idKey; }
+  const QString& key() const { return idKey; }
   bool operator==(const DayTodoRow&) const = default;
+  static const RoleTable<DayTodoRow>& roles();
 };
 
 class DiaryPage : public QObject {
@@ -89,8 +85,8 @@ class DiaryPage : public QObject {
 
   QAbstractListModel* cells() const { return cells_.get(); }
   QAbstractListModel* todos() const { return todos_.get(); }
-  const RowModel<DayCellRow>& cellRows() const { return *cells_; }
-  const RowModel<DayTodoRow>& todoRows() const { return *todos_; }
+  const RowListModel<DayCellRow>& cellRows() const { return *cells_; }
+  const RowListModel<DayTodoRow>& todoRows() const { return *todos_; }
 
   int year() const { return year_; }
   int month() const { return month_; }
@@ -102,7 +98,7 @@ class DiaryPage : public QObject {
   QString tab() const { return tab_; }
   void setTab(const QString& t);
   QString badge() const;
-  int todoCount() const { return todos_->count(); }
+  int todoCount() const { return todos_->size(); }
   int todoDone() const { return done_; }
   QString todoSummary() const { return dayTodoSummary(done_, todoCount()); }
   int todoPercent() const { return dayTodoPercent(done_, todoCount()); }
@@ -152,8 +148,8 @@ class DiaryPage : public QObject {
 
   MainRoot* root_;
   TodoCalendar calendar_;
-  std::unique_ptr<RowModel<DayCellRow>> cells_;
-  std::unique_ptr<RowModel<DayTodoRow>> todos_;
+  std::unique_ptr<RowListModel<DayCellRow>> cells_;
+  std::unique_ptr<RowListModel<DayTodoRow>> todos_;
   int year_ = 2025, month_ = 1;
   std::string chosen_;
   QString tab_ = QStringLiteral("diary");

@@ -44,44 +44,37 @@ QString idText(const Json& note) {
 }
 }  // namespace
 
-QHash<int, QByteArray> TreeRow::roleNames() {
-  return {{Kind, "heading"}, {Folder, "folder"}, {Title, "title"}, {NoteId, "noteRow"}, {Current, "current"},
-          {Collapsed, "collapsed"}};
+const RoleTable<TreeRow>& TreeRow::roles() {
+  using R = const TreeRow&;
+  static const RoleTable<TreeRow> r{{
+      {"heading", [](R row) { return QVariant(row.heading); }},
+      {"folder", [](R row) { return QVariant(row.folder); }},
+      {"title", [](R row) { return QVariant(row.title); }},
+      {"noteRow", [](R row) { return QVariant(row.noteRow); }},
+      {"current", [](R row) { return QVariant(row.current); }},
+      {"collapsed", [](R row) { return QVariant(row.collapsed); }},
+  }};
+  return r;
 }
 
-QVariant TreeRow::get(int role) const {
-  switch (role) {
-    case Kind: return heading;
-    case Folder: return folder;
-    case Title: return title;
-    case NoteId: return noteRow;
-    case Current: return current;
-    case Collapsed: return collapsed;
-  }
-  return {};
-}
-
-QHash<int, QByteArray> NoteChip::roleNames() {
-  return {{Title, "title"}, {Folder, "folder"}, {Row, "noteRow"}, {Link, "link"}};
-}
-
-QVariant NoteChip::get(int role) const {
-  switch (role) {
-    case Title: return title;
-    case Folder: return folder;
-    case Row: return row;
-    case Link: return link;
-  }
-  return {};
+const RoleTable<NoteChip>& NoteChip::roles() {
+  using R = const NoteChip&;
+  static const RoleTable<NoteChip> r{{
+      {"title", [](R chip) { return QVariant(chip.title); }},
+      {"folder", [](R chip) { return QVariant(chip.folder); }},
+      {"noteRow", [](R chip) { return QVariant(chip.row); }},
+      {"link", [](R chip) { return QVariant(chip.link); }},
+  }};
+  return r;
 }
 
 NotesPage::NotesPage(MainRoot* root)
     : QObject(root),
       root_(root),
-      tree_(std::make_unique<RowModel<TreeRow>>()),
-      outgoing_(std::make_unique<RowModel<NoteChip>>()),
-      backlinks_(std::make_unique<RowModel<NoteChip>>()),
-      suggestions_(std::make_unique<RowModel<NoteChip>>()),
+      tree_(std::make_unique<RowListModel<TreeRow>>()),
+      outgoing_(std::make_unique<RowListModel<NoteChip>>()),
+      backlinks_(std::make_unique<RowListModel<NoteChip>>()),
+      suggestions_(std::make_unique<RowListModel<NoteChip>>()),
       reader_(std::make_unique<MarkdownModel>()) {
   graph_ = new NoteGraph(this);
   graph_->setBridge(root->bridge());

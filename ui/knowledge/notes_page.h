@@ -21,7 +21,7 @@
 #include "markdown_view.h"
 #include "note_graph.h"
 #include "notes.h"
-#include "row_model.h"
+#include "row_list_model.h"
 
 namespace lunobe {
 class MainRoot;
@@ -32,7 +32,6 @@ namespace lunobe::knowledge {
 
 // A row of the tree: a folder heading or a note under it.
 struct TreeRow {
-  enum Role { Kind = Qt::UserRole + 1, Folder, Title, NoteId, Current, Collapsed };
   bool heading = false;
   QString folder;
   QString title;
@@ -41,26 +40,23 @@ struct TreeRow {
   bool collapsed = false;
   QString noteKey;  // the note's id as text (ids need not be numbers)
 
-  static QHash<int, QByteArray> roleNames();
-  QVariant get(int role) const;
   QString key() const { return heading ? QStringLiteral("f:") + folder : QStringLiteral("n:") + noteKey; }
   bool operator==(const TreeRow&) const = default;
+  static const RoleTable<TreeRow>& roles();
 };
 
 // A chip of the relations strip or a row of the suggestions: a note's title,
 // with its folder and row in the list where it names one.
 struct NoteChip {
-  enum Role { Title = Qt::UserRole + 1, Folder, Row, Link };
   QString title;
   QString folder;
   int row = -1;   // the note's row in the list; -1 for an outgoing link
   QString keyText;
   bool link = false;  // an outgoing link (shown with the link icon)
 
-  static QHash<int, QByteArray> roleNames();
-  QVariant get(int role) const;
-  QString key() const { return keyText; }
+  const QString& key() const { return keyText; }
   bool operator==(const NoteChip&) const = default;
+  static const RoleTable<NoteChip>& roles();
 };
 
 class NotesPage : public QObject {
@@ -110,10 +106,10 @@ class NotesPage : public QObject {
   QAbstractListModel* outgoing() const { return outgoing_.get(); }
   QAbstractListModel* backlinks() const { return backlinks_.get(); }
   QAbstractListModel* suggestions() const { return suggestions_.get(); }
-  const RowModel<TreeRow>& treeRows() const { return *tree_; }
-  const RowModel<NoteChip>& outgoingRows() const { return *outgoing_; }
-  const RowModel<NoteChip>& backlinkRows() const { return *backlinks_; }
-  const RowModel<NoteChip>& suggestionRows() const { return *suggestions_; }
+  const RowListModel<TreeRow>& treeRows() const { return *tree_; }
+  const RowListModel<NoteChip>& outgoingRows() const { return *outgoing_; }
+  const RowListModel<NoteChip>& backlinkRows() const { return *backlinks_; }
+  const RowListModel<NoteChip>& suggestionRows() const { return *suggestions_; }
   MarkdownModel* reader() const { return reader_.get(); }
   NoteGraph* graph() const { return graph_; }
   const NotesBook& book() const { return book_; }
@@ -226,8 +222,8 @@ class NotesPage : public QObject {
 
   MainRoot* root_;
   NotesBook book_;
-  std::unique_ptr<RowModel<TreeRow>> tree_;
-  std::unique_ptr<RowModel<NoteChip>> outgoing_, backlinks_, suggestions_;
+  std::unique_ptr<RowListModel<TreeRow>> tree_;
+  std::unique_ptr<RowListModel<NoteChip>> outgoing_, backlinks_, suggestions_;
   std::unique_ptr<MarkdownModel> reader_;
   QPointer<NoteGraph> graph_;
   int current_ = -1;

@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -85,6 +86,12 @@ class RowListModel : public RowListModelBase {
     source_ = std::move(source);
     replaceRows(rows_, std::move(next), [](const Row& r) { return r.key(); });
   }
+  // Replaces the row at `i` by one with the same key.
+  void setRow(int i, Row row) {
+    if (i < 0 || i >= size() || rows_[size_t(i)] == row) return;
+    rows_[size_t(i)] = std::move(row);
+    emit dataChanged(index(i), index(i));
+  }
 
  private:
   std::vector<Row> rows_;
@@ -137,14 +144,26 @@ void RowListModelBase::replaceRows(std::vector<Row>& rows, std::vector<Row>&& ne
   newPos.reserve(newKeys.size());
   for (int i = 0; i < int(newKeys.size()); ++i) newPos.emplace(newKeys[size_t(i)], i);
 
-  // 1. Remove the rows that went, and those that moved back before a row
-  //    that stays (they come again where they belong), in runs from the end.
+  // 1. Remove the rows that went, and the fewest of those that moved (they
+  //    come again where they belong), in runs from the end. The rows that
+  //    stay are the longest run, in old order, whose new places ascend: a
+  //    row moved to the end moves alone, not every row it passed.
   std::vector<bool> keep(rows.size());
-  int lastKept = -1;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    auto it = newPos.find(oldKeys[i]);
-    keep[i] = it != newPos.end() && it->second > lastKept;
-    if (keep[i]) lastKept = it->second;
+  {
+    std::vector<int> tails;                   // tails[k]: old row ending the best run of length k + 1
+    std::vector<int> prior(rows.size(), -1);  // the row before it in that run
+    std::vector<int> place(rows.size(), -1);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      auto it = newPos.find(oldKeys[i]);
+      if (it == newPos.end()) continue;
+      place[i] = it->second;
+      auto at = std::lower_bound(tails.begin(), tails.end(), place[i],
+                                 [&](int row, int p) { return place[size_t(row)] < p; });
+      if (at != tails.begin()) prior[i] = *(at - 1);
+      if (at == tails.end()) tails.push_back(int(i));
+      else *at = int(i);
+    }
+    for (int i = tails.empty() ? -1 : tails.back(); i >= 0; i = prior[size_t(i)]) keep[size_t(i)] = true;
   }
   for (int end = int(rows.size()) - 1; end >= 0;) {
     if (keep[size_t(end)]) {
