@@ -229,8 +229,7 @@ int main(int argc, char** argv) {
   lunobe::tasks::defineTasks();
 
   lunobe::HostOptions options;
-  options.importPaths = {QStringLiteral(LUNOBE_QML_IMPORT_DIR), QCoreApplication::applicationDirPath() + "/qml",
-                         QCoreApplication::applicationDirPath()};
+  // The QML modules are compiled in; the engine finds them in the resources.
   lunobe::Host host(options);
   QObject::connect(&instance, &lunobe::SingleInstance::showRequested, &host, &lunobe::Host::showMainFromOutside);
 
