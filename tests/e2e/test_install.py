@@ -2,7 +2,7 @@
 """Installs the build into a staging folder and runs the installed program as
 a desktop would: with the build and source trees out of its sight (a private
 mount namespace lays an empty folder over each), from its menu entry's
-command. The staged menu entry and
+command and from the login entry it writes. The staged menu entry and
 metainfo pass the desktop's own validators."""
 import configparser
 import datetime
@@ -243,6 +243,40 @@ class TestInstall(unittest.TestCase):
         self.assertTrue(wait_for(self.reminder_window, 10), "the due reminder never showed")
         self.check_chime_played()
         self.check_out_of_the_trees()
+
+    @keeps_home_on_failure
+    def test_login_entry_starts_in_the_tray(self):
+        done = self.run_staged("--autostart", "on")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        path = os.path.join(self.home, "autostart", APP_ID + ".desktop")
+        self.assertTrue(os.path.isfile(path), done.stdout)
+        checked = subprocess.run(["desktop-file-validate", path], capture_output=True, text=True)
+        self.assertEqual((checked.returncode, checked.stdout + checked.stderr), (0, ""))
+        command = shlex.split(desktop_entry(path)["Exec"])
+        self.assertEqual(command, [self.staged("lib", "lunobe", "lunobe"), "--hidden"])
+
+        self.start(command, self.due_todo(1700000000102))
+        # The tray comes up and the reminder still rings, with main never on screen.
+        self.assertTrue(wait_for(self.tray_icon, 15), "no tray icon")
+        seen_main = []
+        self.assertTrue(wait_for(lambda: seen_main.append(self.main_window()) or self.reminder_window(), 10),
+                        "the due reminder never showed")
+        self.check_chime_played()
+        time.sleep(0.5)
+        self.assertEqual([m for m in seen_main + [self.main_window()] if m], [], "main showed at a hidden start")
+        self.check_out_of_the_trees()
+
+        # A click on the tray icon shows main.
+        x, y, w, h = geometry(self.tray_icon())
+        sh("xdotool", "mousemove", str(x + w // 2), str(y + h // 2))
+        sh("xdotool", "click", "1")
+        self.assertTrue(wait_for(self.main_window, 10), "the tray did not show main")
+
+        # Switched off, the entry is gone; switching off again is fine.
+        for _ in range(2):
+            done = self.run_staged("--autostart", "off")
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertFalse(os.path.exists(path))
 
 
 if __name__ == "__main__":
