@@ -108,6 +108,8 @@ class TestInstall(unittest.TestCase):
             shutil.rmtree(cls.stage, ignore_errors=True)
             raise AssertionError("cmake --install failed:\n" + done.stdout + done.stderr)
         cls.program = os.path.join(cls.stage, "bin", "lunobe")
+        # The program's own folder, which bin/lunobe links to.
+        cls.app_dir = os.path.dirname(os.path.realpath(cls.program))
         cls.hide = hiding_prefix()
         if cls.hide is None:
             print("\nno mount namespace here: the trees stay in sight, only the files the program maps are checked",
@@ -142,6 +144,9 @@ class TestInstall(unittest.TestCase):
 
     def staged(self, *parts):
         return os.path.join(self.stage, *parts)
+
+    def beside_program(self, *parts):
+        return os.path.join(self.app_dir, *parts)
 
     def run_staged(self, *args):
         env = dict(os.environ, LUNOBE_HOME=self.home)
@@ -183,7 +188,7 @@ class TestInstall(unittest.TestCase):
                 "reminder": "2020-01-01T09:00", "reminderSent": False, "followUpSent": False, "completed": False}
 
     def check_chime_played(self):
-        chime = self.staged("lib", "lunobe", "lunobe_chime.so")
+        chime = self.beside_program("lunobe_chime.so")
         self.assertTrue(wait_for(lambda: chime in mapped_files(self.proc.pid), 10),
                         "the staged chime module never loaded")
         self.assertTrue(self.sound.played.wait(10), "no chime reached the sound server")
@@ -194,20 +199,22 @@ class TestInstall(unittest.TestCase):
         mapped = mapped_files(self.proc.pid)
         for tree in (BUILD, SOURCE):
             self.assertNotIn(os.path.realpath(tree) + "/", mapped)
-        self.assertIn(self.staged("lib", "lunobe", "lunobe") + "\n", mapped)
+        self.assertIn(self.beside_program("lunobe") + "\n", mapped)
 
     # ---------------------------------------------------------------- cases
 
     @keeps_home_on_failure
     def test_staged_tree_is_a_desktop_program(self):
-        # The command links to the program, which has its modules and models beside it.
-        self.assertEqual(os.path.realpath(self.program), self.staged("lib", "lunobe", "lunobe"))
+        # The command links to the program in a private folder, with its modules and models beside it.
+        self.assertTrue(os.path.islink(self.program))
+        self.assertTrue(self.app_dir.startswith(self.staged("lib") + "/"), self.app_dir)
+        self.assertEqual(os.path.basename(self.app_dir), "lunobe")
         for module in ("lunobe_chime.so", "lunobe_music_output.so", "lunobe_camera.so"):
-            self.assertTrue(os.path.isfile(self.staged("lib", "lunobe", module)), module)
-        models = sorted(os.listdir(self.staged("lib", "lunobe", "mediapipe", "models")))
+            self.assertTrue(os.path.isfile(self.beside_program(module)), module)
+        models = sorted(os.listdir(self.beside_program("mediapipe", "models")))
         self.assertEqual(models, ["hand_landmark_full.tflite", "hand_landmark_lite.tflite",
                                   "palm_detection_full.tflite", "palm_detection_lite.tflite"])
-        self.assertTrue(os.path.realpath(self.staged("lib", "lunobe", "mediapipe")).startswith(
+        self.assertTrue(os.path.realpath(self.beside_program("mediapipe")).startswith(
             self.staged("share", "lunobe") + "/"))
 
         entry_path = self.staged("share", "applications", APP_ID + ".desktop")
@@ -253,7 +260,7 @@ class TestInstall(unittest.TestCase):
         checked = subprocess.run(["desktop-file-validate", path], capture_output=True, text=True)
         self.assertEqual((checked.returncode, checked.stdout + checked.stderr), (0, ""))
         command = shlex.split(desktop_entry(path)["Exec"])
-        self.assertEqual(command, [self.staged("lib", "lunobe", "lunobe"), "--hidden"])
+        self.assertEqual(command, [self.beside_program("lunobe"), "--hidden"])
 
         self.start(command, self.due_todo(1700000000102))
         # The tray comes up and the reminder still rings, with main never on screen.
