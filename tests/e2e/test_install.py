@@ -251,6 +251,14 @@ class TestInstall(unittest.TestCase):
         self.check_chime_played()
         self.check_out_of_the_trees()
 
+        # The menu entry again while it runs: the running program answers and the second one ends.
+        env = dict(os.environ, LUNOBE_HOME=self.home)
+        env.pop("QT_QPA_PLATFORM", None)
+        second = subprocess.run((self.hide or []) + command, env=env, capture_output=True, timeout=20)
+        self.assertEqual(second.returncode, 0, second.stderr)
+        self.assertIsNone(self.proc.poll())
+        self.assertEqual([w for w, t, *size in self.windows() if tuple(size) == MAIN_SIZE], [main])
+
     @keeps_home_on_failure
     def test_login_entry_starts_in_the_tray(self):
         done = self.run_staged("--autostart", "on")
