@@ -2,7 +2,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
@@ -16,8 +15,6 @@
 #include <QtPlugin>
 #include <QtQml/QQmlExtensionPlugin>
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #if defined(__GLIBC__)
@@ -32,18 +29,26 @@
 
 #include "command_line.h"
 #include "desktop_notifier.h"
-#include "frame_probe.h"
 #include "host.h"
+#include "listed_file_picker.h"
 #include "main_root.h"
+#include "media.h"
 #include "paths.h"
 #include "root_registry.h"
 #include "single_instance.h"
+#include "timing_probes.h"
 #include "platform.h"
+#include "settings_views.h"
 #include "store.h"
+#include "knowledge_root.h"
 #include "tasks.h"
+#include "todo_rules.h"
+#include "weather.h"
 
 Q_IMPORT_QML_PLUGIN(Lunobe_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Lunobe_TasksPlugin)
+Q_IMPORT_QML_PLUGIN(Lunobe_MediaPlugin)
+Q_IMPORT_QML_PLUGIN(Lunobe_KnowledgePlugin)
 
 namespace {
 
@@ -56,57 +61,6 @@ int fail() {
 // glibc's own M_TOP_PAD.
 constexpr int kDefaultTopPad = 128 * 1024;
 #endif
-
-double monotonicMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-void writeEvent(int fd, const char* name, double ms) {
-  QFile out;
-  if (out.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
-    out.write(QByteArray(name) + ' ' + QByteArray::number(ms, 'f', 3) + '\n');
-}
-
-// For start-up timing: with LUNOBE_FIRST_FRAME_FD set, the first frame of
-// `window` on screen writes "frame <ms>\n" to that descriptor, and the first
-// frame after its view reports `ready` (the page and the effects are in)
-// writes "ready <ms>\n"; ms on the monotonic clock the timing harness reads.
-void reportStartTimes(QQuickView* window) {
-  bool ok = false;
-  const int fd = qEnvironmentVariableIntValue("LUNOBE_FIRST_FRAME_FD", &ok);
-  if (!ok || !window) return;
-  struct State {
-    std::atomic_bool frameSent{false};
-    std::atomic_bool readySeen{false};   // set on the GUI thread
-    std::atomic_bool readySynced{false}; // the frame being rendered carries it
-    std::atomic_bool readySent{false};
-  };
-  auto state = std::make_shared<State>();
-  // Direct: these come from the render thread; the GUI thread is blocked
-  // while the scene synchronizes, so a ready view is in the frame after it.
-  QObject::connect(
-      window, &QQuickWindow::beforeSynchronizing, window,
-      [state] {
-        if (state->readySeen) state->readySynced = true;
-      },
-      Qt::DirectConnection);
-  QObject::connect(
-      window, &QQuickWindow::frameSwapped, window,
-      [fd, state] {
-        if (!state->frameSent.exchange(true)) writeEvent(fd, "frame", monotonicMs());
-        if (state->readySynced && !state->readySent.exchange(true)) writeEvent(fd, "ready", monotonicMs());
-      },
-      Qt::DirectConnection);
-
-  // On the GUI thread before each frame's polish and sync: the first frame
-  // that finds the view ready carries it.
-  QObject::connect(window, &QQuickWindow::afterAnimating, window, [state, window] {
-    if (state->readySeen) return;
-    QObject* view = window->rootObject();
-    const QVariant ready = view ? view->property("ready") : QVariant();
-    if (!ready.isValid() || ready.toBool()) state->readySeen = true;
-  });
-}
 
 // The first OpenGL context of the process loads and sets up the driver
 // (with a software rasterizer, its whole compiler). A throwaway context made
@@ -232,11 +186,16 @@ int main(int argc, char** argv) {
 
   lunobe::defineCoreRoots();
   lunobe::tasks::defineTasks();
+  lunobe::media::defineMedia();
+  lunobe::media::defineWeather();
+  lunobe::defineSettingsAndGuide();
+  lunobe::knowledge::defineKnowledge({lunobe::tasks::todoCalendarDate, lunobe::tasks::todoCalendarTime});
 
   lunobe::HostOptions options;
   // The QML modules are compiled in; the engine finds them in the resources.
   // --hidden (the login entry's start): only the tray shows.
   options.startHidden = cli.hidden;
+  options.picker = lunobe::pickerFromEnvironment();  // tests answer the open-file dialog
   lunobe::Host host(options);
   QObject::connect(&instance, &lunobe::SingleInstance::showRequested, &host, &lunobe::Host::showMainFromOutside);
 
@@ -282,7 +241,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", qPrintable(error));
     return fail();
   }
-  reportStartTimes(host.window(QStringLiteral("main")));
+  lunobe::host::reportStartTimes(host.window(QStringLiteral("main")));
   restoreHeapStepsAfterFirstFrame(host.window(QStringLiteral("main")), host.root(QStringLiteral("main")));
 #if defined(__GLIBC__)
   // Waiting in the tray there is no first frame to wait for.

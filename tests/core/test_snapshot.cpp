@@ -462,13 +462,6 @@ class TestSnapshot : public QObject {
     HostBridge bridge("main", nullptr);
     MainRoot root(store, &bridge, false);
     QCOMPARE(root.dateLabel(), QString::fromUtf8("3月1日周六"));
-    QCOMPARE(root.weatherLabel(), QString::fromUtf8("天气待记录"));
-    root.area(Diaries)->set(J(R"({"2025-03-01":{"content":"","mood":"","weather":"多云","temperature":"12°C"}})"));
-    QCOMPARE(root.weatherLabel(), QString::fromUtf8("多云 · 12°C"));
-    root.updateSettings({{"liveWeather", true}});
-    store.write("lunobe-weather-cache-v1", J(R"({"condition":"晴","temperature":21.5})"), &bridge);
-    QCoreApplication::processEvents();
-    QCOMPARE(root.weatherLabel(), QString::fromUtf8("晴 · 22°C"));
     root.updateSettings({{"displayName", "   "}});
     QCOMPARE(root.displayName(), QString("Lunobe"));
   }

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "fake_weather.h"
 #include "main_root.h"
 #include "page_registry.h"
 #include "records.h"
@@ -212,35 +213,6 @@ class TestShell : public QObject {
     QFETCH(QString, letter);
     QCOMPARE(shellCaption(name, label), caption);
     QCOMPARE(shellAvatarLetter(name), letter);
-  }
-
-  void weatherChip_data() {
-    QTest::addColumn<bool>("live");
-    QTest::addColumn<QString>("cache");
-    QTest::addColumn<bool>("shown");
-    QTest::addColumn<QString>("temperature");
-    QTest::addColumn<QString>("tooltip");
-    const QString full = R"({"label":"杭州","condition":"晴","temperature":23.5,"apparentTemperature":25.4,"humidity":61})";
-    QTest::newRow("live with cache") << true << full << true << "24°" << "体感 25°C · 湿度 61% · 点击进入设置";
-    QTest::newRow("live off") << false << full << false << "" << "";
-    QTest::newRow("no cache") << true << "null" << false << "" << "";
-    QTest::newRow("negative halves round up")
-        << true << R"({"label":"x","condition":"雪","temperature":-2.5,"apparentTemperature":-6.5,"humidity":87.5})"
-        << true << "-2°" << "体感 -6°C · 湿度 87.5% · 点击进入设置";
-    QTest::newRow("missing felt and humidity")
-        << true << R"({"label":"x","condition":"阴","temperature":9.4})" << true << "9°"
-        << "体感 9°C · 湿度 0% · 点击进入设置";
-  }
-  void weatherChip() {
-    QFETCH(bool, live);
-    QFETCH(QString, cache);
-    QFETCH(bool, shown);
-    QFETCH(QString, temperature);
-    QFETCH(QString, tooltip);
-    const WeatherChip c = shellWeatherChip(Json{{"liveWeather", live}}, Json::parse(cache.toStdString()));
-    QCOMPARE(c.shown, shown);
-    QCOMPARE(c.temperature, temperature);
-    QCOMPARE(c.tooltip, tooltip);
   }
 
   // Path data as the icon painter reads it: where each figure ends and how
@@ -504,16 +476,24 @@ class TestShell : public QObject {
     MainRoot* root = freshRoot();
     Window w(*engine_, root, "main", kMainView, {1280, 800});
     QVERIFY(!w.shown("weatherChip"));
-    root->persisted("lunobe-weather-cache-v1")->set(
-        Json{{"label", "杭州"}, {"condition", "晴"}, {"temperature", 18.2}, {"apparentTemperature", 17.6}, {"humidity", 40}});
-    QVERIFY(!w.shown("weatherChip"));  // live weather is off
-    setSettings({{"liveWeather", true}, {"weatherLocation", Json{{"label", "杭州"}, {"latitude", 30.3}, {"longitude", 120.2}}}});
+    // The chip shows what live weather says, once it is attached and has a snapshot.
+    auto* weather = new test::FakeWeather(root);
+    root->attachWeather(weather);
+    QVERIFY(!w.shown("weatherChip"));
+    test::FakeWeather::State s = weather->s;
+    s.chipShown = true;
+    s.chipText = "晴 18°";
+    s.chipPlace = "杭州";
+    s.chipTooltip = "体感 18°C · 湿度 40% · 点击进入设置";
+    weather->set(s);
     QVERIFY(w.shown("weatherChip"));
-    QCOMPARE(w.text("weatherCondition"), QString("晴"));
-    QCOMPARE(w.text("weatherTemperature"), QString("18°"));
+    QCOMPARE(w.text("weatherText"), QString("晴 18°"));
     QCOMPARE(w.text("weatherPlace"), QString("杭州"));
     w.click("weatherChip");
     QCOMPARE(root->currentPage(), QString("settings"));
+    s.chipShown = false;
+    weather->set(s);
+    QVERIFY(!w.shown("weatherChip"));
   }
 
   void wideLayout() {

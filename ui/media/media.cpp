@@ -4,6 +4,7 @@
 #include "main_root.h"
 #include "music_control.h"
 #include "music_keys.h"
+#include "music_views.h"
 #include "page_registry.h"
 #include "player.h"
 
@@ -30,7 +31,8 @@ MusicControl* attachMusic(MainRoot* root, AudioOutputFactory output) {
 }
 
 void defineMedia() {
-  addMainRootExtension([](MainRoot* root) { attachMusic(root); });
+  addMainRootExtension([](MainRoot* root) { attachMusicPage(root, attachMusic(root)); });
+  defineMusicViews();
 }
 
 }  // namespace lunobe::media

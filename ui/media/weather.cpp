@@ -17,7 +17,9 @@ WeatherService* attachWeather(MainRoot* root, WeatherClientOptions options, Refr
   auto* service = new WeatherService(values, client, timer, refreshes);
   client->setParent(service);
   QObject::connect(root, &MainRoot::dateChanged, service, &WeatherService::dayChanged);
-  return root->attach(service);
+  root->attach(service);
+  root->attachWeather(service);
+  return service;
 }
 
 void defineWeather() {

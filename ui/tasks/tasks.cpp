@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+#include "floating_widget.h"
 #include "main_root.h"
 #include "page_registry.h"
 #include "reminder_root.h"
@@ -28,7 +29,10 @@ ReminderScheduler* TasksRoot::reminders() const { return reminders_; }
 
 TasksRoot* TasksRoot::of(const MainRoot& root) { return root.attachment<TasksRoot>(); }
 
-TasksRoot* attachTasks(MainRoot* root, Store& store) { return root->attach(new TasksRoot(root, store)); }
+TasksRoot* attachTasks(MainRoot* root, Store& store) {
+  attachFloatingWidget(root);
+  return root->attach(new TasksRoot(root, store));
+}
 
 namespace {
 
@@ -68,6 +72,14 @@ void defineOnce() {
   });
   defineView(QStringLiteral("slot:focus-status"), "FocusStatus.qml", timerOnly);
   defineView(QStringLiteral("slot:focus-notice"), "FocusNotice.qml", timerOnly);
+  defineView(QStringLiteral("slot:floating-widget"), "FloatingCard.qml", [](MainRoot& root) -> QVariantMap {
+    TasksRoot* tasks = TasksRoot::of(root);
+    FloatingWidget* widget = root.attachment<FloatingWidget>();
+    if (!tasks || !widget) return {};
+    return {{QStringLiteral("root"), QVariant::fromValue(&root)},
+            {QStringLiteral("widget"), QVariant::fromValue(widget)},
+            {QStringLiteral("timer"), QVariant::fromValue(tasks->focus())}};
+  });
 }
 
 }  // namespace

@@ -22,9 +22,11 @@ Item {
     readonly property bool scrolls: shell.pageScrolls
     readonly property Item page: pageLoader.item as Item
 
-    readonly property real padTop: 22
-    readonly property real padSide: 26
-    readonly property real padBottom: 24 + bottomInset
+    // A page that takes the whole window has no padding meanwhile.
+    readonly property bool bare: root.immersive
+    readonly property real padTop: bare ? 0 : 22
+    readonly property real padSide: bare ? 0 : 26
+    readonly property real padBottom: bare ? 0 : 24 + bottomInset
 
     clip: true
 

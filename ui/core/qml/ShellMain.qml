@@ -138,12 +138,12 @@ Item {
         id: fallback
         objectName: "floatingFallback"
         visible: shellView.root.floatingFallbackShown
-        width: 340
+        width: fallbackView.filled ? 320 : placeholder.implicitWidth
         height: fallbackView.filled ? fallbackView.implicitHeight : placeholder.implicitHeight
         anchors.right: parent.right
-        anchors.rightMargin: 24
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: (shellView.narrow ? model.bottomBarHeight : 0) + 24
+        anchors.rightMargin: 22
+        anchors.top: parent.top
+        anchors.topMargin: 105
         layer.enabled: visible
         // The effects module loads when the card is first shown.
         layer.effect: visible ? Qt.createComponent("ShellFloatingShadow.qml") : null

@@ -83,24 +83,13 @@ Item {
                     Column {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 1
-                        Row {
-                            spacing: 5
-                            ShellText {
-                                objectName: "weatherCondition"
-                                text: top.shell ? top.shell.weatherCondition : ""
-                                color: Theme.text
-                                font.family: Theme.fontFamily
-                                font.pixelSize: 11
-                                font.weight: Font.DemiBold
-                            }
-                            ShellText {
-                                objectName: "weatherTemperature"
-                                text: top.shell ? top.shell.weatherTemperature : ""
-                                color: Theme.text
-                                font.family: Theme.fontFamily
-                                font.pixelSize: 11
-                                font.weight: Font.DemiBold
-                            }
+                        ShellText {
+                            objectName: "weatherText"
+                            text: top.shell ? top.shell.weatherText : ""
+                            color: Theme.text
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 11
+                            font.weight: Font.DemiBold
                         }
                         ShellText {
                             objectName: "weatherPlace"

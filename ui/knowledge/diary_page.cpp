@@ -1,0 +1,338 @@
+#include "diary_page.h"
+
+#include <QDate>
+
+#include "clock.h"
+#include "json.h"
+#include "main_root.h"
+#include "persisted_value.h"
+#include "qml_json.h"
+#include "records.h"
+#include "wiki_links.h"
+
+namespace lunobe::knowledge {
+
+namespace {
+
+QString todayKey() { return Clock::get().now().date().toString(QStringLiteral("yyyy-MM-dd")); }
+
+QString priorityText(const std::string& p) {
+  if (p == "high") return QStringLiteral("高");
+  if (p == "medium") return QStringLiteral("中");
+  if (p == "low") return QStringLiteral("低");
+  return {};
+}
+
+std::string textField(const Json& t, const char* name) {
+  const Json* f = field(t, name);
+  return f && f->is_string() ? f->get<std::string>() : std::string();
+}
+
+// "完成于 09:05" in local time, or empty when the instant cannot be read.
+QString doneAtText(const std::string& iso) {
+  QDateTime at = QDateTime::fromString(QString::fromStdString(iso), Qt::ISODateWithMs);
+  if (!at.isValid()) at = QDateTime::fromString(QString::fromStdString(iso), Qt::ISODate);
+  if (!at.isValid()) return {};
+  return QStringLiteral("完成于 ") + Clock::get().local(at.toMSecsSinceEpoch()).toString(QStringLiteral("HH:mm"));
+}
+
+}  // namespace
+
+QHash<int, QByteArray> DayCellRow::roleNames() {
+  return {{Day, "day"},           {Key, "dateKey"},     {Glyph, "glyph"},     {HasText, "hasText"},
+          {HasTodos, "hasTodos"}, {AllDone, "allDone"}, {CountText, "countText"}, {Tooltip, "tooltip"},
+          {Chosen, "chosen"},     {Name, "accessibleName"}};
+}
+
+QVariant DayCellRow::get(int role) const {
+  switch (role) {
+    case Day: return day;
+    case Key: return dateKey;
+    case Glyph: return glyph;
+    case HasText: return hasText;
+    case HasTodos: return todoTotal > 0;
+    case AllDone: return allDone;
+    case CountText: return countText;
+    case Tooltip: return tooltip;
+    case Chosen: return chosen;
+    case Name: return name;
+  }
+  return {};
+}
+
+QHash<int, QByteArray> DayTodoRow::roleNames() {
+  return {{Id, "todoId"},     {Title, "title"},   {Description, "description"}, {Completed, "completed"},
+          {Priority, "priority"}, {PriorityText, "priorityText"}, {Time, "time"}, {Note, "note"},
+          {DoneAt, "doneAt"}, {Status, "status"}, {CheckLabel, "checkLabel"}};
+}
+
+QVariant DayTodoRow::get(int role) const {
+  switch (role) {
+    case Id: return id;
+    case Title: return title;
+    case Description: return description;
+    case Completed: return completed;
+    case Priority: return priority;
+    case PriorityText: return priorityText;
+    case Time: return time;
+    case Note: return note;
+    case DoneAt: return doneAt;
+    case Status: return status;
+    case CheckLabel: return checkLabel;
+  }
+  return {};
+}
+
+DiaryPage::DiaryPage(MainRoot* root, TodoCalendar calendar)
+    : QObject(root),
+      root_(root),
+      calendar_(std::move(calendar)),
+      cells_(std::make_unique<RowModel<DayCellRow>>()),
+      todos_(std::make_unique<RowModel<DayTodoRow>>()) {
+  for (PersistedValue* v : {diaries(), todoList()})
+    if (v)
+      connect(v, &PersistedValue::changed, this, [this] {
+        if (writing_) return;
+        refreshCells();
+        refreshTodos();
+        emit entryChanged();
+        emit editorReload();
+      });
+  const QDate today = Clock::get().now().date();
+  year_ = today.year();
+  month_ = today.month();
+  chosen_ = todayKey().toStdString();
+  refreshCells();
+  refreshTodos();
+}
+
+DiaryPage::~DiaryPage() = default;
+
+PersistedValue* DiaryPage::diaries() const { return root_->area(Diaries); }
+PersistedValue* DiaryPage::todoList() const { return root_->area(Todos); }
+
+Json DiaryPage::entry() const {
+  const PersistedValue* v = diaries();
+  return entryFor(v ? v->value() : Json::object(), chosen_);
+}
+
+void DiaryPage::setDiaries(Json next) {
+  if (PersistedValue* v = diaries()) {
+    writing_ = true;
+    v->set(std::move(next));
+    writing_ = false;
+  }
+  refreshCells();
+  emit entryChanged();
+}
+
+// ---------------------------------------------------------------- derived values
+
+QStringList DiaryPage::weekdayHeads() const {
+  QStringList out;
+  for (const char* h : knowledge::weekdayHeads()) out << QString::fromUtf8(h);
+  return out;
+}
+
+QString DiaryPage::dayHeading() const {
+  const QDate d = QDate::fromString(QString::fromStdString(chosen_), QStringLiteral("yyyy-MM-dd"));
+  if (!d.isValid()) return {};
+  static const char16_t* const names[] = {u"星期日", u"星期一", u"星期二", u"星期三", u"星期四", u"星期五", u"星期六"};
+  return QStringLiteral("%1月%2日").arg(d.month()).arg(d.day()) + QString::fromUtf16(names[d.dayOfWeek() % 7]);
+}
+
+QString DiaryPage::badge() const {
+  return tab_ == u"todos" ? dayTodoBadge(done_, todoCount()) : QStringLiteral("自动保存");
+}
+
+QString DiaryPage::mood() const { return qs(entryText(entry(), "mood")); }
+QString DiaryPage::weather() const { return qs(entryText(entry(), "weather")); }
+QString DiaryPage::temperature() const { return qs(entryText(entry(), "temperature")); }
+QString DiaryPage::content() const { return qs(entryText(entry(), "content")); }
+QString DiaryPage::characterCount() const { return knowledge::characterCount(entry()); }
+QString DiaryPage::summary() const { return entrySummary(entry()); }
+
+QVariantList DiaryPage::moodChips() const {
+  const std::string chosen = entryText(entry(), "mood");
+  QVariantList out;
+  for (const NamedGlyph& m : moods())
+    out.push_back(QVariantMap{{QStringLiteral("name"), QString::fromUtf8(m.name)},
+                              {QStringLiteral("glyph"), QString::fromUtf8(m.glyph)},
+                              {QStringLiteral("chosen"), chosen == m.name}});
+  return out;
+}
+
+QVariantList DiaryPage::weatherChips() const {
+  const std::string chosen = entryText(entry(), "weather");
+  QVariantList out;
+  for (const NamedGlyph& w : weathers())
+    out.push_back(QVariantMap{{QStringLiteral("name"), QString::fromUtf8(w.name)},
+                              {QStringLiteral("glyph"), QString::fromUtf8(w.glyph)},
+                              {QStringLiteral("chosen"), chosen == w.name}});
+  return out;
+}
+
+void DiaryPage::refreshCells() {
+  const PersistedValue* d = diaries();
+  const PersistedValue* t = todoList();
+  const std::vector<DayCell> cells =
+      monthCells(year_, month_, d ? d->value() : Json::object(), t ? t->value() : Json::array(), calendar_);
+  std::vector<DayCellRow> rows;
+  rows.reserve(cells.size());
+  int slot = 0;
+  for (const DayCell& c : cells) {
+    DayCellRow r;
+    r.slot = slot++;
+    r.day = c.day;
+    r.dateKey = QString::fromStdString(c.key);
+    if (c.day > 0) {
+      r.glyph = c.glyph;
+      r.hasText = c.hasText;
+      r.todoTotal = c.todoTotal;
+      r.allDone = c.allDone();
+      r.countText = c.countText();
+      r.tooltip = c.tooltip();
+      r.chosen = c.key == chosen_;
+      QStringList said{QStringLiteral("%1月%2日").arg(month_).arg(c.day)};
+      if (c.hasText) said << QStringLiteral("有日记");
+      if (!c.tooltip().isEmpty()) said << c.tooltip();
+      r.name = said.join(QStringLiteral("，"));
+    }
+    rows.push_back(std::move(r));
+  }
+  cells_->setRows(std::move(rows));
+}
+
+void DiaryPage::refreshTodos() {
+  const PersistedValue* t = todoList();
+  const Json list = t ? t->value() : Json::array();
+  std::vector<DayTodoRow> rows;
+  done_ = 0;
+  for (int i : dayTodos(list, chosen_, calendar_)) {
+    const Json& todo = list[static_cast<size_t>(i)];
+    DayTodoRow r;
+    const Json* id = field(todo, "id");
+    r.id = id ? toVariant(*id) : QVariant();
+    r.idKey = id ? qs(stringify(*id)) : QString::number(i);
+    r.title = qs(textField(todo, "title"));
+    r.description = qs(textField(todo, "description"));
+    if (r.description.isEmpty()) r.description = QStringLiteral("暂无说明");
+    r.completed = truthyField(todo, "completed");
+    if (r.completed) ++done_;
+    r.priority = qs(textField(todo, "priority"));
+    r.priorityText = priorityText(textField(todo, "priority"));
+    r.time = calendar_.time ? qs(calendar_.time(todo)) : QString();
+    const bool waiting = textField(todo, "status") == "waiting";
+    if (waiting) {
+      const QString on = qs(textField(todo, "waitingOn"));
+      r.note = on.isEmpty() ? QStringLiteral("等待反馈") : QStringLiteral("等待 ") + on;
+    } else if (truthyField(todo, "reminder")) {
+      r.note = QStringLiteral("有提醒");
+    }
+    if (truthyField(todo, "completedAt")) r.doneAt = doneAtText(textField(todo, "completedAt"));
+    r.status = r.completed ? QStringLiteral("已完成") : waiting ? QStringLiteral("待跟进") : QStringLiteral("未完成");
+    r.checkLabel = r.completed ? QStringLiteral("标记为未完成") : QStringLiteral("标记为已完成");
+    rows.push_back(std::move(r));
+  }
+  todos_->setRows(std::move(rows));
+  emit todosChanged();
+  emit badgeChanged();
+}
+
+// ---------------------------------------------------------------- operations
+
+void DiaryPage::open() {
+  const QDate today = Clock::get().now().date();
+  year_ = today.year();
+  month_ = today.month();
+  chosen_ = todayKey().toStdString();
+  tab_ = QStringLiteral("diary");
+  emit monthChanged();
+  emit dayChanged();
+  emit tabChanged();
+  emit badgeChanged();
+  refreshCells();
+  refreshTodos();
+  emit entryChanged();
+  emit editorReload();
+}
+
+void DiaryPage::showMonth(int year, int month) {
+  if (month < 1 || month > 12) return;
+  year_ = year;
+  month_ = month;
+  emit monthChanged();
+  refreshCells();
+}
+
+void DiaryPage::previousMonth() {
+  int y = year_, m = month_;
+  stepMonth(y, m, -1);
+  showMonth(y, m);
+}
+
+void DiaryPage::nextMonth() {
+  int y = year_, m = month_;
+  stepMonth(y, m, 1);
+  showMonth(y, m);
+}
+
+void DiaryPage::chooseDay(const QString& key) {
+  const std::string k = key.toStdString();
+  if (k == chosen_) return;
+  chosen_ = k;
+  emit dayChanged();
+  refreshCells();
+  refreshTodos();
+  emit entryChanged();
+  emit editorReload();
+}
+
+void DiaryPage::setTab(const QString& t) {
+  const QString next = t == u"todos" ? t : QStringLiteral("diary");
+  if (next == tab_) return;
+  tab_ = next;
+  emit tabChanged();
+  emit badgeChanged();
+}
+
+void DiaryPage::chooseMood(const QString& mood) {
+  if (const PersistedValue* d = diaries()) setDiaries(knowledge::chooseMood(d->value(), chosen_, mood.toStdString()));
+}
+
+void DiaryPage::chooseWeather(const QString& weather) {
+  if (const PersistedValue* d = diaries())
+    setDiaries(knowledge::chooseWeather(d->value(), chosen_, weather.toStdString()));
+}
+
+void DiaryPage::setTemperature(const QString& text) {
+  if (text == temperature()) return;
+  if (const PersistedValue* d = diaries())
+    setDiaries(knowledge::setTemperature(d->value(), chosen_, text.toStdString()));
+}
+
+void DiaryPage::setEntryText(const QString& text) {
+  if (text == content()) return;
+  if (const PersistedValue* d = diaries()) setDiaries(knowledge::setEntryText(d->value(), chosen_, text.toStdString()));
+}
+
+void DiaryPage::toggleTodo(const QVariant& id) {
+  PersistedValue* t = todoList();
+  if (!t) return;
+  writing_ = true;
+  t->set(knowledge::toggleTodo(t->value(), fromVariant(id)));
+  writing_ = false;
+  refreshCells();
+  refreshTodos();
+}
+
+void DiaryPage::openTodos() { root_->setCurrentPage(QStringLiteral("todos")); }
+
+void DiaryPage::wrapSelection(const QString& prefix, const QString& suffix, int start, int end) {
+  const Edit e = knowledge::wrapSelection(content(), start, end, prefix, suffix);
+  setEntryText(e.content);
+  emit editorReload();
+  emit editorSelect(e.selectionStart, e.selectionEnd);
+}
+
+}  // namespace lunobe::knowledge

@@ -1,0 +1,16 @@
+import QtQuick
+import Lunobe.Media
+
+// The playlists of the rail: only the entries on screen are built. Its user
+// gives the delegate (a MusicPlaylistRow), which reads the page from the list.
+ListView {
+    id: list
+    required property MusicPageModel page
+
+    clip: true
+    spacing: 2
+    boundsBehavior: Flickable.StopAtBounds
+    model: page.playlists
+    Accessible.role: Accessible.List
+    Accessible.name: "歌单"
+}

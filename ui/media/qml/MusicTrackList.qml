@@ -1,0 +1,19 @@
+import QtQuick
+import Lunobe.Media
+
+// The track list of the library panel (or, in manage mode, every library
+// track with its check box): only the rows on screen are built. Its user
+// gives the delegate (a MusicTrackRow), which reads the page from the list.
+ListView {
+    id: list
+    required property MusicPageModel page
+    required property MusicView view
+
+    clip: true
+    spacing: 2
+    boundsBehavior: Flickable.StopAtBounds
+    reuseItems: true
+    model: page.tracks
+    Accessible.role: Accessible.List
+    Accessible.name: page.activeName
+}

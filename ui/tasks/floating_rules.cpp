@@ -1,0 +1,138 @@
+#include "floating_rules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "todo_rules.h"
+
+namespace lunobe::tasks {
+namespace {
+
+std::string text(const Json& todo, const char* name) {
+  const Json* v = field(todo, name);
+  return v && v->is_string() ? v->get<std::string>() : std::string();
+}
+
+// "2025-05-12..." without its "2025-".
+std::string withoutYear(const std::string& s) {
+  if (s.size() >= 5 && s[4] == '-' && std::all_of(s.begin(), s.begin() + 4, [](char c) { return c >= '0' && c <= '9'; }))
+    return s.substr(5);
+  return s;
+}
+
+std::string replaceT(std::string s, const char* with) {
+  const auto at = s.find('T');
+  if (at != std::string::npos) s.replace(at, 1, with);
+  return s;
+}
+
+}  // namespace
+
+const std::array<FloatingPreset, 3>& floatingPresets() {
+  static const std::array<FloatingPreset, 3> presets{{
+      {"compact", 340, 92, "紧凑", "只保留计时"},
+      {"standard", 340, 500, "标准", "日常悬浮"},
+      {"expanded", 410, 720, "展开", "显示更多待办"},
+  }};
+  return presets;
+}
+
+const FloatingPreset& floatingPreset(const Json& stored) {
+  if (stored.is_string())
+    for (const auto& p : floatingPresets())
+      if (stored.get<std::string>() == p.id) return p;
+  return floatingPresets()[1];
+}
+
+int floatingOpacity(const Json& stored) {
+  if (!stored.is_number()) return 74;
+  const double v = stored.get<double>();
+  if (!std::isfinite(v)) return 74;
+  return static_cast<int>(std::lround(std::clamp(v, 35.0, 100.0)));
+}
+
+std::string floatingSortKey(const Json& todo) {
+  if (isWaiting(todo)) {
+    std::string f = text(todo, "followUpAt");
+    return f.empty() ? std::string("0000") : f;
+  }
+  return text(todo, "planDate") + "T" + text(todo, "time");
+}
+
+std::vector<size_t> floatingOrder(const Json& todos) {
+  std::vector<size_t> order;
+  if (!todos.is_array()) return order;
+  std::vector<std::pair<std::string, size_t>> open, done;
+  for (size_t i = 0; i < todos.size(); ++i)
+    (isCompleted(todos[i]) ? done : open).emplace_back(floatingSortKey(todos[i]), i);
+  auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+  std::stable_sort(open.begin(), open.end(), byKey);
+  std::stable_sort(done.begin(), done.end(), byKey);
+  order.reserve(todos.size());
+  for (const auto& e : open) order.push_back(e.second);
+  for (const auto& e : done) order.push_back(e.second);
+  return order;
+}
+
+QString floatingTimeText(const Json& todo) {
+  if (isWaiting(todo)) {
+    const std::string f = text(todo, "followUpAt");
+    if (f.empty()) return QStringLiteral("待设跟进时间");
+    return QStringLiteral("跟进 ") + qs(replaceT(withoutYear(f), " · "));
+  }
+  return qs(withoutYear(text(todo, "planDate")) + " · " + text(todo, "time"));
+}
+
+QStringList floatingDetailFacts(const Json& todo) {
+  QStringList facts;
+  if (isWaiting(todo)) {
+    const std::string f = text(todo, "followUpAt");
+    if (f.empty()) {
+      facts << QStringLiteral("等待反馈 · 未设跟进时间");
+    } else {
+      const std::string on = text(todo, "waitingOn");
+      facts << QStringLiteral("等待") + (on.empty() ? QString() : QStringLiteral(" ") + qs(on)) +
+                   QStringLiteral("反馈 · ") + qs(replaceT(f, " ")) + QStringLiteral(" 跟进");
+    }
+  } else {
+    facts << QStringLiteral("计划 ") + qs(text(todo, "planDate")) + QStringLiteral(" · ") + qs(text(todo, "time"));
+    const std::string reminder = text(todo, "reminder");
+    if (!reminder.empty()) facts << QStringLiteral("提醒 ") + shortDateTime(reminder);
+  }
+  return facts;
+}
+
+QString floatingCompletedText(const Json& todo) {
+  const std::string at = text(todo, "completedAt");
+  if (isCompleted(todo) && !at.empty()) return QStringLiteral("完成于 ") + shortDateTimeOfInstant(at);
+  return QStringLiteral("尚未完成");
+}
+
+FloatingLayout floatingLayout(const QString& preset, double windowHeight, bool inPage) {
+  FloatingLayout l;
+  const bool expanded = preset == QLatin1String("expanded");
+  l.rowHeight = expanded ? 48 : 40;
+  l.detailMinHeight = expanded ? 310 : 245;
+  const bool compactPreset = preset == QLatin1String("compact");
+  if (compactPreset || (!inPage && windowHeight <= 190)) {
+    l.compact = true;
+    l.dayRow = l.todos = l.music = l.footer = false;
+    return l;
+  }
+  if (inPage) {
+    l.listMaxHeight = 132;
+    return l;
+  }
+  const int h = static_cast<int>(std::floor(windowHeight));
+  if (h <= 410) {
+    l.music = l.footer = false;
+    l.listMaxHeight = std::clamp(h - 213, 58, 160);
+    l.detailTop = 45;
+    l.detailMaxHeight = h - 55;
+    return l;
+  }
+  l.listMaxHeight = expanded ? std::clamp(h - 382, 110, 405) : std::clamp(h - 374, 76, 405);
+  return l;
+}
+
+}  // namespace lunobe::tasks

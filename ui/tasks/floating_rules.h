@@ -1,0 +1,66 @@
+#pragma once
+// What the floating to-do card shows, as pure functions: its size presets,
+// the order and texts of its to-do list, the facts of its detail panel and
+// its layout limits by window height.
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "json.h"
+
+namespace lunobe::tasks {
+
+struct FloatingPreset {
+  const char* id;
+  int width;
+  int height;
+  const char* label;
+  const char* hint;
+};
+// compact, standard, expanded.
+const std::array<FloatingPreset, 3>& floatingPresets();
+// The preset of a stored value; anything unknown is `standard`.
+const FloatingPreset& floatingPreset(const Json& stored);
+// The opacity in percent of a stored value: a number kept within 35..100
+// (rounded), anything else 74.
+int floatingOpacity(const Json& stored);
+
+// The key a group of the list is ordered by: for a waiting item its
+// follow-up time or "0000", for an action item planDate + "T" + time.
+std::string floatingSortKey(const Json& todo);
+// Indices of the list in card order: open items first, then completed ones,
+// each group ascending by its key (equal keys keep the list's order).
+std::vector<size_t> floatingOrder(const Json& todos);
+
+// The short time of a row: "跟进 05-12 · 18:00" / "待设跟进时间" for a
+// waiting item, "05-12 · 18:00" for an action item.
+QString floatingTimeText(const Json& todo);
+// The facts of the detail panel, one text per line.
+QStringList floatingDetailFacts(const Json& todo);
+// "完成于 5/12 09:05" or "尚未完成".
+QString floatingCompletedText(const Json& todo);
+
+// Which parts show and how tall the list and the detail panel may be.
+struct FloatingLayout {
+  bool compact = false;  // head and timer strip only
+  bool dayRow = true;
+  bool todos = true;
+  bool music = true;
+  bool footer = true;
+  int listMaxHeight = 132;
+  int rowHeight = 40;
+  int detailMinHeight = 245;
+  // Short windows: the detail panel sits this far from the top and scrolls
+  // within detailMaxHeight; -1 when it simply floats over the list.
+  int detailTop = -1;
+  int detailMaxHeight = -1;
+  bool operator==(const FloatingLayout&) const = default;
+};
+// For a preset id and the window's height; `inPage` is the card drawn inside
+// the main window, which keeps its own fixed list height.
+FloatingLayout floatingLayout(const QString& preset, double windowHeight, bool inPage);
+
+}  // namespace lunobe::tasks

@@ -1,0 +1,14 @@
+import QtQuick
+import Lunobe.Tasks
+
+// The floating card's to-do list: only the rows on screen are built. Its user
+// gives the delegate (a FloatingTodoRow), which reads the widget from the list.
+ListView {
+    id: list
+    required property FloatingWidget widget
+
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    model: widget.todos
+    reuseItems: true
+}
