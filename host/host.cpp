@@ -133,7 +133,7 @@ bool Host::start(QString* error) {
   // driver, which loads meanwhile.
   if (options_.buildScenes) {
     for (Window* w : made)
-      if (w->def->shownWhenCreated && !w->source.isEmpty())
+      if (w->def->shownWhenCreated && !options_.startHidden && !w->source.isEmpty())
         prepareScene(*w, std::make_unique<QQmlComponent>(engine_.get(), w->source));
   }
 
@@ -211,7 +211,7 @@ void Host::createView(Window& w) {
   applyRememberedState(w);
   view->installEventFilter(this);
 
-  if (def.shownWhenCreated) {
+  if (def.shownWhenCreated && !options_.startHidden) {
     buildScene(w);
     view->show();
     applyPendingStates(w);

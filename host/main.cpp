@@ -27,6 +27,7 @@
 #include <unistd.h>
 #endif
 
+#include "command_line.h"
 #include "desktop_notifier.h"
 #include "host.h"
 #include "listed_file_picker.h"
@@ -155,6 +156,10 @@ int main(int argc, char** argv) {
   // instead; untouched, the extra room costs no memory.
   mallopt(M_TOP_PAD, 64 << 20);
 #endif
+  // --help, --version and --autostart on|off end here, without a display.
+  const lunobe::CommandLine cli = lunobe::parseCommandLine(argc, argv);
+  if (auto code = lunobe::runCommandLineTask(cli, argc, argv, LUNOBE_VERSION)) return *code;
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Lunobe"));
   QApplication::setOrganizationName(QStringLiteral("quillbay"));
@@ -192,8 +197,9 @@ int main(int argc, char** argv) {
   lunobe::knowledge::defineCanvas();
 
   lunobe::HostOptions options;
-  options.importPaths = {QStringLiteral(LUNOBE_QML_IMPORT_DIR), QCoreApplication::applicationDirPath() + "/qml",
-                         QCoreApplication::applicationDirPath()};
+  // The QML modules are compiled in; the engine finds them in the resources.
+  // --hidden (the login entry's start): only the tray shows.
+  options.startHidden = cli.hidden;
   options.picker = lunobe::pickerFromEnvironment();  // tests answer the open-file dialog
   lunobe::Host host(options);
   QObject::connect(&instance, &lunobe::SingleInstance::showRequested, &host, &lunobe::Host::showMainFromOutside);
@@ -242,6 +248,10 @@ int main(int argc, char** argv) {
   }
   lunobe::host::reportStartTimes(host.window(QStringLiteral("main")));
   restoreHeapStepsAfterFirstFrame(host.window(QStringLiteral("main")), host.root(QStringLiteral("main")));
+#if defined(__GLIBC__)
+  // Waiting in the tray there is no first frame to wait for.
+  if (cli.hidden) QTimer::singleShot(0, [] { mallopt(M_TOP_PAD, kDefaultTopPad); });
+#endif
   lunobe::host::reportFrames();
   // System notifications: the desktop's notification service, else the tray's balloon.
   lunobe::host::DesktopNotifier notifier([&host](const QString& title, const QString& body) {

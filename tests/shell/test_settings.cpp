@@ -88,6 +88,31 @@ class TestSettings : public QObject {
     QCOMPARE(qs(w.setting(key)), left);
   }
 
+  // The login row writes and removes the entry under LUNOBE_HOME, and a page
+  // opened again shows an entry changed from outside.
+  void autostartRow() {
+    SettingsWorkspace w(WeatherServer::refusing());
+    SettingsPage* page = w.page();
+    const QString entry = home_.filePath("autostart/com.quillbay.personal.desktop");
+    QFile::remove(entry);
+    page->open();
+    QVERIFY(!page->autostart());
+    QSignalSpy changed(page, &SettingsPage::autostartChanged);
+    page->setAutostart(true);
+    QVERIFY(page->autostart());
+    QVERIFY(readAll(entry).contains("--hidden"));
+    page->setAutostart(true);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(QFile::remove(entry));
+    page->open();
+    QVERIFY(!page->autostart());
+    page->setAutostart(true);
+    page->setAutostart(false);
+    QVERIFY(!QFile::exists(entry) && !page->autostart());
+    QCOMPARE(changed.count(), 4);
+    QVERIFY(page->alertText().isEmpty());
+  }
+
   // The sound switch follows the reminders: greyed while they are off, its
   // value kept; turning them on asks for permission.
   void soundSwitchDimmedButKept() {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "autostart.h"
 #include "host_bridge.h"
 #include "main_root.h"
 #include "platform.h"
@@ -87,6 +88,7 @@ SettingsPage::SettingsPage(MainRoot* root, QObject* parent)
 }
 
 void SettingsPage::open() {
+  readAutostart();  // lunobe --autostart or the desktop's own settings may have changed it
   const Json* loc = root_ ? field(root_->area(Settings)->value(), "weatherLocation") : nullptr;
   setPlaceText(loc && loc->is_object() ? textField(*loc, "label") : QString());
   if (!backupNotice_.isEmpty()) {
@@ -265,6 +267,19 @@ void SettingsPage::showAlert(const QString& text) {
   if (text == alertText_) return;
   alertText_ = text;
   emit alertTextChanged();
+}
+
+void SettingsPage::setAutostart(bool on) {
+  QString error;
+  if (!lunobe::setAutostart(on, &error)) showAlert(QStringLiteral("无法更改登录时启动：") + error);
+  readAutostart();
+}
+
+void SettingsPage::readAutostart() {
+  if (autostart_ != autostartEnabled()) {
+    autostart_ = !autostart_;
+    emit autostartChanged();
+  }
 }
 
 void SettingsPage::dismissAlert() { showAlert(QString()); }

@@ -47,6 +47,8 @@ class SettingsPage : public QObject {
   Q_PROPERTY(int displayNameMax READ displayNameMax CONSTANT)
   Q_PROPERTY(int companionNameMax READ companionNameMax CONSTANT)
   Q_PROPERTY(bool companionEnabled READ companionEnabled NOTIFY settingsChanged)
+  // The login entry that starts Lunobe in the tray (not a stored setting: the entry is the state).
+  Q_PROPERTY(bool autostart READ autostart NOTIFY autostartChanged)
   // The place typed in the weather form.
   Q_PROPERTY(QString placeText READ placeText WRITE setPlaceText NOTIFY placeTextChanged)
   Q_PROPERTY(QString dataFolder READ dataFolder CONSTANT)
@@ -77,6 +79,7 @@ class SettingsPage : public QObject {
   static int displayNameMax() { return kDisplayNameMax; }
   static int companionNameMax() { return kCompanionNameMax; }
   bool companionEnabled() const;
+  bool autostart() const { return autostart_; }
   QString placeText() const { return placeText_; }
   void setPlaceText(const QString& text);
   static QString dataFolder();
@@ -100,6 +103,7 @@ class SettingsPage : public QObject {
   // One of the five switches by its field.
   Q_INVOKABLE void setSwitch(const QString& field, bool on);
   Q_INVOKABLE void setCompanionEnabled(bool on);
+  Q_INVOKABLE void setAutostart(bool on);
   Q_INVOKABLE void typeDisplayName(const QString& text);
   // Returns what the box shows afterwards.
   Q_INVOKABLE QString leaveDisplayName(const QString& text);
@@ -122,12 +126,14 @@ class SettingsPage : public QObject {
   void backupNoticeChanged();
   void alertTextChanged();
   void layoutChanged();
+  void autostartChanged();
 
  private:
   void patch(const char* field, Json value);
   void update();
   void followWeather();
   void showAlert(const QString& text);
+  void readAutostart();
 
   QPointer<MainRoot> root_;
   QPointer<media::WeatherControl> weather_;
@@ -138,6 +144,7 @@ class SettingsPage : public QObject {
   QString placeText_;
   QString backupNotice_;
   bool backupFailed_ = false;
+  bool autostart_ = false;
   QString alertText_;
   qreal width_ = 1280;
   bool coarse_ = false;
