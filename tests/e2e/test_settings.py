@@ -31,8 +31,8 @@ SETTINGS_ENTRY = (70, 750)       # the sidebar's "设置"
 TODOS_ENTRY = (70, 137)          # the sidebar's "待办"
 FLOATING_BUTTON = (1290, 38)     # the top bar's "打开悬浮待办"
 PLACE_FIELD = (690, 600)         # the weather form's text box, page scrolled to the top
-BACKUP_BUTTON = (431, 368)       # "创建完整备份", page scrolled to the end
-RESTORE_BUTTON = (543, 368)      # "从备份恢复", page scrolled to the end
+BACKUP_BUTTON = (431, 322)       # "创建完整备份", page scrolled to the end
+RESTORE_BUTTON = (543, 322)      # "从备份恢复", page scrolled to the end
 FIRST_TODO_CHECK = (282, 326)    # the first to-do's completion box
 # The guide's card: 940 × 630 in the middle of the window.
 GUIDE_NAME_FIELD = (900, 450)

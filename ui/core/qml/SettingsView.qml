@@ -501,6 +501,12 @@ Item {
                         onToggled: options.choose(value)
                     }
                 }
+                SettingsSwitchRow {
+                    objectName: "autostart"
+                    label: "登录时在系统托盘中启动"
+                    on: settings.page.autostart
+                    onToggled: settings.page.setAutostart(!settings.page.autostart)
+                }
             }
             Rectangle {
                 Layout.fillWidth: true
