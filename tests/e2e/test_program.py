@@ -10,6 +10,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_case import ProgramCase, geometry, mapped_files, sh, visible_windows, wait_for  # noqa: E402
+# Other test programs still take these from here.
+from e2e_case import APP, Program  # noqa: E402,F401
 
 
 class TestProgram(ProgramCase):
