@@ -7,44 +7,19 @@ change the store had committed.
 
 The change is the top bar's "切换明暗" button (the theme mode, one of the
 snapshot's areas). LUNOBE_CRASH_ROUNDS sets the number of kills (default 30)."""
-import json
 import os
 import random
-import shutil
 import signal
 import sqlite3
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from test_program import APP, Program, geometry, sh, wait_for  # noqa: E402
+from e2e_case import ProgramCase, geometry, tray_icons, wait_for  # noqa: E402
 
 ROUNDS = int(os.environ.get("LUNOBE_CRASH_ROUNDS", "30"))
-MAIN_SIZE = (1380, 860)
-
-
-def stored(db, key):
-    """The committed value of a key, as a reader of the file sees it (a long
-    list is kept one row per element)."""
-    try:
-        con = sqlite3.connect(f"file:{db}?mode=ro", uri=True, timeout=5)
-        try:
-            cols = [r[1] for r in con.execute("PRAGMA table_info(kv)")]
-            row = con.execute("SELECT value, %s FROM kv WHERE key = ?" % ("kind" if "kind" in cols else "0"),
-                              (key,)).fetchone()
-            if not row:
-                return None
-            if row[1] == 1:
-                rows = dict(con.execute("SELECT id, value FROM rows WHERE key = ?", (key,)).fetchall())
-                return [json.loads(rows[int(i)]) for i in row[0].split(",") if i]
-            return json.loads(row[0])
-        finally:
-            con.close()
-    except (sqlite3.Error, ValueError):
-        return None
 
 
 def integrity(db):
@@ -55,35 +30,13 @@ def integrity(db):
         con.close()
 
 
-@unittest.skipUnless(APP and os.environ.get("DISPLAY"), "needs the program and a display")
-class TestCrash(unittest.TestCase):
+class TestCrash(ProgramCase):
     def setUp(self):
-        self.home = tempfile.mkdtemp(prefix="lunobe-e2e-crash-")
-        self.data = os.path.join(self.home, "com.quillbay.personal")
-        self.state = os.path.join(self.data, "state.json")
-        self.db = os.path.join(self.data, "store.sqlite3")
-        self.programs = []
-        os.makedirs(self.data)
+        super().setUp()
         # Notifications left by an earlier test sit at the top right, over the top bar.
         subprocess.run(["dunstctl", "close-all"], check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # No guide over the top bar.
-        with open(self.state, "w", encoding="utf-8") as f:
-            json.dump({"version": 7, "themeMode": "dark", "settings": {"showOnboarding": False}}, f)
-        self.failed = False
-
-    def tearDown(self):
-        for p in self.programs:
-            p.kill()
-        if self.failed:
-            print(f"\nkept for a look: {self.home}", file=sys.stderr)
-        else:
-            shutil.rmtree(self.home, ignore_errors=True)
-
-    def run(self, result=None):
-        before = len(result.failures) + len(result.errors) if result else 0
-        super().run(result)
-        if result and len(result.failures) + len(result.errors) > before:
-            self.failed = True
+        self.write_state({"version": 7, "themeMode": "dark", "settings": {"showOnboarding": False}})
 
     # ---------------------------------------------------------------- helpers
 
@@ -91,23 +44,12 @@ class TestCrash(unittest.TestCase):
         """Starts the program; returns it with its main window once the snapshot
         it writes at every start is on disk."""
         since = time.time()
-        p = Program(self.home)
-        self.programs.append(p)
-        pid = p.proc.pid
-        main = wait_for(lambda: next((i for i in sh("xdotool", "search", "--onlyvisible", "--pid", str(pid),
-                                                    "--name", "Lunobe").split()
-                                      if geometry(i)[2:] == MAIN_SIZE), None), 20)
-        self.assertTrue(main, "main window never showed")
+        p = self.start_program(timeout=20)
         self.assertTrue(wait_for(lambda: self.state_written_since(since), 15), "no snapshot after the start")
         # The tray icon comes on screen once main has drawn its first frame:
         # a click before that could land on a window that draws nothing yet.
-        self.assertTrue(wait_for(lambda: self.tray_icon(pid), 15), "no tray icon")
-        return p, main
-
-    @staticmethod
-    def tray_icon(pid):
-        return [w for w in sh("xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "Lunobe").split()
-                if 1 < geometry(w)[2] <= 64 and 1 < geometry(w)[3] <= 64]
+        self.assertTrue(wait_for(lambda: tray_icons(p.pid), 15), "no tray icon")
+        return p, self.main
 
     def state_written_since(self, t):
         try:
@@ -115,29 +57,20 @@ class TestCrash(unittest.TestCase):
         except OSError:
             return False
 
-    def snapshot(self):
-        try:
-            with open(self.state, encoding="utf-8") as f:
-                return json.load(f)
-        except (OSError, ValueError):
-            return None
-
     def theme_now(self):
-        return stored(self.db, "lunobe-theme-mode")
+        return self.stored("lunobe-theme-mode")
 
     def click_theme(self, main):
         # The rightmost button of the top bar: 36 px square, 26 px from the right, in a 76 px bar.
         x, y, w, _ = geometry(main)
-        sh("xdotool", "mousemove", "--sync", str(x + w - 26 - 18), str(y + 38))
-        sh("xdotool", "click", "1")
         # Away again, so two clicks are never one double click.
-        sh("xdotool", "mousemove", str(x + w // 2), str(y + 400))
+        self.click((w - 26 - 18, 38), settle=0, win=main, sync=True, away=(x + w // 2, y + 400))
 
     def wait_for_theme(self, value, timeout=15):
         if wait_for(lambda: self.theme_now() == value, timeout):
             return True
         # What the screen showed, for the kept folder.
-        subprocess.run(["import", "-window", "root", os.path.join(self.home, "screen.png")], check=False)
+        self.screenshot()
         return False
 
     def check_sound(self, label):
@@ -175,10 +108,9 @@ class TestCrash(unittest.TestCase):
             time.sleep(rng.choice([0, rng.uniform(0, 0.12), rng.uniform(0.12, 0.5), rng.uniform(0.5, 1.2)]))
             waited = time.time() - changed
             caught["before commit" if waited < 0.12 else "committed, no snapshot yet" if waited < 0.5 else "later"] += 1
-            os.kill(p.proc.pid, signal.SIGKILL)
-            p.proc.wait(10)
-            p.log.close()
-            self.programs.remove(p)
+            os.kill(p.pid, signal.SIGKILL)
+            p.ended(10)
+            self.forget(p)
             self.check_sound(label)
             # What the store committed is what the next start must show.
             expected = self.theme_now()
@@ -196,9 +128,8 @@ class TestCrash(unittest.TestCase):
                 code = p.quit_through_tray()
             else:
                 p.proc.send_signal(getattr(signal, how))
-                code = p.proc.wait(15)
-            p.log.close()
-            self.programs.remove(p)
+                code = p.ended(15)
+            self.forget(p)
             self.assertEqual(code, 0, f"{how}: exit status")
             self.check_sound(how)
             self.assertEqual(self.snapshot()["themeMode"], expected, f"{how}: state.json at quit")

@@ -10,25 +10,19 @@ queue. The sink's monitor must carry sound, not only the player's state.
 Pointer positions are the card's and the page's fixed layout at their
 default sizes (main 1380 x 860, floating 340 x 500)."""
 import array
-import functools
-import json
 import math
 import os
 import shutil
 import signal
-import sqlite3
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from test_program import APP, geometry, sh, wait_for  # noqa: E402
+from e2e_case import APP, ProgramCase, geometry, program_windows, wait_for  # noqa: E402
 
-WORK = os.environ.get("LUNOBE_E2E_WORK", "")
 SECONDS = 6                 # length of each generated file
-MAIN_SIZE = (1380, 860)
 FLOATING_SIZE = (340, 500)
 
 # Main window (1380 wide: sidebar 230, content padded 26, library 428 px).
@@ -56,21 +50,6 @@ SLIDER_SPAN = 300 - 12        # its travel
 def sox(path, seconds, hz):
     subprocess.run(["sox", "-n", "-r", "44100", "-c", "2", path, "synth", str(seconds), "sine", str(hz), "gain", "-6"],
                    check=True, capture_output=True)
-
-
-def program_windows(pid):
-    ids = sh("xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "Lunobe").split()
-    return [(i, sh("xdotool", "getwindowname", i)) for i in ids]
-
-
-def click(win, point):
-    x, y, _, _ = geometry(win)
-    sh("xdotool", "mousemove", str(x + point[0]), str(y + point[1]))
-    time.sleep(0.05)
-    sh("xdotool", "click", "1")
-    time.sleep(0.15)
-    # Off the card, so no hover lingers over what the next step reads.
-    sh("xdotool", "mousemove", "5", "1070")
 
 
 def sink_inputs_of(pid):
@@ -104,34 +83,13 @@ def monitor_level(path, wanted=0.5, timeout=6.0):
     return 20 * math.log10(rms) if rms > 0 else float("-inf")
 
 
-def shoots_on_failure(test):
-    @functools.wraps(test)
-    def run(self):
-        try:
-            test(self)
-        except BaseException:
-            self.failed = True
-            sh("import", "-window", "root", os.path.join(self.home, "screen.png"))
-            raise
-    return run
-
-
 @unittest.skipUnless(APP and os.environ.get("DISPLAY") and shutil.which("sox") and shutil.which("parec"),
                      "needs the program, a display, sox and the sound server")
-class TestMusic(unittest.TestCase):
+class TestMusic(ProgramCase):
     def setUp(self):
-        if WORK:
-            self.home = os.path.join(WORK, self.id().rsplit(".", 1)[-1])
-            shutil.rmtree(self.home, ignore_errors=True)
-            os.makedirs(self.home)
-        else:
-            self.home = tempfile.mkdtemp(prefix="lunobe-e2e-music-")
-        self.failed = False
-        self.proc = None
-        self.data = os.path.join(self.home, "com.quillbay.personal")
+        super().setUp()
         self.music = os.path.join(self.home, "Music")
         os.makedirs(self.music)
-        os.makedirs(self.data)
         self.files = [os.path.join(self.music, n) for n in ("晨光.mp3", "雨天.flac", "夜航.ogg")]
         for path, hz in zip(self.files, (440, 550, 660)):
             sox(path, SECONDS, hz)
@@ -145,21 +103,11 @@ class TestMusic(unittest.TestCase):
             f.write("this is not audio\n" * 50)
         self.picks = os.path.join(self.home, "picks.txt")
         self.pick(self.files)
-        with open(os.path.join(self.data, "state.json"), "w", encoding="utf-8") as f:
-            json.dump({"version": 7, "settings": {"showOnboarding": False}, "todos": [
-                {"id": 1, "title": "写周报", "priority": "high", "planDate": "2025-05-12", "time": "09:00",
-                 "status": "action"},
-                {"id": 2, "title": "买咖啡豆", "priority": "low", "planDate": "2025-05-12", "time": "18:00",
-                 "status": "action"}]}, f, ensure_ascii=False)
-
-    def tearDown(self):
-        if self.proc and self.proc.poll() is None:
-            self.proc.send_signal(signal.SIGKILL)
-            self.proc.wait(5)
-        if self.failed:
-            print(f"\nkept for a look: {self.home}", file=sys.stderr)
-        else:
-            shutil.rmtree(self.home, ignore_errors=True)
+        self.write_state_without_guide(todos=[
+            {"id": 1, "title": "写周报", "priority": "high", "planDate": "2025-05-12", "time": "09:00",
+             "status": "action"},
+            {"id": 2, "title": "买咖啡豆", "priority": "low", "planDate": "2025-05-12", "time": "18:00",
+             "status": "action"}])
 
     # ---------------------------------------------------------------- helpers
 
@@ -167,34 +115,17 @@ class TestMusic(unittest.TestCase):
         with open(self.picks, "w", encoding="utf-8") as f:
             f.write("\n".join(paths) + "\n")
 
+    @property
+    def proc(self):
+        return self.program.proc
+
+    def press(self, win, point):
+        # Off the card afterwards, so no hover lingers over what the next step reads.
+        self.click(point, settle=0.15, win=win, hover=0.05, away=(5, 1070))
+
     def start(self):
-        env = dict(os.environ, HOME=self.home, LUNOBE_HOME=self.home, LUNOBE_PICKER_LIST=self.picks)
-        for var in ("QT_QPA_PLATFORM", "XDG_MUSIC_DIR"):
-            env.pop(var, None)
-        self.log = open(os.path.join(self.home, "program.log"), "ab")
-        self.proc = subprocess.Popen([APP], env=env, stdout=self.log, stderr=self.log)
-        pid = self.proc.pid
-        self.main = wait_for(lambda: next((i for i, n in program_windows(pid)
-                                           if n == "Lunobe" and geometry(i)[2:] == MAIN_SIZE), None), 15)
-        self.assertTrue(self.main, "main window never showed")
+        self.start_program(env={"HOME": self.home, "LUNOBE_PICKER_LIST": self.picks}, unset=("XDG_MUSIC_DIR",))
         time.sleep(1.0)  # the page and its effects come in after the first frame
-
-    def stored(self, key):
-        db = os.path.join(self.data, "store.sqlite3")
-        try:
-            con = sqlite3.connect(f"file:{db}?mode=ro", uri=True)
-            try:
-                row = con.execute("SELECT value FROM kv WHERE key = ?", (key,)).fetchone()
-            finally:
-                con.close()
-            return json.loads(row[0]) if row else None
-        except sqlite3.Error:
-            return None
-
-    def until(self, what, pred, timeout=8.0):
-        value = wait_for(pred, timeout)
-        self.assertTrue(value, what)
-        return value
 
     def tracks(self):
         return self.stored("lunobe-tracks-v2") or []
@@ -235,19 +166,18 @@ class TestMusic(unittest.TestCase):
         """Drags the floating card's progress slider to a position (its range is the 6 s file)."""
         duration = self.stored("lunobe-music-duration") or SECONDS
         x = SLIDER_LEFT + round(seconds / max(duration, 1) * SLIDER_SPAN)
-        click(self.floating, (x, SLIDER_Y))
+        self.press(self.floating, (x, SLIDER_Y))
 
     # ---------------------------------------------------------------- the run
 
-    @shoots_on_failure
     def test_import_play_and_remote_control(self):
         self.start()
         pid = self.proc.pid
 
         # Import through the dialog: three tracks, the first plays.
-        click(self.main, MUSIC_ENTRY)
+        self.press(self.main, MUSIC_ENTRY)
         time.sleep(0.5)
-        click(self.main, ADD_FIRST)
+        self.press(self.main, ADD_FIRST)
         self.until("the import never reached the library", lambda: len(self.tracks()) == 3)
         self.assertEqual([t["title"] for t in self.tracks()], ["晨光", "雨天", "夜航"])
         self.assertEqual([t["color"] for t in self.tracks()], ["#8c7cf7", "#58c8b4", "#e488a5"])
@@ -257,17 +187,17 @@ class TestMusic(unittest.TestCase):
         self.until("the duration was never learnt", lambda: abs((self.stored("lunobe-music-duration") or 0) - SECONDS) < 0.3)
 
         # The floating window as the remote control.
-        click(self.main, OPEN_FLOATING)
+        self.press(self.main, OPEN_FLOATING)
         self.floating = self.until("the floating window never showed",
                                    lambda: next((i for i, n in program_windows(pid) if n.endswith("悬浮待办")), None))
         self.assertEqual(geometry(self.floating)[2:], FLOATING_SIZE)
         time.sleep(0.8)
 
-        click(self.floating, NEXT)
+        self.press(self.floating, NEXT)
         self.until("next from the floating window did not move main", lambda: self.current_title() == "雨天")
         self.sounds("second track")
 
-        click(self.floating, PLAY)  # pause
+        self.press(self.floating, PLAY)  # pause
         self.until("pause from the floating window did not stop main", lambda: self.playing() is False)
         self.until("main's sound did not stop",
                    lambda: all(corked for corked, _ in sink_inputs_of(pid)) or not sink_inputs_of(pid), 5)
@@ -276,18 +206,18 @@ class TestMusic(unittest.TestCase):
         # A seek of 2 s from the floating window is applied by main...
         self.seek_floating(p0 + 2)
         self.until("the seek was not written", lambda: abs(self.progress() - (p0 + 2)) < 0.15, 3)
-        click(self.floating, PLAY)
+        self.press(self.floating, PLAY)
         self.until("play from the floating window did not start main", lambda: self.playing() is True)
         self.until("main did not resume from the new position", lambda: self.progress() > p0 + 2.1, 3)
         self.assertLess(self.progress(), p0 + 3.5)
-        click(self.floating, PLAY)
+        self.press(self.floating, PLAY)
         self.until("pause again", lambda: self.playing() is False)
         p1 = self.steady_progress()
 
         # ... one of 1 s is not: main goes on from where its output is.
         self.seek_floating(p1 + 1)
         self.until("the small seek was not written", lambda: abs(self.progress() - (p1 + 1)) < 0.15, 3)
-        click(self.floating, PLAY)
+        self.press(self.floating, PLAY)
         self.until("main took the 1 s seek", lambda: p1 <= self.progress() < p1 + 0.8, 3)
 
         # The end of the track in `loop` moves on to the next one.
@@ -296,7 +226,7 @@ class TestMusic(unittest.TestCase):
         self.sounds("third track")
 
         # In `repeat-one` the same track starts again at its end.
-        click(self.floating, MODE_REPEAT_ONE)
+        self.press(self.floating, MODE_REPEAT_ONE)
         self.until("the mode was not set", lambda: self.stored("lunobe-music-play-mode") == "repeat-one")
         self.seek_floating(SECONDS - 1.5)
         self.until("the seek near the end was not applied", lambda: self.progress() >= SECONDS - 1.6, 3)
@@ -306,16 +236,16 @@ class TestMusic(unittest.TestCase):
 
         # Main's change shows in the card: main pauses, and the card's
         # button then plays (it would pause if it had not seen it).
-        click(self.main, MINI_PLAY)
+        self.press(self.main, MINI_PLAY)
         self.until("the mini player did not pause", lambda: self.playing() is False)
         time.sleep(0.3)
-        click(self.floating, PLAY)
+        self.press(self.floating, PLAY)
         self.until("the card did not follow main's pause", lambda: self.playing() is True)
 
         # The timer and a to-do from the card.
-        click(self.floating, TIMER_BUTTON)
+        self.press(self.floating, TIMER_BUTTON)
         self.until("the timer did not start in main", lambda: (self.stored("lunobe-focus-v2") or {}).get("running") is True)
-        click(self.floating, FIRST_CHECK)
+        self.press(self.floating, FIRST_CHECK)
         done = self.until("the to-do was not completed",
                           lambda: next((t for t in self.stored("lunobe-todos-v2") or [] if t.get("completed")), None))
         self.assertEqual(done["id"], 1)
@@ -324,14 +254,14 @@ class TestMusic(unittest.TestCase):
         # A file outside the user's folders and a corrupt one: neither plays,
         # and the queue still moves on to a good track.
         self.pick([self.outside, self.corrupt])
-        click(self.main, ADD_MORE)
+        self.press(self.main, ADD_MORE)
         self.until("the second import never reached the library", lambda: len(self.tracks()) == 5)
         self.assertEqual(self.current_title(), "外面")
         self.until("a file outside the folders played", lambda: self.playing() is False, 5)
-        click(self.floating, NEXT)
+        self.press(self.floating, NEXT)
         self.until("next did not reach the corrupt file", lambda: self.current_title() == "坏的")
         self.until("the corrupt file played", lambda: self.playing() is False, 5)
-        click(self.floating, NEXT)
+        self.press(self.floating, NEXT)
         self.until("the queue did not wrap to the first track", lambda: self.current_title() == "晨光")
         self.until("the first track did not play again", lambda: self.playing() is True and self.progress() > 0.2, 5)
         self.sounds("after the bad files")

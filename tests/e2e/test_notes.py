@@ -6,23 +6,15 @@ the link following it; the relation graph opened and a note opened from it;
 a diary entry written. What the program did is read from the next
 state.json and the store."""
 import datetime
-import functools
 import json
 import math
 import os
 import re
-import shutil
-import sqlite3
 import sys
-import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from test_program import APP, Program, geometry, sh, wait_for  # noqa: E402
-
-WORK = os.environ.get("LUNOBE_E2E_WORK", "")
-MAIN_SIZE = (1380, 860)
+from e2e_case import ProgramCase, wait_for  # noqa: E402
 
 # Where things are in the main window at its first size (sidebar 230 px, top
 # bar 76 px, the page padded 22 px above and 26 px at the sides).
@@ -86,95 +78,21 @@ def graph_layout(notes):
     return [(50 + x * 42, 50 + y * 42) for x, y in pos]
 
 
-def shoots_on_failure(test):
-    @functools.wraps(test)
-    def run(self):
-        try:
-            test(self)
-        except BaseException:
-            self.failed = True
-            sh("import", "-window", "root", os.path.join(self.home, "screen.png"))
-            raise
-    return run
-
-
-@unittest.skipUnless(APP and os.environ.get("DISPLAY"), "needs the program and a display")
-class TestNotes(unittest.TestCase):
-    def setUp(self):
-        if WORK:
-            self.home = os.path.join(WORK, self.id().rsplit(".", 1)[-1])
-            shutil.rmtree(self.home, ignore_errors=True)
-            os.makedirs(self.home)
-        else:
-            self.home = tempfile.mkdtemp(prefix="lunobe-e2e-notes-")
-        self.data = os.path.join(self.home, "com.quillbay.personal")
-        self.state = os.path.join(self.data, "state.json")
-        self.program = None
-        self.failed = False
-
-    def tearDown(self):
-        if self.program:
-            self.program.kill()
-        if self.failed:
-            print(f"\nkept for a look: {self.home}", file=sys.stderr)
-        else:
-            shutil.rmtree(self.home, ignore_errors=True)
-
+class TestNotes(ProgramCase):
     # ---------------------------------------------------------------- helpers
 
     def start(self):
-        os.makedirs(self.data, exist_ok=True)
-        with open(self.state, "w", encoding="utf-8") as f:
-            json.dump({"version": 7, "settings": {"showOnboarding": False}}, f)
-        self.program = Program(self.home)
-        pid = self.program.proc.pid
-        self.main = wait_for(lambda: next((i for i in sh("xdotool", "search", "--onlyvisible", "--pid", str(pid),
-                                                          "--name", "Lunobe").split()
-                                           if geometry(i)[2:] == MAIN_SIZE), None), 15)
-        self.assertTrue(self.main, "main window never showed")
-        sh("xdotool", "windowactivate", "--sync", self.main)
-        time.sleep(1.0)
-
-    def click(self, point, settle=0.4):
-        x, y, _, _ = geometry(self.main)
-        sh("xdotool", "mousemove", str(x + int(point[0])), str(y + int(point[1])))
-        sh("xdotool", "click", "1")
-        time.sleep(settle)
-
-    def type(self, text):
-        sh("xdotool", "type", "--delay", "40", text)
-        time.sleep(0.3)
-
-    def key(self, *keys):
-        sh("xdotool", "key", *keys)
-        time.sleep(0.2)
-
-    def snapshot(self):
-        try:
-            with open(self.state, encoding="utf-8") as f:
-                return json.load(f)
-        except (OSError, ValueError):
-            return None
+        self.write_state_without_guide()
+        self.start_program()
+        self.activate(1.0)
 
     def snapshot_where(self, pred, what, timeout=6):
         got = wait_for(lambda: (lambda s: s if s and pred(s) else None)(self.snapshot()), timeout)
         self.assertTrue(got, f"state.json never showed {what}: {json.dumps(self.snapshot(), ensure_ascii=False)[:600]}")
         return got
 
-    def stored(self, key):
-        try:
-            con = sqlite3.connect(f"file:{os.path.join(self.data, 'store.sqlite3')}?mode=ro", uri=True)
-            try:
-                row = con.execute("SELECT value FROM kv WHERE key = ?", (key,)).fetchone()
-            finally:
-                con.close()
-            return json.loads(row[0]) if row else None
-        except sqlite3.Error:
-            return None
-
     # ---------------------------------------------------------------- the case
 
-    @shoots_on_failure
     def test_link_rename_graph_export_and_diary(self):
         self.start()
         self.click(NAV_NOTES, 0.8)
@@ -226,9 +144,7 @@ class TestNotes(unittest.TestCase):
                                    "the diary entry")
         self.assertEqual(snap["diaries"][today]["mood"], "")
 
-        with open(os.path.join(self.home, "program.log"), encoding="utf-8", errors="replace") as f:
-            qml_errors = [line for line in f if "qrc:/" in line or ".qml:" in line]
-        self.assertEqual(qml_errors, [])
+        self.assertEqual(self.qml_errors(), [])
 
 
 if __name__ == "__main__":

@@ -4,21 +4,15 @@ from the main window's scan to the reminder window and back: the window shows,
 its buttons are pressed with the pointer, and the next state.json tells what
 the main window's list holds."""
 import datetime
-import functools
-import json
 import os
 import re
-import shutil
-import sqlite3
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from test_program import APP, Program, geometry, mapped_files, sh, wait_for  # noqa: E402
+from e2e_case import ProgramCase, geometry, mapped_files, pixels, program_windows, sh, wait_for  # noqa: E402
 
-WORK = os.environ.get("LUNOBE_E2E_WORK", "")
 REMINDER_TITLE = "Lunobe · 提醒"
 REMINDER_SIZE = (440, 318)
 CARD_MARGIN = 5          # the card's transparent margin in a window this narrow
@@ -30,13 +24,6 @@ def x_display():
     return display.Display()
 
 
-def program_windows(pid):
-    """(id, title) of the program's mapped windows. The title comes from
-    getwindowname: xdotool's --name does not match non-ASCII text reliably."""
-    ids = sh("xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "Lunobe").split()
-    return [(i, sh("xdotool", "getwindowname", i)) for i in ids]
-
-
 def window_titled(pid, title):
     found = [i for i, name in program_windows(pid) if name == title]
     return found[0] if found else None
@@ -44,14 +31,7 @@ def window_titled(pid, title):
 
 def pixel(win, x, y):
     """(r, g, b) of one pixel of the window's own contents."""
-    from Xlib import X
-    d = x_display()
-    try:
-        w = d.create_resource_object("window", int(win))
-        raw = w.get_image(x, y, 1, 1, X.ZPixmap, 0xFFFFFFFF).data
-        return raw[2], raw[1], raw[0]
-    finally:
-        d.close()
+    return pixels(win, x, y, 1, 1)[0]
 
 
 def x_facts(win):
@@ -92,41 +72,11 @@ def seed_todos(today):
             todo(3, "晚间复盘", "写下今天最值得记住的片段", "low", "21:30")]
 
 
-def shoots_on_failure(test):
-    @functools.wraps(test)
-    def run(self):
-        try:
-            test(self)
-        except BaseException:
-            self.failed = True
-            self.screenshot()
-            raise
-    return run
-
-
-@unittest.skipUnless(APP and os.environ.get("DISPLAY"), "needs the program and a display")
-class TestReminder(unittest.TestCase):
+class TestReminder(ProgramCase):
     def setUp(self):
-        if WORK:
-            self.home = os.path.join(WORK, self.id().rsplit(".", 1)[-1])
-            shutil.rmtree(self.home, ignore_errors=True)
-            os.makedirs(self.home)
-        else:
-            self.home = tempfile.mkdtemp(prefix="lunobe-e2e-reminder-")
-        self.data = os.path.join(self.home, "com.quillbay.personal")
-        self.state = os.path.join(self.data, "state.json")
-        self.program = None
+        super().setUp()
         self.reminder = None
-        self.failed = False
         self.today = datetime.date.today().isoformat()
-
-    def tearDown(self):
-        if self.program:
-            self.program.kill()
-        if self.failed:
-            print(f"\nkept for a look: {self.home}", file=sys.stderr)
-        else:
-            shutil.rmtree(self.home, ignore_errors=True)
 
     def screenshot(self):
         """The reminder window while it is on screen, else the whole screen."""
@@ -134,27 +84,13 @@ class TestReminder(unittest.TestCase):
         if shown:
             sh("import", "-window", self.reminder, os.path.join(self.home, "reminder-window.png"))
         else:
-            sh("import", "-window", "root", os.path.join(self.home, "screen.png"))
+            super().screenshot()
 
     # ---------------------------------------------------------------- helpers
 
     def start_with(self, todos):
-        os.makedirs(self.data, exist_ok=True)
-        with open(self.state, "w", encoding="utf-8") as f:
-            json.dump({"version": 7, "themeMode": "dark", "themeStyle": "tech", "todos": todos}, f, ensure_ascii=False)
-        self.program = Program(self.home)
-        # Main by its size: the tray icon and the tray's message balloon carry its title too.
-        pid = self.program.proc.pid
-        self.main = wait_for(lambda: next((i for i, n in program_windows(pid)
-                                           if n == "Lunobe" and geometry(i)[2:] == (1380, 860)), None), 15)
-        self.assertTrue(self.main, "main window never showed")
-
-    def snapshot(self):
-        try:
-            with open(self.state, encoding="utf-8") as f:
-                return json.load(f)
-        except (OSError, ValueError):
-            return None
+        self.write_state({"version": 7, "themeMode": "dark", "themeStyle": "tech", "todos": todos})
+        self.start_program()
 
     def snapshot_todo(self, todo_id, pred, timeout=5):
         """The to-do from the first state.json whose copy of it satisfies pred."""
@@ -165,18 +101,6 @@ class TestReminder(unittest.TestCase):
         got = wait_for(probe, timeout)
         self.assertTrue(got, f"state.json never showed the expected to-do {todo_id}: {(self.snapshot() or {}).get('todos')}")
         return got
-
-    def stored(self, key):
-        db = os.path.join(self.data, "store.sqlite3")
-        try:
-            con = sqlite3.connect(f"file:{db}?mode=ro", uri=True)
-            try:
-                row = con.execute("SELECT value FROM kv WHERE key = ?", (key,)).fetchone()
-            finally:
-                con.close()
-            return json.loads(row[0]) if row else None
-        except sqlite3.Error:
-            return None
 
     def reminder_shows(self):
         pid = self.program.proc.pid
@@ -218,18 +142,12 @@ class TestReminder(unittest.TestCase):
         w, _ = REMINDER_SIZE
         return w - CARD_MARGIN - 12 - 14, CARD_MARGIN + 21
 
-    def click(self, win, point):
-        x, y, _, _ = geometry(win)
-        sh("xdotool", "mousemove", str(x + point[0]), str(y + point[1]))
-        sh("xdotool", "click", "1")
-
     def hides(self, win):
         gone = wait_for(lambda: win not in [i for i, _ in program_windows(self.program.proc.pid)], 5)
         self.assertTrue(gone, "the reminder window stayed on screen")
 
     # ---------------------------------------------------------------- cases
 
-    @shoots_on_failure
     def test_mark_done_in_the_reminder_window_completes_the_todo(self):
         due = {"id": 1700000000000, "title": "提交周报", "description": "", "priority": "medium",
                "planDate": self.today, "time": "09:00", "status": "action", "reminder": "2020-01-01T09:00",
@@ -250,7 +168,7 @@ class TestReminder(unittest.TestCase):
 
         self.drawn(win)
         pressed = datetime.datetime.now(datetime.timezone.utc)
-        self.click(win, self.action_point())
+        self.click(self.action_point(), settle=0, win=win)
         self.hides(win)
 
         after, done = self.snapshot_todo(due["id"], lambda t: t.get("completed") is True)
@@ -268,7 +186,6 @@ class TestReminder(unittest.TestCase):
         self.assertEqual(self.stored("lunobe-active-reminder")["id"], record["id"])
         self.assertIn(self.main, [i for i, _ in program_windows(self.program.proc.pid)])
 
-    @shoots_on_failure
     def test_close_button_hides_the_window_and_changes_nothing(self):
         due = {"id": 1700000000001, "title": "等报价", "description": "确认报价", "priority": "high",
                "planDate": self.today, "time": "18:00", "status": "waiting", "waitingOn": "客户",
@@ -281,7 +198,7 @@ class TestReminder(unittest.TestCase):
         stored_before = self.stored("lunobe-todos-v2")
 
         self.drawn(win)
-        self.click(win, self.close_point())
+        self.click(self.close_point(), settle=0, win=win)
         self.hides(win)
         # A change would reach the store within moments and state.json 500 ms later.
         time.sleep(1.2)

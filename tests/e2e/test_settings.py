@@ -6,25 +6,17 @@ dialog. The windows are driven with the pointer and the keyboard; what the
 program did is read from its window titles, its pixels, its store and the
 state.json it writes."""
 import datetime
-import functools
 import http.server
 import json
 import os
-import shutil
-import sqlite3
-import subprocess
 import sys
-import tempfile
 import threading
 import time
 import unittest
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from test_program import APP, geometry, sh, wait_for  # noqa: E402
-
-WORK = os.environ.get("LUNOBE_E2E_WORK", "")
-MAIN_SIZE = (1380, 860)
+from e2e_case import ProgramCase, geometry, pixels, program_windows, sh, wait_for  # noqa: E402
 
 # Places on the main window at its defined size (the wide layout).
 SETTINGS_ENTRY = (70, 750)       # the sidebar's "设置"
@@ -84,111 +76,39 @@ class WeatherServer:
         return [urllib.parse.urlsplit(t).query for t in self.targets if urllib.parse.urlsplit(t).path == path]
 
 
-def pixels(win, x, y, w, h):
-    """The window's own pixels of a rectangle as (r, g, b) rows."""
-    from Xlib import X, display
-    d = display.Display()
-    try:
-        raw = d.create_resource_object("window", int(win)).get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF).data
-        return [(raw[i + 2], raw[i + 1], raw[i]) for i in range(0, len(raw), 4)]
-    finally:
-        d.close()
-
-
 def distance(a, b):
     return sum(abs(p - q) for p, q in zip(a, b))
 
 
 def all_titles(pid):
     """The titles of the program's mapped windows."""
-    ids = sh("xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", ".").split()
-    return [sh("xdotool", "getwindowname", i) for i in ids if geometry(i)[2] > 64]
+    return [name for i, name in program_windows(pid, ".") if geometry(i)[2] > 64]
 
 
-def shoots_on_failure(test):
-    @functools.wraps(test)
-    def run(self):
-        try:
-            test(self)
-        except BaseException:
-            self.failed = True
-            sh("import", "-window", "root", os.path.join(self.home, "screen.png"))
-            raise
-    return run
-
-
-@unittest.skipUnless(APP and os.environ.get("DISPLAY"), "needs the program and a display")
-class TestSettings(unittest.TestCase):
+class TestSettings(ProgramCase):
     def setUp(self):
-        if WORK:
-            self.home = os.path.join(WORK, self.id().rsplit(".", 1)[-1])
-            shutil.rmtree(self.home, ignore_errors=True)
-            os.makedirs(self.home)
-        else:
-            self.home = tempfile.mkdtemp(prefix="lunobe-e2e-settings-")
-        self.data = os.path.join(self.home, "com.quillbay.personal")
-        self.state = os.path.join(self.data, "state.json")
+        super().setUp()
         self.server = WeatherServer()
-        self.proc = None
-        self.log = None
-        self.failed = False
-
-    def tearDown(self):
-        self.stop()
-        self.server.stop()
-        if self.failed:
-            print(f"\nkept for a look: {self.home}", file=sys.stderr)
-        else:
-            shutil.rmtree(self.home, ignore_errors=True)
+        self.addCleanup(self.server.stop)
 
     # ---------------------------------------------------------------- helpers
 
-    def start(self):
-        env = dict(os.environ, LUNOBE_HOME=self.home,
-                   LUNOBE_WEATHER_GEOCODING_URL=self.server.base, LUNOBE_WEATHER_FORECAST_URL=self.server.base)
-        env.pop("QT_QPA_PLATFORM", None)
-        self.log = open(os.path.join(self.home, "program.log"), "ab")
-        self.proc = subprocess.Popen([APP], env=env, stdout=self.log, stderr=self.log)
-        pid = self.proc.pid
-        self.main = wait_for(lambda: next((i for i in sh("xdotool", "search", "--onlyvisible", "--pid", str(pid),
-                                                          "--name", ".").split()
-                                           if geometry(i)[2:] == MAIN_SIZE), None), 15)
-        self.assertTrue(self.main, "main window never showed")
-        sh("xdotool", "windowactivate", "--sync", self.main)
-        time.sleep(1.2)  # the first frame, then the page and the effects
+    @property
+    def proc(self):
+        return self.program.proc
 
-    def stop(self):
-        if self.proc and self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait(5)
-        if self.log:
-            self.log.close()
-            self.log = None
-        self.proc = None
+    def start(self):
+        self.start_program(env={"LUNOBE_WEATHER_GEOCODING_URL": self.server.base,
+                                "LUNOBE_WEATHER_FORECAST_URL": self.server.base})
+        self.activate(1.2)  # the first frame, then the page and the effects
 
     def quit(self):
         """Quits through the tray menu's last entry, as the user does."""
-        pid = str(self.proc.pid)
-        icon = wait_for(lambda: [w for w in sh("xdotool", "search", "--onlyvisible", "--pid", pid, "--name", ".").split()
-                                 if 1 < geometry(w)[2] <= 64 and 1 < geometry(w)[3] <= 64], 10)
-        self.assertTrue(icon, "no tray icon")
-        x, y, w, h = geometry(icon[0])
-        sh("xdotool", "mousemove", str(x + w // 2), str(y + h // 2))
-        sh("xdotool", "click", "3")
-        time.sleep(0.8)
-        sh("xdotool", "key", "Up")
-        time.sleep(0.2)
-        sh("xdotool", "key", "Return")
-        self.assertEqual(self.proc.wait(10), 0)
-        self.log.close()
-        self.log = None
-        self.proc = None
+        self.assertEqual(self.program.quit_through_tray("."), 0)
+        self.forget(self.program)
 
     def click(self, point, pause=0.5):
-        x, y, _, _ = geometry(self.main)
-        sh("xdotool", "mousemove", str(x + point[0]), str(y + point[1]))
-        sh("xdotool", "click", "1")
-        time.sleep(pause)
+        super().click(point, pause)
 
     def scroll_to_end(self):
         x, y, _, _ = geometry(self.main)
@@ -200,42 +120,20 @@ class TestSettings(unittest.TestCase):
     def pixel(self, point):
         return pixels(self.main, point[0], point[1], 1, 1)[0]
 
-    def stored(self, key):
-        db = os.path.join(self.data, "store.sqlite3")
-        try:
-            con = sqlite3.connect(f"file:{db}?mode=ro", uri=True)
-            try:
-                row = con.execute("SELECT value FROM kv WHERE key = ?", (key,)).fetchone()
-            finally:
-                con.close()
-            return json.loads(row[0]) if row else None
-        except sqlite3.Error:
-            return None
-
-    def snapshot(self):
-        try:
-            with open(self.state, encoding="utf-8") as f:
-                return json.load(f)
-        except (OSError, ValueError):
-            return None
-
     def start_without_guide(self):
-        os.makedirs(self.data, exist_ok=True)
-        with open(self.state, "w", encoding="utf-8") as f:
-            json.dump({"version": 7, "settings": {"showOnboarding": False}}, f)
+        self.write_state_without_guide()
         self.start()
 
     # ---------------------------------------------------------------- cases
 
-    @shoots_on_failure
     def test_guide_at_first_start_names_the_workspace(self):
         self.start()
         card = (25, 26, 35)  # the card's solid surface in the default theme
         self.assertTrue(wait_for(lambda: distance(self.pixel(GUIDE_FOOTER), card) < 12, 5), "no guide at first start")
 
         self.click(GUIDE_NAME_FIELD, 0.3)
-        sh("xdotool", "key", "ctrl+a")
-        sh("xdotool", "type", "--delay", "30", "Quiet Orbit")
+        self.key("ctrl+a", settle=0)
+        self.type("Quiet Orbit", delay=30, settle=0)
         self.click(GUIDE_TICK, 0.3)
         for _ in range(5):  # "就叫这个名字", "下一步" three times, "进入Quiet Orbit"
             self.click(GUIDE_PRIMARY, 0.6)
@@ -260,14 +158,13 @@ class TestSettings(unittest.TestCase):
                         all_titles(self.proc.pid))
         self.assertEqual((self.snapshot() or {}).get("settings", {}).get("displayName"), "Quiet Orbit")
 
-    @shoots_on_failure
     def test_weather_chip_from_a_searched_city(self):
         self.start_without_guide()
         before = pixels(self.main, *CHIP_AREA)
         self.click(SETTINGS_ENTRY, 0.8)
         self.click(PLACE_FIELD, 0.3)
-        sh("xdotool", "type", "--delay", "30", "Hangzhou")
-        sh("xdotool", "key", "Return")
+        self.type("Hangzhou", delay=30, settle=0)
+        self.key("Return", settle=0)
 
         cache = wait_for(lambda: self.stored("lunobe-weather-cache-v1"), 8)
         self.assertTrue(cache, "no weather was fetched")
@@ -288,7 +185,6 @@ class TestSettings(unittest.TestCase):
         self.assertTrue(changed, "no weather chip in the top bar")
         sh("import", "-window", self.main, os.path.join(self.home, "weather.png"))
 
-    @shoots_on_failure
     def test_backup_restored_through_the_file_dialog(self):
         self.start_without_guide()
         first = wait_for(lambda: (self.snapshot() or {}).get("todos"), 5)
@@ -318,14 +214,12 @@ class TestSettings(unittest.TestCase):
         self.scroll_to_end()
         self.click(RESTORE_BUTTON, 1.0)
         # By title through getwindowname: xdotool's --name does not match non-ASCII text reliably.
-        dialog = wait_for(lambda: next((i for i in sh("xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid),
-                                                      "--name", ".").split()
-                                        if sh("xdotool", "getwindowname", i) == "从备份恢复"), None), 5)
+        dialog = wait_for(lambda: next((i for i, name in program_windows(self.proc.pid, ".") if name == "从备份恢复"), None), 5)
         self.assertTrue(dialog, "no file dialog")
         sh("xdotool", "windowactivate", "--sync", dialog)
         time.sleep(0.3)
-        sh("xdotool", "type", "--delay", "20", backup)
-        sh("xdotool", "key", "Return")
+        self.type(backup, delay=20, settle=0)
+        self.key("Return", settle=0)
         restored = wait_for(lambda: ((self.snapshot() or {}).get("todos") or [{}])[0].get("completed") is not True, 5)
         self.assertTrue(restored, "the backup was not restored")
         self.assertEqual(self.snapshot()["todos"], first)

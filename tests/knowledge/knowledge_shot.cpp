@@ -8,16 +8,10 @@
 //   lunobe_knowledge_shot --list
 //
 // Run it under X with the OpenGL backend so that blur, glow and shadows show.
-#include <QCommandLineParser>
-#include <QCursor>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlEngine>
-#include <QQuickItem>
 #include <QQuickView>
-#include <QScreen>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
@@ -29,6 +23,7 @@
 #include "main_root.h"
 #include "page_registry.h"
 #include "records.h"
+#include "shot_support.h"
 #include "store.h"
 #include "tasks.h"
 #include "todo_rules.h"
@@ -39,6 +34,7 @@ Q_IMPORT_QML_PLUGIN(Lunobe_KnowledgePlugin)
 
 using namespace lunobe;
 using namespace lunobe::knowledge;
+using shot::Theme;
 
 namespace {
 
@@ -126,16 +122,9 @@ QList<Scene> scenes() {
   return list;
 }
 
-void settle(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-bool render(QQmlEngine& engine, const Scene& s, const QString& mode, const QString& style, const QString& out) {
+bool render(QQmlEngine& engine, const Scene& s, const Theme& theme, const QString& out) {
   Store store;
-  store.write("lunobe-theme-mode", Json(ss(mode)), nullptr);
-  store.write("lunobe-theme-style", Json(ss(style)), nullptr);
+  shot::presetTheme(store, theme.mode, theme.style);
   Json settings = settingsDefaults();
   settings["showOnboarding"] = false;
   store.write("lunobe-settings-v2", repairSettings(settings), nullptr);
@@ -152,77 +141,31 @@ bool render(QQmlEngine& engine, const Scene& s, const QString& mode, const QStri
     return false;
   }
   QQuickView view(&engine, nullptr);
-  view.setResizeMode(QQuickView::SizeRootObjectToView);
-  view.setInitialProperties({{QStringLiteral("root"), QVariant::fromValue(root.get())},
-                             {QStringLiteral("bridge"), QVariant::fromValue<QObject*>(nullptr)},
-                             {QStringLiteral("windowLabel"), QStringLiteral("main")}});
-  view.resize(s.width, s.height);
-  view.setSource(QUrl(QStringLiteral("qrc:/Lunobe/Core/qml/MainView.qml")));
-  if (view.status() != QQuickView::Ready) {
-    for (const auto& e : view.errors()) std::fprintf(stderr, "%s\n", qPrintable(e.toString()));
-    return false;
-  }
-  view.setPosition(0, 0);
-  view.show();
-  QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
-  settle(300);
+  shot::prepareView(view, root.get(), QStringLiteral("main"), s.width, s.height);
+  if (!shot::load(view, shot::mainView())) return false;
+  shot::showAtOrigin(view);
+  shot::settle(300);
   if (s.act) s.act(*k);
   if (k->notes()->graphOpen()) k->notes()->graph()->waitForLayout();
-  settle(700);
-  QImage image = view.grabWindow();
-  view.hide();
-  if (!image.save(out)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(out));
-  return true;
+  shot::settle(700);
+  return shot::save(shot::grabAndHide(view), out);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
-  QCommandLineParser args;
-  args.addHelpOption();
-  args.addOptions({
-      {"out", "PNG to write", "file"},
-      {"sheet", "write every scene in two themes into DIR", "dir"},
-      {"scene", "scene name (see --list)", "name", "notes-editing"},
-      {"list", "print the scene names"},
-      {"theme", "theme style and mode, e.g. tech-dark or literary-light", "style-mode", "tech-dark"},
-  });
-  args.process(app);
+  shot::SceneTool<Scene> tool(QStringLiteral("write every scene in two themes into DIR"),
+                              QStringLiteral("notes-editing"));
   const QList<Scene> all = scenes();
-  if (args.isSet("list")) {
-    for (const Scene& s : all) std::printf("%s\n", qPrintable(s.name));
-    return 0;
-  }
+  if (tool.listOnly(app, all)) return 0;
   FixedClock clock(kNow, kZone);
   ScopedClock scoped(clock);
   tasks::defineTasks();
   defineKnowledge({tasks::todoCalendarDate, tasks::todoCalendarTime});
 
   QQmlEngine engine;
-  engine.addImportPath(QStringLiteral(LUNOBE_QML_IMPORT_DIR));
-  if (args.isSet("sheet")) {
-    const QDir dir(args.value("sheet"));
-    QDir().mkpath(dir.path());
-    const QList<std::pair<QString, QString>> themes{{QStringLiteral("dark"), QStringLiteral("tech")},
-                                                    {QStringLiteral("light"), QStringLiteral("literary")}};
-    for (const Scene& s : all)
-      for (const auto& [mode, style] : themes)
-        if (!render(engine, s, mode, style, dir.filePath(QStringLiteral("%1-%2-%3.png").arg(s.name, style, mode))))
-          return 1;
-    return 0;
-  }
-  if (!args.isSet("out")) args.showHelp(2);
-  for (const Scene& s : all) {
-    if (s.name != args.value("scene")) continue;
-    const QStringList theme = args.value("theme").split(QLatin1Char('-'));
-    if (theme.size() != 2) args.showHelp(2);
-    return render(engine, s, theme[1], theme[0], args.value("out")) ? 0 : 1;
-  }
-  std::fprintf(stderr, "unknown scene %s\n", qPrintable(args.value("scene")));
-  return 2;
+  shot::addImports(engine);
+  return tool.run(all, {{QStringLiteral("tech"), QStringLiteral("dark")}, {QStringLiteral("literary"), QStringLiteral("light")}},
+                  [&](const Scene& s, const Theme& t, const QString& out) { return render(engine, s, t, out); });
 }

@@ -7,20 +7,13 @@
 //   lunobe_music_shot --list      the scene names
 //
 // Run it under X with the OpenGL backend so that glows and shadows show.
-#include <QCommandLineParser>
-#include <QCursor>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QQmlEngine>
-#include <QQuickItem>
 #include <QQuickView>
-#include <QRadialGradient>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -37,6 +30,7 @@
 #include "music_views.h"
 #include "page_registry.h"
 #include "records.h"
+#include "shot_support.h"
 #include "store.h"
 #include "tasks.h"
 
@@ -45,6 +39,7 @@ Q_IMPORT_QML_PLUGIN(Lunobe_TasksPlugin)
 Q_IMPORT_QML_PLUGIN(Lunobe_MediaPlugin)
 
 using namespace lunobe;
+using shot::Theme;
 
 namespace {
 
@@ -175,12 +170,6 @@ QList<Scene> scenes() {
   return list;
 }
 
-void settle(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 Json parse(const char* text) { return *tryParse(text); }
 
 const char* kTodos = R"([
@@ -218,11 +207,10 @@ QImage busyDesktop(QSize size) {
   return out;
 }
 
-bool render(QQmlEngine& engine, const Scene& s, const QString& mode, const QString& style, const QString& out) {
+bool render(QQmlEngine& engine, const Scene& s, const Theme& theme, const QString& out) {
   QTemporaryDir dir;
   Store store;
-  store.write("lunobe-theme-mode", Json(ss(mode)), nullptr);
-  store.write("lunobe-theme-style", Json(ss(style)), nullptr);
+  shot::presetTheme(store, theme.mode, theme.style);
   store.write("lunobe-todos-v2", parse(kTodos), nullptr);
   Json settings = settingsDefaults();
   settings["showOnboarding"] = false;
@@ -279,35 +267,19 @@ bool render(QQmlEngine& engine, const Scene& s, const QString& mode, const QStri
   if (s.kind == Kind::InPage) main.openFloatingWindow();
 
   QQuickView view(&engine, nullptr);
-  view.setResizeMode(QQuickView::SizeRootObjectToView);
-  if (floating) {
-    QSurfaceFormat fmt = view.format();
-    fmt.setAlphaBufferSize(8);
-    view.setFormat(fmt);
-    view.setColor(Qt::transparent);
-  }
-  view.setInitialProperties({{QStringLiteral("root"), QVariant::fromValue(root)},
-                             {QStringLiteral("bridge"), QVariant::fromValue<QObject*>(nullptr)},
-                             {QStringLiteral("windowLabel"), floating ? QStringLiteral("floating") : QStringLiteral("main")}});
-  view.resize(s.width, s.height);
-  view.setSource(QUrl(QStringLiteral("qrc:/Lunobe/Core/qml/MainView.qml")));
-  if (view.status() != QQuickView::Ready) {
-    for (const auto& e : view.errors()) std::fprintf(stderr, "%s\n", qPrintable(e.toString()));
-    return false;
-  }
-  view.setPosition(0, 0);
-  view.show();
-  QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
-  settle(300);
+  shot::prepareView(view, root, floating ? QStringLiteral("floating") : QStringLiteral("main"), s.width, s.height,
+                    floating);
+  if (!shot::load(view, shot::mainView())) return false;
+  shot::showAtOrigin(view);
+  shot::settle(300);
   if (media::MusicPage* page = main.attachment<media::MusicPage>(); page && page->isOpen()) {
     if (s.manage) page->toggleManage();
     if (s.immersive) page->toggleImmersive();
   }
   if (s.detail)
     if (auto* w = root->attachment<tasks::FloatingWidget>()) w->openDetail(3);
-  settle(700);
-  QImage image = view.grabWindow();
-  view.hide();
+  shot::settle(700);
+  QImage image = shot::grabAndHide(view);
   if (floating) {
     QImage back = busyDesktop(image.size());
     QPainter p(&back);
@@ -315,27 +287,16 @@ bool render(QQmlEngine& engine, const Scene& s, const QString& mode, const QStri
     p.end();
     image = back;
   }
-  if (!image.save(out)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(out));
-  return true;
+  return shot::save(image, out);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
-  QCommandLineParser args;
-  args.addOptions({
-      {"sheet", "write every scene in two themes into DIR", "dir"},
-      {"out", "the PNG to write", "file"},
-      {"scene", "the scene to render", "name"},
-      {"theme", "STYLE-MODE, e.g. tech-dark", "theme", "tech-dark"},
-      {"list", "list the scene names"},
-  });
-  args.process(app);
+  shot::SceneTool<Scene> tool(QStringLiteral("write every scene in two themes into DIR"), QString());
+  const QList<Scene> all = scenes();
+  if (tool.listOnly(app, all)) return 0;
   // Monday 2025-05-12, 09:40 at UTC+8.
   const QTimeZone zone(8 * 3600);
   FixedClock clock(QDateTime(QDate(2025, 5, 12), QTime(9, 40), zone).toMSecsSinceEpoch(), zone);
@@ -343,26 +304,7 @@ int main(int argc, char** argv) {
   tasks::defineTasks();
   media::defineMusicViews();
   QQmlEngine engine;
-  engine.addImportPath(QStringLiteral(LUNOBE_QML_IMPORT_DIR));
-  if (args.isSet("list")) {
-    for (const Scene& s : scenes()) std::printf("%s\n", qPrintable(s.name));
-    return 0;
-  }
-  if (args.isSet("sheet")) {
-    const QDir dir(args.value("sheet"));
-    bool ok = true;
-    for (const Scene& s : scenes())
-      for (const char* theme : {"tech-dark", "literary-light"}) {
-        const QStringList t = QString::fromLatin1(theme).split('-');
-        ok = render(engine, s, t[1], t[0], dir.filePath(QStringLiteral("%1-%2.png").arg(s.name, QLatin1String(theme)))) && ok;
-      }
-    return ok ? 0 : 1;
-  }
-  for (const Scene& s : scenes())
-    if (s.name == args.value("scene")) {
-      const QStringList t = args.value("theme").split('-');
-      return render(engine, s, t.value(1, "dark"), t.value(0), args.value("out")) ? 0 : 1;
-    }
-  std::fprintf(stderr, "no scene %s\n", qPrintable(args.value("scene")));
-  return 1;
+  shot::addImports(engine);
+  return tool.run(all, {{QStringLiteral("tech"), QStringLiteral("dark")}, {QStringLiteral("literary"), QStringLiteral("light")}},
+                  [&](const Scene& s, const Theme& t, const QString& out) { return render(engine, s, t, out); });
 }

@@ -10,11 +10,8 @@
 // shadows show (scripts/settings-sheet).
 #include <QCommandLineParser>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QImage>
 #include <QQmlEngine>
-#include <QQuickItem>
 #include <QQuickView>
 #include <QTcpServer>
 #include <QtQml/qqmlextensionplugin.h>
@@ -27,6 +24,7 @@
 #include "records.h"
 #include "settings_page.h"
 #include "settings_views.h"
+#include "shot_support.h"
 #include "store.h"
 #include "weather.h"
 
@@ -48,12 +46,6 @@ struct Shot {
   QString out;
 };
 
-void settle(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 QUrl refusing() {
   QTcpServer probe;
   probe.listen(QHostAddress::LocalHost);
@@ -64,19 +56,10 @@ QUrl refusing() {
 
 bool render(QQmlEngine& engine, const Shot& s) {
   Store store;
-  store.write("lunobe-theme-mode", Json(ss(s.mode)), nullptr);
-  store.write("lunobe-theme-style", Json(ss(s.style)), nullptr);
+  shot::presetTheme(store, s.mode, s.style);
   Json settings = settingsDefaults();
   settings["displayName"] = "星河书房";
-  if (s.placeSet) {
-    settings["liveWeather"] = true;
-    settings["weatherLocation"] = Json{{"label", "杭州 · 浙江 · 中国"}, {"latitude", 30.29}, {"longitude", 120.16}};
-    store.write("lunobe-weather-cache-v1",
-                Json{{"label", "杭州 · 浙江 · 中国"}, {"condition", "晴间多云"}, {"temperature", 23.6},
-                     {"apparentTemperature", 25.2}, {"humidity", 61}, {"weatherCode", 2},
-                     {"updatedAt", "2025-03-01T06:00:00.000Z"}},
-                nullptr);
-  }
+  if (s.placeSet) shot::presetCachedWeather(store, settings, "杭州 · 浙江 · 中国", 30.29);
   store.write("lunobe-settings-v2", repairSettings(settings), nullptr);
 
   MainRoot root(store, nullptr, false);
@@ -92,34 +75,19 @@ bool render(QQmlEngine& engine, const Shot& s) {
   }
 
   QQuickView view(&engine, nullptr);
-  view.setResizeMode(QQuickView::SizeRootObjectToView);
-  view.setInitialProperties({{QStringLiteral("root"), QVariant::fromValue(&root)},
-                             {QStringLiteral("bridge"), QVariant::fromValue<QObject*>(nullptr)},
-                             {QStringLiteral("windowLabel"), QStringLiteral("main")}});
-  view.resize(s.width, s.height);
-  view.setSource(QUrl(QStringLiteral("qrc:/Lunobe/Core/qml/MainView.qml")));
-  if (view.status() != QQuickView::Ready) {
-    for (const auto& e : view.errors()) std::fprintf(stderr, "%s\n", qPrintable(e.toString()));
-    return false;
-  }
+  shot::prepareView(view, &root, QStringLiteral("main"), s.width, s.height);
+  if (!shot::load(view, shot::mainView())) return false;
   view.show();
-  settle(300);
+  shot::settle(300);
   // Typed into the shown page, as the user does.
   if (s.weatherFailure) {
     root.attachment<SettingsPage>()->setPlaceText(QStringLiteral("杭"));
     root.attachment<SettingsPage>()->searchPlace();
   }
   if (s.alert) root.attachment<SettingsPage>()->restoreFrom(QStringLiteral("/nonexistent/backup.json"));
-  settle(400);
+  shot::settle(400);
   (void)weather;
-  const QImage image = view.grabWindow();
-  view.hide();
-  if (!image.save(s.out)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(s.out));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(s.out));
-  return true;
+  return shot::save(shot::grabAndHide(view), s.out);
 }
 
 QList<Shot> sheet(const QString& dir) {
@@ -189,7 +157,7 @@ int main(int argc, char** argv) {
 
   defineSettingsAndGuide();
   QQmlEngine engine;
-  engine.addImportPath(QStringLiteral(LUNOBE_QML_IMPORT_DIR));
+  shot::addImports(engine);
   QDir().mkpath(args.value("sheet"));
   for (const Shot& s : sheet(args.value("sheet")))
     if (!render(engine, s)) return 1;

@@ -9,11 +9,8 @@
 // Run it under X with the OpenGL backend so that blur and shadows show.
 #include <QCommandLineParser>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QImage>
 #include <QQmlEngine>
-#include <QQuickItem>
 #include <QQuickView>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -24,6 +21,7 @@
 #include "page_registry.h"
 #include "records.h"
 #include "shell_model.h"
+#include "shot_support.h"
 #include "store.h"
 #include "theme_root.h"
 
@@ -48,26 +46,11 @@ struct Shot {
   QString out;
 };
 
-void settle(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 void presetStore(Store& store, const Shot& s) {
-  store.write("lunobe-theme-mode", Json(ss(s.mode)), nullptr);
-  store.write("lunobe-theme-style", Json(ss(s.style)), nullptr);
+  shot::presetTheme(store, s.mode, s.style);
   Json settings = settingsDefaults();
   settings["textSize"] = ss(s.textSize);
-  if (s.weather) {
-    settings["liveWeather"] = true;
-    settings["weatherLocation"] = Json{{"label", "杭州"}, {"latitude", 30.27}, {"longitude", 120.16}};
-    store.write("lunobe-weather-cache-v1",
-                Json{{"label", "杭州"}, {"condition", "晴间多云"}, {"temperature", 23.6},
-                     {"apparentTemperature", 25.2}, {"humidity", 61}, {"weatherCode", 2},
-                     {"updatedAt", "2025-03-01T06:00:00.000Z"}},
-                nullptr);
-  }
+  if (s.weather) shot::presetCachedWeather(store, settings, "杭州", 30.27);
   store.write("lunobe-settings-v2", repairSettings(settings), nullptr);
 }
 
@@ -93,34 +76,13 @@ bool render(QQmlEngine& engine, const Shot& s) {
   }
 
   QQuickView view(&engine, nullptr);
-  view.setResizeMode(QQuickView::SizeRootObjectToView);
-  if (s.window != QLatin1String("main")) {
-    QSurfaceFormat fmt = view.format();
-    fmt.setAlphaBufferSize(8);
-    view.setFormat(fmt);
-    view.setColor(Qt::transparent);
-  }
-  view.setInitialProperties({{QStringLiteral("root"), QVariant::fromValue(root.get())},
-                             {QStringLiteral("bridge"), QVariant::fromValue<QObject*>(nullptr)},
-                             {QStringLiteral("windowLabel"), s.window}});
-  view.resize(s.width, s.height);
-  view.setSource(QUrl(plain ? QStringLiteral("qrc:/Lunobe/Core/qml/PlainRootView.qml")
-                            : QStringLiteral("qrc:/Lunobe/Core/qml/MainView.qml")));
-  if (view.status() != QQuickView::Ready) {
-    for (const auto& e : view.errors()) std::fprintf(stderr, "%s\n", qPrintable(e.toString()));
+  shot::prepareView(view, root.get(), s.window, s.width, s.height, s.window != QLatin1String("main"));
+  if (!shot::load(view, plain ? QUrl(QStringLiteral("qrc:/Lunobe/Core/qml/PlainRootView.qml")) : shot::mainView()))
     return false;
-  }
   view.show();
-  settle(350);
-  const QImage image = view.grabWindow();
-  view.hide();
+  shot::settle(350);
   (void)main;
-  if (!image.save(s.out)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(s.out));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(s.out));
-  return true;
+  return shot::save(shot::grabAndHide(view), s.out);
 }
 
 QList<Shot> sheet(const QString& dir) {
@@ -211,7 +173,7 @@ int main(int argc, char** argv) {
   args.process(app);
 
   QQmlEngine engine;
-  engine.addImportPath(QStringLiteral(LUNOBE_QML_IMPORT_DIR));
+  shot::addImports(engine);
 
   QList<Shot> shots;
   if (args.isSet("sheet")) {

@@ -8,15 +8,10 @@
 //   lunobe_tasks_shot --list      the scene names
 //
 // Run it under X with the OpenGL backend so that blur, glow and shadows show.
-#include <QCommandLineParser>
-#include <QCursor>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QScreen>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -31,6 +26,7 @@
 #include "page_registry.h"
 #include "records.h"
 #include "reminder_root.h"
+#include "shot_support.h"
 #include "store.h"
 #include "tasks.h"
 #include "todo_page.h"
@@ -39,6 +35,7 @@ Q_IMPORT_QML_PLUGIN(Lunobe_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Lunobe_TasksPlugin)
 
 using namespace lunobe;
+using shot::Theme;
 
 namespace {
 
@@ -189,15 +186,8 @@ QList<Scene> scenes() {
   return list;
 }
 
-void settle(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 void presetStore(Store& store, const Scene& s, const QString& mode, const QString& style) {
-  store.write("lunobe-theme-mode", Json(ss(mode)), nullptr);
-  store.write("lunobe-theme-style", Json(ss(style)), nullptr);
+  shot::presetTheme(store, mode, style);
   Json settings = settingsDefaults();
   settings["showOnboarding"] = false;
   store.write("lunobe-settings-v2", repairSettings(settings), nullptr);
@@ -231,7 +221,9 @@ QImage overDesktop(const QImage& grab, bool dark) {
   return out;
 }
 
-bool render(QQmlEngine& engine, const Scene& s, const QString& mode, const QString& style, const QString& out) {
+bool render(QQmlEngine& engine, const Scene& s, const Theme& theme, const QString& out) {
+  const QString& mode = theme.mode;
+  const QString& style = theme.style;
   Store store;
   presetStore(store, s, mode, style);
   std::unique_ptr<QObject> root;
@@ -246,22 +238,13 @@ bool render(QQmlEngine& engine, const Scene& s, const QString& mode, const QStri
     extendMainRoot(r);
     r->setCurrentPage(QStringLiteral("todos"));
     if (s.kind == Kind::Focus) inlineQml = kFocusScene;
-    else source = QUrl(QStringLiteral("qrc:/Lunobe/Core/qml/MainView.qml"));
+    else source = shot::mainView();
   }
 
   QQuickView view(&engine, nullptr);
-  view.setResizeMode(QQuickView::SizeRootObjectToView);
-  if (s.kind == Kind::Reminder) {
-    QSurfaceFormat fmt = view.format();
-    fmt.setAlphaBufferSize(8);
-    view.setFormat(fmt);
-    view.setColor(Qt::transparent);
-  }
-  view.setInitialProperties({{QStringLiteral("root"), QVariant::fromValue(root.get())},
-                             {QStringLiteral("bridge"), QVariant::fromValue<QObject*>(nullptr)},
-                             {QStringLiteral("windowLabel"),
-                              s.kind == Kind::Reminder ? QStringLiteral("reminder") : QStringLiteral("main")}});
-  view.resize(s.width, s.height);
+  const bool reminder = s.kind == Kind::Reminder;
+  shot::prepareView(view, root.get(), reminder ? QStringLiteral("reminder") : QStringLiteral("main"), s.width, s.height,
+                    reminder);
   std::unique_ptr<QObject> scene;  // goes before the root it shows
   if (!inlineQml.isEmpty()) {
     QQmlComponent c(&engine);
@@ -285,18 +268,11 @@ bool render(QQmlEngine& engine, const Scene& s, const QString& mode, const QStri
     cardItem->setParentItem(item);
     cardItem->setPosition(QPointF(24, 24));
     cardItem->setWidth(s.width - 48);
-  } else {
-    view.setSource(source);
-    if (view.status() != QQuickView::Ready) {
-      for (const auto& e : view.errors()) std::fprintf(stderr, "%s\n", qPrintable(e.toString()));
-      return false;
-    }
+  } else if (!shot::load(view, source)) {
+    return false;
   }
-  view.setPosition(0, 0);
-  view.show();
-  // Keep the pointer off the scene so nothing shows its hover look.
-  QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
-  settle(150);
+  shot::showAtOrigin(view);
+  shot::settle(150);
 
   if (s.kind == Kind::Page) {
     // The shell loads its page after its first frame; the page's opening
@@ -319,7 +295,7 @@ bool render(QQmlEngine& engine, const Scene& s, const QString& mode, const QStri
     else if (s.dialog.startsWith(QLatin1String("waiting:")))
       page->openEditAs(s.dialog.mid(8).toDouble(), QStringLiteral("waiting"));
   }
-  settle(s.dialog.isEmpty() ? 450 : 700);
+  shot::settle(s.dialog.isEmpty() ? 450 : 700);
   if (!s.picker.isEmpty()) {
     QObject* dialog = view.rootObject()->findChild<QObject*>(QStringLiteral("todoDialog"));
     QVariant control;
@@ -336,79 +312,41 @@ bool render(QQmlEngine& engine, const Scene& s, const QString& mode, const QStri
     if (s.picker.endsWith(QLatin1String(":time")))
       if (auto* picker = field->findChild<QObject*>(QStringLiteral("fieldPicker")))
         QMetaObject::invokeMethod(picker->property("picker").value<QObject*>(), "pickDay", Q_ARG(int, 16));
-    settle(400);
+    shot::settle(400);
   }
-  QImage image = view.grabWindow();
-  view.hide();
-  if (s.kind == Kind::Reminder) image = overDesktop(image, mode != QLatin1String("light"));
-  if (!image.save(out)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(out));
-  return true;
+  QImage image = shot::grabAndHide(view);
+  if (reminder) image = overDesktop(image, mode != QLatin1String("light"));
+  return shot::save(image, out);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
-  QCommandLineParser args;
-  args.addHelpOption();
-  args.addOptions({
-      {"out", "PNG to write", "file"},
-      {"sheet", "write every scene in three themes into DIR", "dir"},
-      {"scene", "scene name (see --list)", "name", "page-list-seeds"},
-      {"list", "print the scene names"},
-      // Not "--style": the application takes that one for itself.
-      {"theme", "theme style and mode, e.g. tech-dark or literary-light", "style-mode", "tech-dark"},
+  shot::SceneTool<Scene> tool(QStringLiteral("write every scene in three themes into DIR"),
+                              QStringLiteral("page-list-seeds"));
+  tool.args().addOptions({
       {"width", "window width (default: the scene's)", "px"},
       {"height", "window height (default: the scene's)", "px"},
   });
-  args.process(app);
-
   const QList<Scene> all = scenes();
-  if (args.isSet("list")) {
-    for (const Scene& s : all) std::printf("%s\n", qPrintable(s.name));
-    return 0;
-  }
+  if (tool.listOnly(app, all)) return 0;
 
   FixedClock clock(kNow, kZone);
   ScopedClock scoped(clock);
   tasks::defineTasks();
 
   QQmlEngine engine;
-  engine.addImportPath(QStringLiteral(LUNOBE_QML_IMPORT_DIR));
-
-  if (args.isSet("sheet")) {
-    const QDir dir(args.value("sheet"));
-    QDir().mkpath(dir.path());
-    const QList<std::pair<QString, QString>> themes{
-        {QStringLiteral("dark"), QStringLiteral("tech")},
-        {QStringLiteral("light"), QStringLiteral("tech")},
-        {QStringLiteral("dark"), QStringLiteral("literary")},
-        {QStringLiteral("light"), QStringLiteral("cyber")}};
-    for (const Scene& s : all)
-      for (const auto& [mode, style] : themes)
-        if (!render(engine, s, mode, style, dir.filePath(QStringLiteral("%1-%2-%3.png").arg(s.name, style, mode))))
-          return 1;
-    return 0;
-  }
-  if (!args.isSet("out")) args.showHelp(2);
-  Scene scene;
-  bool found = false;
-  for (const Scene& s : all)
-    if (s.name == args.value("scene")) {
-      scene = s;
-      found = true;
-    }
-  if (!found) {
-    std::fprintf(stderr, "unknown scene %s\n", qPrintable(args.value("scene")));
-    return 2;
-  }
-  if (args.isSet("width")) scene.width = args.value("width").toInt();
-  if (args.isSet("height")) scene.height = args.value("height").toInt();
-  const QStringList theme = args.value("theme").split(QLatin1Char('-'));
-  if (theme.size() != 2) args.showHelp(2);
-  return render(engine, scene, theme[1], theme[0], args.value("out")) ? 0 : 1;
+  shot::addImports(engine);
+  const QList<Theme> themes{{QStringLiteral("tech"), QStringLiteral("dark")},
+                            {QStringLiteral("tech"), QStringLiteral("light")},
+                            {QStringLiteral("literary"), QStringLiteral("dark")},
+                            {QStringLiteral("cyber"), QStringLiteral("light")}};
+  QCommandLineParser& args = tool.args();
+  return tool.run(
+      all, themes, [&](const Scene& s, const Theme& t, const QString& out) { return render(engine, s, t, out); },
+      [&](Scene& s) {
+        if (args.isSet("width")) s.width = args.value("width").toInt();
+        if (args.isSet("height")) s.height = args.value("height").toInt();
+      });
 }
