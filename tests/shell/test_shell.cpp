@@ -19,8 +19,8 @@
 #include "page_registry.h"
 #include "records.h"
 #include "icons.h"
-#include "shell_icon.h"
-#include "shell_label.h"
+#include "icon_painter.h"
+#include "painted_label.h"
 #include "shell_model.h"
 #include "store.h"
 #include "theme.h"
@@ -217,7 +217,7 @@ class TestShell : public QObject {
 
   // Path data as the icon painter reads it: where each figure ends and how
   // far it reaches, for the forms the icon set uses.
-  void svgPath_data() {
+  void svgPathParsing_data() {
     QTest::addColumn<QString>("data");
     QTest::addColumn<QPointF>("end");
     QTest::addColumn<QRectF>("bounds");
@@ -233,11 +233,11 @@ class TestShell : public QObject {
     QTest::newRow("quadratic") << "M12 3Q13 11 21 12" << QPointF(21, 12) << QRectF(12, 3, 9, 9);
     QTest::newRow("stops at a bad token") << "M1 1L5 1Lx 9" << QPointF(5, 1) << QRectF(1, 1, 4, 0);
   }
-  void svgPath() {
+  void svgPathParsing() {
     QFETCH(QString, data);
     QFETCH(QPointF, end);
     QFETCH(QRectF, bounds);
-    const QPainterPath p = shellSvgPath(data);
+    const QPainterPath p = svgPath(data);
     QVERIFY(!p.isEmpty());
     const QPointF last = p.currentPosition();
     QVERIFY2(qAbs(last.x() - end.x()) < 1e-6 && qAbs(last.y() - end.y()) < 1e-6,
@@ -260,7 +260,7 @@ class TestShell : public QObject {
   void svgArcDirection() {
     QFETCH(QString, data);
     QFETCH(QPointF, middle);
-    const QPointF m = shellSvgPath(data).pointAtPercent(0.5);
+    const QPointF m = svgPath(data).pointAtPercent(0.5);
     QVERIFY2(QLineF(m, middle).length() < 0.05, qPrintable(QStringLiteral("through %1,%2").arg(m.x()).arg(m.y())));
   }
   // Every figure of the set parses whole and stays on its 24-unit canvas.
@@ -268,7 +268,7 @@ class TestShell : public QObject {
     const QRectF canvas(0, 0, 24, 24);
     for (const QString& name : iconNames()) {
       const IconFigure* f = iconFigure(name);
-      const QPainterPath p = shellSvgPath(QString::fromLatin1(f->strokes));
+      const QPainterPath p = svgPath(QString::fromLatin1(f->strokes));
       QVERIFY2(!p.isEmpty(), qPrintable(name));
       const QRectF b = p.boundingRect();
       QVERIFY2(b.left() >= canvas.left() && b.top() >= canvas.top() && b.right() <= canvas.right() &&
@@ -297,13 +297,13 @@ class TestShell : public QObject {
     const QString qml = QStringLiteral(
         "import QtQuick\nimport Lunobe.Core\nItem {\n"
         "  property alias label: label\n  property alias reference: reference\n"
-        "  ShellLabel { id: label; text: \"%1\"; color: \"#ff0000\"; leftPadding: 3; font { %2 } }\n"
+        "  PaintedLabel { id: label; text: \"%1\"; color: \"#ff0000\"; leftPadding: 3; font { %2 } }\n"
         "  Text { id: reference; text: \"%1\"; leftPadding: 3; font { %2 } }\n}\n").arg(text, font);
     QQmlComponent c(engine_.get());
     c.setData(qml.toUtf8(), QUrl());
     std::unique_ptr<QObject> top(c.create());
     QVERIFY2(top, qPrintable(c.errorString()));
-    auto* label = qobject_cast<ShellLabel*>(top->property("label").value<QObject*>());
+    auto* label = qobject_cast<PaintedLabel*>(top->property("label").value<QObject*>());
     auto* reference = top->property("reference").value<QQuickItem*>();
     QVERIFY(label && reference);
     QVERIFY2(qAbs(label->implicitWidth() - reference->implicitWidth()) <= 1.0,

@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "icons.h"
-#include "shell_icon.h"
+#include "icon_painter.h"
 
 namespace lunobe::knowledge {
 
@@ -420,7 +420,7 @@ void MarkdownRowItem::paint(QPainter* painter) {
         QPen pen(accentBrightColor_, 1.7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);
-        painter->drawPath(shellSvgPath(QString::fromLatin1(linkIcon->strokes)));
+        painter->drawPath(svgPath(QString::fromLatin1(linkIcon->strokes)));
         painter->restore();
       }
     }

@@ -16,7 +16,7 @@ Item {
     implicitHeight: size
     Accessible.ignored: true
 
-    ShellIconPainter {
+    IconPainter {
         width: icon.size
         height: icon.size
         name: icon.name

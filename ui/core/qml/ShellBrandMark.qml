@@ -30,7 +30,7 @@ Rectangle {
             border.color: mark.grey
             opacity: 0.7
         }
-        ShellIconPainter {
+        IconPainter {
             anchors.fill: parent
             canvas: Qt.size(width, height)
             color: Theme.accentBright

@@ -66,7 +66,7 @@ Item {
                 height: 26
                 radius: 9
                 color: widget.rgba(Theme.floatAccent, 0.18)
-                ShellIconPainter {
+                IconPainter {
                     anchors.centerIn: parent
                     name: "check"
                     width: 15
@@ -100,7 +100,7 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: "关闭"
         Accessible.onPressAction: widget.closeRequested()
-        ShellIconPainter {
+        IconPainter {
             anchors.centerIn: parent
             name: "close"
             width: 14

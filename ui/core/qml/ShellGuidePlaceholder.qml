@@ -68,7 +68,7 @@ Rectangle {
             Accessible.role: Accessible.Button
             Accessible.name: "关闭"
             Accessible.onPressAction: guide.root.closeGuide(false)
-            ShellIconPainter {
+            IconPainter {
                 anchors.centerIn: parent
                 name: "close"
                 width: 16

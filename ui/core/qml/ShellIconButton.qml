@@ -26,7 +26,7 @@ T.AbstractButton {
         border.color: button.hovered || button.visualFocus ? Theme.lineStrong : Theme.line
     }
     contentItem: Item {
-        ShellIconPainter {
+        IconPainter {
             anchors.centerIn: parent
             name: button.iconName
             width: button.iconSize

@@ -55,14 +55,14 @@ T.AbstractButton {
             anchors.leftMargin: 14
             anchors.verticalCenter: parent.verticalCenter
             spacing: 11
-            ShellIconPainter {
+            IconPainter {
                 anchors.verticalCenter: parent.verticalCenter
                 name: entry.iconName
                 width: 17
                 height: width
                 color: entry.current ? Theme.accentBright : entry.tone
             }
-            ShellText {
+            PaintedText {
                 anchors.verticalCenter: parent.verticalCenter
                 Accessible.ignored: true  // the entry's own name
                 text: entry.label
@@ -78,7 +78,7 @@ T.AbstractButton {
             visible: entry.compact
             anchors.centerIn: parent
             spacing: 4
-            ShellIconPainter {
+            IconPainter {
                 id: compactIcon
                 objectName: "navIcon"
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -87,7 +87,7 @@ T.AbstractButton {
                 height: width
                 color: entry.current ? Theme.accentBright : entry.tone
             }
-            ShellText {
+            PaintedText {
                 anchors.horizontalCenter: parent.horizontalCenter
                 Accessible.ignored: true  // the entry's own name
                 text: entry.label
@@ -112,7 +112,7 @@ T.AbstractButton {
             // top right corner, clear of the icon however narrow the entry.
             x: entry.compact ? compactForm.x + compactIcon.x + compactIcon.width + 1 : parent.width - width - 12
             y: entry.compact ? Math.max(0, compactForm.y - 5) : (parent.height - height) / 2
-            ShellText {
+            PaintedText {
                 id: badgeText
                 anchors.centerIn: parent
                 Accessible.ignored: true  // the entry's description

@@ -76,7 +76,7 @@ Rectangle {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 3
-                    ShellText {
+                    PaintedText {
                         objectName: "sidebarName"
                         Accessible.ignored: true  // the button's name
                         width: parent.width
@@ -88,7 +88,7 @@ Rectangle {
                         font.weight: Font.DemiBold
                         font.letterSpacing: 1.6
                     }
-                    ShellText {
+                    PaintedText {
                         text: "PERSONAL SPACE"
                         color: Theme.faint
                         font.family: Theme.fontFamily
@@ -110,7 +110,7 @@ Rectangle {
             Accessible.role: Accessible.List
             Accessible.name: "主导航"
 
-            ShellText {
+            PaintedText {
                 text: "工作空间"
                 color: Theme.faint
                 leftPadding: 12
@@ -177,7 +177,7 @@ Rectangle {
                         GradientStop { position: 0; color: Theme.accent }
                         GradientStop { position: 1; color: "#403573" }
                     }
-                    ShellText {
+                    PaintedText {
                         objectName: "avatarLetter"
                         anchors.centerIn: parent
                         text: sidebar.shell ? sidebar.shell.avatarLetter : ""
@@ -190,14 +190,14 @@ Rectangle {
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
-                    ShellText {
+                    PaintedText {
                         text: "我的空间"
                         color: Theme.text
                         font.family: Theme.fontFamily
                         font.pixelSize: 11
                         font.weight: Font.DemiBold
                     }
-                    ShellText {
+                    PaintedText {
                         text: "本地自动保存"
                         color: Theme.faint
                         font.family: Theme.fontFamily
@@ -205,7 +205,7 @@ Rectangle {
                     }
                 }
             }
-            ShellText {
+            PaintedText {
                 objectName: "makerCredit"
                 width: parent.width
                 leftPadding: 6

@@ -17,7 +17,7 @@ Item {
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         spacing: top.narrow ? 2 : 4
-        ShellText {
+        PaintedText {
             objectName: "topCaption"
             width: parent.width
             text: top.shell ? top.shell.caption : ""
@@ -29,7 +29,7 @@ Item {
             font.letterSpacing: 1.6
             font.capitalization: Font.AllUppercase
         }
-        ShellText {
+        PaintedText {
             objectName: "topTitle"
             Accessible.role: Accessible.Heading
             width: parent.width
@@ -73,7 +73,7 @@ Item {
                     id: chipRow
                     anchors.centerIn: parent
                     spacing: 8
-                    ShellIconPainter {
+                    IconPainter {
                         anchors.verticalCenter: parent.verticalCenter
                         name: "weather"
                         width: 17
@@ -83,7 +83,7 @@ Item {
                     Column {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 1
-                        ShellText {
+                        PaintedText {
                             objectName: "weatherText"
                             text: top.shell ? top.shell.weatherText : ""
                             color: Theme.text
@@ -91,7 +91,7 @@ Item {
                             font.pixelSize: 11
                             font.weight: Font.DemiBold
                         }
-                        ShellText {
+                        PaintedText {
                             objectName: "weatherPlace"
                             text: top.shell ? top.shell.weatherPlace : ""
                             color: Theme.faint
@@ -136,7 +136,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     color: saveMark.tone
                 }
-                ShellText {
+                PaintedText {
                     objectName: "saveMarkText"
                     visible: !top.narrow
                     anchors.verticalCenter: parent.verticalCenter

@@ -26,7 +26,7 @@ Item {
         visible: !view.hasTrack
         anchors.centerIn: parent
         spacing: 8
-        ShellIconPainter {
+        IconPainter {
             anchors.verticalCenter: parent.verticalCenter
             name: "music"
             width: 15
@@ -57,7 +57,7 @@ Item {
                 height: 32
                 radius: 9
                 color: view.color
-                ShellIconPainter {
+                IconPainter {
                     anchors.centerIn: parent
                     name: "music"
                     width: 15

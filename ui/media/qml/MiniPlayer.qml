@@ -57,7 +57,7 @@ Item {
                     height: 32
                     radius: 9
                     color: view.color
-                    ShellIconPainter {
+                    IconPainter {
                         anchors.centerIn: parent
                         name: "music"
                         width: 15
@@ -191,7 +191,7 @@ Item {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 5
-                ShellIconPainter {
+                IconPainter {
                     anchors.verticalCenter: parent.verticalCenter
                     name: "volume"
                     width: 14

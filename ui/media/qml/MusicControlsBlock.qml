@@ -78,7 +78,7 @@ Column {
                     id: modeRow
                     anchors.centerIn: parent
                     spacing: 6
-                    ShellIconPainter {
+                    IconPainter {
                         anchors.verticalCenter: parent.verticalCenter
                         name: block.view.modeIcon
                         width: 14
@@ -149,7 +149,7 @@ Column {
     Row {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 10
-        ShellIconPainter {
+        IconPainter {
             anchors.verticalCenter: parent.verticalCenter
             name: "volume"
             width: 15

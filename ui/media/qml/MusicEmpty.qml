@@ -32,7 +32,7 @@ Item {
                 color: Theme.accentSoft
                 border.width: 1
                 border.color: Theme.lineStrong
-                ShellIconPainter {
+                IconPainter {
                     anchors.centerIn: parent
                     name: "music"
                     width: 26

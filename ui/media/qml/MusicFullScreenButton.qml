@@ -49,7 +49,7 @@ T.AbstractButton {
                 GradientStop { position: 1; color: button.page.toneC }
             }
         }
-        ShellIconPainter {
+        IconPainter {
             visible: button.immersive
             anchors.centerIn: parent
             name: "close"

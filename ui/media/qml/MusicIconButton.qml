@@ -35,7 +35,7 @@ T.AbstractButton {
         border.color: button.focusRing
     }
     contentItem: Item {
-        ShellIconPainter {
+        IconPainter {
             anchors.centerIn: parent
             name: button.iconName
             width: button.iconSize

@@ -195,7 +195,7 @@ Rectangle {
             visible: panel.page.listEmpty && !panel.page.manageMode && panel.page.playlistActive
             anchors.centerIn: tracks
             spacing: 8
-            ShellIconPainter {
+            IconPainter {
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: "playlist"
                 width: 26
@@ -237,7 +237,7 @@ Rectangle {
             anchors.leftMargin: 14
             anchors.verticalCenter: parent.verticalCenter
             spacing: 10
-            ShellIconPainter {
+            IconPainter {
                 anchors.verticalCenter: parent.verticalCenter
                 name: "timer"
                 width: 17

@@ -33,7 +33,7 @@ T.AbstractButton {
         border.color: Theme.accentBright
     }
     contentItem: Item {
-        ShellIconPainter {
+        IconPainter {
             id: icon
             x: 8
             anchors.verticalCenter: parent.verticalCenter

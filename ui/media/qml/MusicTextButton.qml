@@ -28,7 +28,7 @@ T.AbstractButton {
         Row {
             anchors.centerIn: parent
             spacing: 6
-            ShellIconPainter {
+            IconPainter {
                 visible: button.iconName !== ""
                 anchors.verticalCenter: parent.verticalCenter
                 name: button.iconName

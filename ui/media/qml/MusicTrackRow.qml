@@ -57,7 +57,7 @@ T.AbstractButton {
             color: row.inPlaylist ? Theme.accent : "transparent"
             border.width: 1.4
             border.color: row.inPlaylist ? Theme.accent : Theme.lineStrong
-            ShellIconPainter {
+            IconPainter {
                 visible: row.inPlaylist
                 anchors.centerIn: parent
                 name: "check"

@@ -40,7 +40,7 @@ T.AbstractButton {
         border.color: button.tint(Theme.floatAccent, 0.8)
     }
     contentItem: Item {
-        ShellIconPainter {
+        IconPainter {
             visible: button.glyph === ""
             anchors.centerIn: parent
             name: button.iconName

@@ -203,7 +203,7 @@ Item {
                     anchors.rightMargin: 14
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 5
-                    ShellIconPainter {
+                    IconPainter {
                         anchors.verticalCenter: parent.verticalCenter
                         name: "weather"
                         width: 13
@@ -257,7 +257,7 @@ Item {
                         anchors.leftMargin: 4
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 7
-                        ShellIconPainter {
+                        IconPainter {
                             anchors.verticalCenter: parent.verticalCenter
                             name: "check"
                             width: 13
@@ -285,7 +285,7 @@ Item {
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.floatingMeta
                         }
-                        ShellIconPainter {
+                        IconPainter {
                             anchors.verticalCenter: parent.verticalCenter
                             name: "chevron"
                             width: 12

@@ -22,7 +22,7 @@ Rectangle {
         anchors.leftMargin: strip.compact ? 4 : 12
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8
-        ShellIconPainter {
+        IconPainter {
             anchors.verticalCenter: parent.verticalCenter
             name: "timer"
             width: 15

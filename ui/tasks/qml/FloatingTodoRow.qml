@@ -48,7 +48,7 @@ Item {
                                         : row.tint(Theme.floatText, check.hovered ? 0.7 : 0.38)
         }
         contentItem: Item {
-            ShellIconPainter {
+            IconPainter {
                 visible: row.completed
                 anchors.centerIn: parent
                 name: "check"

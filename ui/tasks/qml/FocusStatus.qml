@@ -121,7 +121,7 @@ Rectangle {
             border.color: Theme.accentBright
         }
         contentItem: Item {
-            ShellIconPainter {
+            IconPainter {
                 objectName: "focusStatusIcon"
                 anchors.centerIn: parent
                 name: button.iconName

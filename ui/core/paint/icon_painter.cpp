@@ -1,4 +1,4 @@
-#include "shell_icon.h"
+#include "icon_painter.h"
 
 #include <QPainter>
 #include <QPen>
@@ -108,7 +108,7 @@ void arcTo(QPainterPath& path, QPointF from, qreal rx, qreal ry, bool large, boo
 
 }  // namespace
 
-QPainterPath shellSvgPath(QStringView data) {
+QPainterPath svgPath(QStringView data) {
   QPainterPath path;
   PathReader r(data);
   QPointF current, start, lastControl;
@@ -197,46 +197,46 @@ QPainterPath shellSvgPath(QStringView data) {
   return path;
 }
 
-ShellIconPainter::ShellIconPainter(QQuickItem* parent) : GuiPaintedItem(parent) {
-  connect(this, &ShellIconPainter::changed, this, [this] { repaint(); });
+IconPainter::IconPainter(QQuickItem* parent) : GuiPaintedItem(parent) {
+  connect(this, &IconPainter::changed, this, [this] { repaint(); });
 }
 
-void ShellIconPainter::setName(const QString& n) {
+void IconPainter::setName(const QString& n) {
   if (n == name_) return;
   name_ = n;
   const IconFigure* f = iconFigure(n);
-  strokes_ = f ? shellSvgPath(QString::fromLatin1(f->strokes)) : QPainterPath();
-  fill_ = f ? shellSvgPath(QString::fromLatin1(f->fill)) : QPainterPath();
+  strokes_ = f ? svgPath(QString::fromLatin1(f->strokes)) : QPainterPath();
+  fill_ = f ? svgPath(QString::fromLatin1(f->fill)) : QPainterPath();
   emit changed();
 }
 
-void ShellIconPainter::setPath(const QString& p) {
+void IconPainter::setPath(const QString& p) {
   if (p == path_) return;
   path_ = p;
-  strokes_ = shellSvgPath(p);
+  strokes_ = svgPath(p);
   fill_ = QPainterPath();
   emit changed();
 }
 
-void ShellIconPainter::setStrokeWidth(qreal w) {
+void IconPainter::setStrokeWidth(qreal w) {
   if (w == strokeWidth_) return;
   strokeWidth_ = w;
   emit changed();
 }
 
-void ShellIconPainter::setCanvas(const QSizeF& s) {
+void IconPainter::setCanvas(const QSizeF& s) {
   if (s == canvas_ || s.isEmpty()) return;
   canvas_ = s;
   emit changed();
 }
 
-void ShellIconPainter::setColor(const QColor& c) {
+void IconPainter::setColor(const QColor& c) {
   if (c == color_) return;
   color_ = c;
   emit changed();
 }
 
-void ShellIconPainter::paint(QPainter* painter) {
+void IconPainter::paint(QPainter* painter) {
   if (strokes_.isEmpty() && fill_.isEmpty()) return;
   painter->setRenderHint(QPainter::Antialiasing);
   painter->scale(width() / canvas_.width(), height() / canvas_.height());

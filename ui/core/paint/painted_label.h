@@ -1,7 +1,7 @@
 #pragma once
-// A one-line label for the shell, laid out and painted on the GUI thread
-// (see GuiPaintedItem): the shell's first frame then needs no font of its
-// own on the render thread. It sizes itself like Text: padding plus the
+// A one-line label laid out and painted on the GUI thread (see
+// GuiPaintedItem): a view's first frame then needs no font of its own on the
+// render thread. It sizes itself like Text: padding plus the
 // line's advance and height, and elides when made narrower than that.
 #include <QColor>
 #include <QFont>
@@ -12,7 +12,7 @@
 
 namespace lunobe {
 
-class ShellLabel : public lunobe::GuiPaintedItem {
+class PaintedLabel : public lunobe::GuiPaintedItem {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
@@ -28,7 +28,7 @@ class ShellLabel : public lunobe::GuiPaintedItem {
   Q_PROPERTY(bool truncated READ truncated NOTIFY shownTextChanged)
 
  public:
-  explicit ShellLabel(QQuickItem* parent = nullptr);
+  explicit PaintedLabel(QQuickItem* parent = nullptr);
 
   QString text() const { return text_; }
   void setText(const QString& t);

@@ -1,8 +1,8 @@
 import QtQuick
 import Lunobe.Core
 
-// A one-line label of the shell (see ShellLabel), read out as static text.
-ShellLabel {
+// A one-line painted label (see PaintedLabel), read out as static text.
+PaintedLabel {
     Accessible.role: Accessible.StaticText
     Accessible.name: text
 }

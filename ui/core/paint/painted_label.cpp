@@ -1,4 +1,4 @@
-#include "shell_label.h"
+#include "painted_label.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -10,7 +10,7 @@
 
 namespace lunobe {
 
-ShellLabel::ShellLabel(QQuickItem* parent) : GuiPaintedItem(parent), font_(QGuiApplication::font()) {
+PaintedLabel::PaintedLabel(QQuickItem* parent) : GuiPaintedItem(parent), font_(QGuiApplication::font()) {
   // In pixels, as the views give theirs: a font with both sizes set is
   // answered with a warning when a view sets one.
   if (font_.pixelSize() <= 0) font_.setPixelSize(QFontInfo(font_).pixelSize());
@@ -18,46 +18,46 @@ ShellLabel::ShellLabel(QQuickItem* parent) : GuiPaintedItem(parent), font_(QGuiA
 
 // A view sets text, font and padding one by one: the line is laid out once,
 // when they are all in, and again only for later changes.
-void ShellLabel::componentComplete() {
+void PaintedLabel::componentComplete() {
   layOut();
   GuiPaintedItem::componentComplete();
 }
 
-void ShellLabel::relayout() {
+void PaintedLabel::relayout() {
   if (!isComponentComplete()) return;
   layOut();
   repaint();
 }
 
-void ShellLabel::setText(const QString& t) {
+void PaintedLabel::setText(const QString& t) {
   if (t == text_) return;
   text_ = t;
   relayout();
   emit textChanged();
 }
 
-void ShellLabel::setColor(const QColor& c) {
+void PaintedLabel::setColor(const QColor& c) {
   if (c == color_) return;
   color_ = c;
   repaint();
   emit colorChanged();
 }
 
-void ShellLabel::setFont(const QFont& f) {
+void PaintedLabel::setFont(const QFont& f) {
   if (f == font_) return;
   font_ = f;
   relayout();
   emit fontChanged();
 }
 
-void ShellLabel::setElide(Qt::TextElideMode e) {
+void PaintedLabel::setElide(Qt::TextElideMode e) {
   if (e == elide_) return;
   elide_ = e;
   updateShown();
   emit layoutChanged();
 }
 
-void ShellLabel::setPadding(int side, qreal p) {
+void PaintedLabel::setPadding(int side, qreal p) {
   if (p == padding_[side]) return;
   padding_[side] = p;
   relayout();
@@ -66,7 +66,7 @@ void ShellLabel::setPadding(int side, qreal p) {
 
 // Like Text: one line laid out with the font's fallbacks, its natural
 // advance, and its height rounded up to whole pixels.
-void ShellLabel::layOut() {
+void PaintedLabel::layOut() {
   QTextLayout layout(text_, font_);
   layout.beginLayout();
   QTextLine line = layout.createLine();
@@ -80,7 +80,7 @@ void ShellLabel::layOut() {
   updateShown();
 }
 
-void ShellLabel::updateShown() {
+void PaintedLabel::updateShown() {
   const qreal room = width() - padding_[0] - padding_[1];
   QString shown = text_;
   if (elide_ != Qt::ElideNone && advance_ > room + 0.01) shown = QFontMetricsF(font_).elidedText(text_, elide_, room);
@@ -90,12 +90,12 @@ void ShellLabel::updateShown() {
   emit shownTextChanged();
 }
 
-void ShellLabel::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+void PaintedLabel::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
   GuiPaintedItem::geometryChange(newGeometry, oldGeometry);
   if (newGeometry.width() != oldGeometry.width()) updateShown();
 }
 
-void ShellLabel::paint(QPainter* painter) {
+void PaintedLabel::paint(QPainter* painter) {
   if (shown_.isEmpty()) return;
   painter->setFont(font_);
   painter->setPen(color_);

@@ -16,9 +16,9 @@ namespace lunobe {
 // SVG path data (M L H V C S Q T A Z, absolute and relative) as a painter
 // path. Arcs take their radii on the axes; a rotated ellipse is drawn
 // unrotated (the icon set has none). Parsing stops at the first bad token.
-QPainterPath shellSvgPath(QStringView data);
+QPainterPath svgPath(QStringView data);
 
-class ShellIconPainter : public lunobe::GuiPaintedItem {
+class IconPainter : public lunobe::GuiPaintedItem {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
@@ -30,7 +30,7 @@ class ShellIconPainter : public lunobe::GuiPaintedItem {
   Q_PROPERTY(QSizeF canvas READ canvas WRITE setCanvas NOTIFY changed)
 
  public:
-  explicit ShellIconPainter(QQuickItem* parent = nullptr);
+  explicit IconPainter(QQuickItem* parent = nullptr);
 
   QString name() const { return name_; }
   void setName(const QString& n);
