@@ -214,11 +214,13 @@ class TestMusic(ProgramCase):
         self.until("pause again", lambda: self.playing() is False)
         p1 = self.steady_progress()
 
-        # ... one of 1 s is not: main goes on from where its output is.
-        self.seek_floating(p1 + 1)
-        self.until("the small seek was not written", lambda: abs(self.progress() - (p1 + 1)) < 0.15, 3)
+        # ... one well under 1.1 s is not: main goes on from where its output
+        # is. (The stored position trails the paused output by up to a report,
+        # so a seek of exactly 1 s can land either side of the threshold.)
+        self.seek_floating(p1 + 0.6)
+        self.until("the small seek was not written", lambda: abs(self.progress() - (p1 + 0.6)) < 0.15, 3)
         self.press(self.floating, PLAY)
-        self.until("main took the 1 s seek", lambda: p1 <= self.progress() < p1 + 0.8, 3)
+        self.until("main took the small seek", lambda: p1 - 0.2 <= self.progress() < p1 + 0.45, 3)
 
         # The end of the track in `loop` moves on to the next one.
         self.until("the end of the track did not move on", lambda: self.current_title() == "夜航", SECONDS + 4)
@@ -230,7 +232,9 @@ class TestMusic(ProgramCase):
         self.until("the mode was not set", lambda: self.stored("lunobe-music-play-mode") == "repeat-one")
         self.seek_floating(SECONDS - 1.5)
         self.until("the seek near the end was not applied", lambda: self.progress() >= SECONDS - 1.6, 3)
-        self.until("repeat-one did not restart the track", lambda: 0 <= self.progress() < 1.5, 5)
+        # Any position well before the end means it began again (on a loaded
+        # machine the first written position can come late).
+        self.until("repeat-one did not restart the track", lambda: 0 <= self.progress() < min(3, SECONDS - 2.5), 5)
         self.assertEqual(self.current_title(), "夜航")
         self.assertIs(self.playing(), True)
 

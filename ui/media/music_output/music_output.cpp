@@ -4,6 +4,8 @@
 #include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QObject>
+#include <QTimer>
+#include <QtDebug>
 
 #include <optional>
 
@@ -24,9 +26,20 @@ class MediaOutput final : public AudioOutput {
       if (loaded_ && ms > 0 && ms != reportedMs_) reportDuration(ms);
     });
     QObject::connect(&player_, &QMediaPlayer::positionChanged, &context_, [this](qint64 ms) {
+      stillChecks_ = 0;
       // Reports of a source still loading would belong to the one before.
       if (!loaded_ || pending_) return;
       if (events_.position) events_.position(static_cast<double>(ms) / 1000.0);
+    });
+    // GStreamer now and then stops short of the end after a seek into the
+    // last seconds of a file (seen with Ogg Vorbis): no more positions, no
+    // end of media, and the track would "play" in silence for ever.
+    watchdog_.setInterval(kWatchMs);
+    QObject::connect(&watchdog_, &QTimer::timeout, &context_, [this] { checkStill(); });
+    QObject::connect(&player_, &QMediaPlayer::playbackStateChanged, &context_, [this](QMediaPlayer::PlaybackState st) {
+      stillChecks_ = 0;
+      if (st == QMediaPlayer::PlayingState) watchdog_.start();
+      else watchdog_.stop();
     });
     QObject::connect(&player_, &QMediaPlayer::errorOccurred, &context_,
                      [this](QMediaPlayer::Error e, const QString& text) {
@@ -120,6 +133,25 @@ class MediaOutput final : public AudioOutput {
     }
   }
 
+  // Playing, yet the position has not moved for a while: near the end it is
+  // taken as the end; elsewhere the output is moved to where it stands, which
+  // sets the pipeline going again.
+  void checkStill() {
+    if (!playWanted_ || !loaded_ || pending_ || player_.playbackState() != QMediaPlayer::PlayingState) return;
+    if (++stillChecks_ < kStillChecks) return;
+    stillChecks_ = 0;
+    const qint64 at = player_.position();
+    const qint64 length = player_.duration();
+    qInfo().noquote() << "music: playback stood still at" << at / 1000.0 << "s";
+    if (length > 0 && at >= length - kEndStretchMs) {
+      player_.stop();
+      if (events_.ended) events_.ended();
+    } else {
+      player_.setPosition(at);
+      player_.play();
+    }
+  }
+
   void reportDuration(qint64 ms) {
     reportedMs_ = ms;
     if (events_.duration) events_.duration(ms > 0 ? static_cast<double>(ms) / 1000.0 : 0.0);
@@ -141,6 +173,11 @@ class MediaOutput final : public AudioOutput {
   bool failed_ = false;
   bool playWanted_ = false;
   quint64 switching_ = 0;  // the newest source waiting for its turn
+  static constexpr int kWatchMs = 500;
+  static constexpr int kStillChecks = 4;         // 2 s without a new position
+  static constexpr qint64 kEndStretchMs = 2000;  // what counts as the end
+  QTimer watchdog_;
+  int stillChecks_ = 0;
   QObject context_;  // receives the player's signals; destroyed first, so none arrives half-way
 };
 
