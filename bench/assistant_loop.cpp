@@ -29,7 +29,9 @@ namespace {
 class TimedSource : public FrameSource {
  public:
   void start() override { emit opened(); }
-  void show(quint64 serial, const QImage& image) { emit frameArrived(CameraFrame{serial, [image] { return image; }}); }
+  void show(quint64 serial, const QImage& image) {
+    emit frameArrived(CameraFrame{serial, [image] { return image; }});
+  }
 };
 
 // One second of camera: the hand sweeps left and right and back.

@@ -33,7 +33,8 @@ Json largeBoards() {
     const double ox = 40 + (s % 25) * 45, oy = 40 + (s / 25) * 33;
     Json pts = Json::array();
     for (int p = 0; p < 200; ++p)
-      pts.push_back(Json{{"x", ox + p * 0.9 + 12 * std::sin(p * 0.11 + s)}, {"y", oy + 14 * std::sin(p * 0.07 + s * 0.3)}});
+      pts.push_back(
+          Json{{"x", ox + p * 0.9 + 12 * std::sin(p * 0.11 + s)}, {"y", oy + 14 * std::sin(p * 0.07 + s * 0.3)}});
     Json e = base(s, "path", ox, oy);
     e["width"] = 0;
     e["height"] = 0;
@@ -58,7 +59,9 @@ Json largeBoards() {
     }
     elements.push_back(std::move(e));
   }
-  return Json::array({Json{{"id", "board-large"}, {"title", "大白板"}, {"elements", std::move(elements)},
+  return Json::array({Json{{"id", "board-large"},
+                           {"title", "大白板"},
+                           {"elements", std::move(elements)},
                            {"updatedAt", "2026-12-18T10:00:00.000Z"}}});
 }
 
@@ -113,7 +116,8 @@ void BM_MoveDragStep(benchmark::State& state) {
     QCoreApplication::processEvents();  // a finished value is handed on
   }
   writer.flush();
-  state.SetLabel(std::string(seed ? "seed" : nameOf(1)) + (state.range(1) == 0 ? ", a stroke mid-list" : ", the topmost element"));
+  state.SetLabel(std::string(seed ? "seed" : nameOf(1)) +
+                 (state.range(1) == 0 ? ", a stroke mid-list" : ", the topmost element"));
   state.counters["values_written"] = writes;
 }
 BENCHMARK(BM_MoveDragStep)->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);

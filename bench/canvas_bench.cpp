@@ -50,7 +50,8 @@ Json largeBoards() {
     const double ox = 40 + (s % 25) * 45, oy = 40 + (s / 25) * 33;
     Json pts = Json::array();
     for (int p = 0; p < 200; ++p)
-      pts.push_back(Json{{"x", ox + p * 0.9 + 12 * std::sin(p * 0.11 + s)}, {"y", oy + 14 * std::sin(p * 0.07 + s * 0.3)}});
+      pts.push_back(
+          Json{{"x", ox + p * 0.9 + 12 * std::sin(p * 0.11 + s)}, {"y", oy + 14 * std::sin(p * 0.07 + s * 0.3)}});
     Json e = base(s, "path", ox, oy);
     e["width"] = 0;
     e["height"] = 0;
@@ -73,7 +74,9 @@ Json largeBoards() {
     }
     elements.push_back(std::move(e));
   }
-  return Json::array({Json{{"id", "board-large"}, {"title", "大白板"}, {"elements", std::move(elements)},
+  return Json::array({Json{{"id", "board-large"},
+                           {"title", "大白板"},
+                           {"elements", std::move(elements)},
                            {"updatedAt", "2026-12-18T10:00:00.000Z"}}});
 }
 
@@ -84,20 +87,28 @@ Json largeWorkflows() {
   const char* types[] = {"步骤", "判断", "备注", "步骤"};
   for (int i = 0; i < 500; ++i)
     nodes.push_back(Json{{"id", "node-" + std::to_string(i)},
-                         {"type", i == 0 ? "开始" : i == 499 ? "结束" : types[i % 4]},
+                         {"type", i == 0     ? "开始"
+                                  : i == 499 ? "结束"
+                                             : types[i % 4]},
                          {"title", "节点 " + std::to_string(i)},
                          {"note", "一段说明"},
                          {"x", 1 + (i % 25) * 3.5},
                          {"y", 5 + (i / 25) * 4.5}});
   for (int i = 0; i + 1 < 500; ++i) {
-    edges.push_back(Json{{"id", "edge-" + std::to_string(i)}, {"source", "node-" + std::to_string(i)},
-                         {"target", "node-" + std::to_string(i + 1)}, {"isDefault", true}});
+    edges.push_back(Json{{"id", "edge-" + std::to_string(i)},
+                         {"source", "node-" + std::to_string(i)},
+                         {"target", "node-" + std::to_string(i + 1)},
+                         {"isDefault", true}});
     if (i % 3 == 0 && i + 7 < 500)
-      edges.push_back(Json{{"id", "edge-b" + std::to_string(i)}, {"source", "node-" + std::to_string(i)},
+      edges.push_back(Json{{"id", "edge-b" + std::to_string(i)},
+                           {"source", "node-" + std::to_string(i)},
                            {"target", "node-" + std::to_string(i + 7)}});
   }
-  return Json::array({Json{{"id", "workflow-large"}, {"title", "大流程"}, {"nodes", std::move(nodes)},
-                           {"edges", std::move(edges)}, {"updatedAt", "2026-12-18T10:00:00.000Z"}}});
+  return Json::array({Json{{"id", "workflow-large"},
+                           {"title", "大流程"},
+                           {"nodes", std::move(nodes)},
+                           {"edges", std::move(edges)},
+                           {"updatedAt", "2026-12-18T10:00:00.000Z"}}});
 }
 
 const char* nameOf(int which) { return which == 0 ? "seed" : "large"; }
@@ -145,8 +156,9 @@ void BM_BoardPageMoveDrag(benchmark::State& state) {
   }
   p->release();
   p->flush();
-  state.SetLabel(std::string(nameOf(int(state.range(0)))) +
-                 (!large ? "" : state.range(1) == 1 ? ", a stroke mid-list" : ", the topmost element"));
+  state.SetLabel(std::string(nameOf(int(state.range(0)))) + (!large                ? ""
+                                                             : state.range(1) == 1 ? ", a stroke mid-list"
+                                                                                   : ", the topmost element"));
   state.counters["values_written"] = writes;
 }
 BENCHMARK(BM_BoardPageMoveDrag)->Args({0, 0})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -197,8 +209,10 @@ void BM_AreaNewValue(benchmark::State& state) {
     ed.release();
     auto value = std::make_shared<const Json>(book.toJson());
     state.ResumeTiming();
-    if (replace) area.replace(value);
-    else area.set(SharedJson(value));
+    if (replace)
+      area.replace(value);
+    else
+      area.set(SharedJson(value));
     state.PauseTiming();
     ed.undo();
     QCoreApplication::processEvents();

@@ -71,7 +71,8 @@ void BM_Store_TickBytes(benchmark::State& state) {
   QTemporaryDir dir;
   Store store;
   store.open(dir.filePath("store.sqlite3"));
-  PersistedValue todos(store, &windowA, "lunobe-todos-v2", [n] { return bench::makeTodos(n); }, repairTodos);
+  PersistedValue todos(
+      store, &windowA, "lunobe-todos-v2", [n] { return bench::makeTodos(n); }, repairTodos);
   store.flush();
   Json list = todos.value();
   int i = 0;
@@ -99,7 +100,8 @@ void BM_Tick_StoreAndFollowers(benchmark::State& state) {
   auto seed = [n] { return bench::makeTodos(n); };
   int roots[4];
   std::vector<std::unique_ptr<PersistedValue>> values;
-  for (int& r : roots) values.push_back(std::make_unique<PersistedValue>(store, &r, "lunobe-todos-v2", seed, repairTodos));
+  for (int& r : roots)
+    values.push_back(std::make_unique<PersistedValue>(store, &r, "lunobe-todos-v2", seed, repairTodos));
   PersistedValue& main = *values[0];
   Json list = main.value();
   int i = 0;

@@ -133,8 +133,9 @@ BENCHMARK(BM_SetNotes)->Arg(3)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_ReadMarkdown(benchmark::State& state) {
   std::string content = noteText(seedNotes()[0], "content");
   if (state.range(0) > 1) {
-    const std::string chunk = "## 小标题\n- 列表项 [[笔记 3]] 与 **重点**\n10. 编号的一行\n> 引用里的 `代码`\n\n"
-                              "一段普通的文字，带一个 [[链接]] 和 ~~删除线~~，还有 *单星号*。\n";
+    const std::string chunk =
+        "## 小标题\n- 列表项 [[笔记 3]] 与 **重点**\n10. 编号的一行\n> 引用里的 `代码`\n\n"
+        "一段普通的文字，带一个 [[链接]] 和 ~~删除线~~，还有 *单星号*。\n";
     content.clear();
     while (content.size() < static_cast<size_t>(state.range(0))) content += chunk;
   }

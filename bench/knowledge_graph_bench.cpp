@@ -126,9 +126,10 @@ int main(int argc, char** argv) {
   auto one = gOurs.find("one/2000");
   if (!d3.empty() && ours != gOurs.end()) {
     const double ref = median(d3);
-    std::printf("graph of 2000 notes, 220 rounds: ours %.1f ms (%u hardware threads), d3-force %.1f ms (median of %zu): "
-                "%.2f of d3-force's time (goal: at most 0.25)\n",
-                ours->second, std::thread::hardware_concurrency(), ref, d3.size(), ours->second / ref);
+    std::printf(
+        "graph of 2000 notes, 220 rounds: ours %.1f ms (%u hardware threads), d3-force %.1f ms (median of %zu): "
+        "%.2f of d3-force's time (goal: at most 0.25)\n",
+        ours->second, std::thread::hardware_concurrency(), ref, d3.size(), ours->second / ref);
     if (one != gOurs.end())
       std::printf("  on one thread: ours %.1f ms, %.2f of d3-force's time\n", one->second, one->second / ref);
   } else if (!error.isEmpty()) {

@@ -106,9 +106,12 @@ void graphFrames(benchmark::State& state, Gesture gesture) {
   for (auto _ : state) {
     ++step;
     const double wave = (step % 40) < 20 ? step % 20 : 20 - step % 20;
-    if (gesture == Gesture::Zoom) g.wheel(step % 30 < 15 ? -1 : 1);
-    else if (gesture == Gesture::Pan) g.move(3 + wave * 4, 3 + wave * 2);
-    else g.move(node.x() + wave * 5, node.y() + wave * 3);
+    if (gesture == Gesture::Zoom)
+      g.wheel(step % 30 < 15 ? -1 : 1);
+    else if (gesture == Gesture::Pan)
+      g.move(3 + wave * 4, 3 + wave * 2);
+    else
+      g.move(node.x() + wave * 5, node.y() + wave * 3);
     const qint64 ns = nextFrame(stage.window);
     worst = std::max(worst, ns);
     state.SetIterationTime(static_cast<double>(ns) * 1e-9);
@@ -180,13 +183,15 @@ struct NotesStage {
 void BM_ReadingFirstFrame(benchmark::State& state) {
   std::string content = noteText(seedNotes()[0], "content");
   if (state.range(0) > 1) {
-    const std::string chunk = "## 小标题\n- 列表项 [[笔记 3]] 与 **重点**\n10. 编号的一行\n> 引用里的 `代码`\n\n"
-                              "一段普通的文字，带一个 [[链接]] 和 ~~删除线~~，还有 *单星号*。\n";
+    const std::string chunk =
+        "## 小标题\n- 列表项 [[笔记 3]] 与 **重点**\n10. 编号的一行\n> 引用里的 `代码`\n\n"
+        "一段普通的文字，带一个 [[链接]] 和 ~~删除线~~，还有 *单星号*。\n";
     content.clear();
     while (content.size() < static_cast<size_t>(state.range(0))) content += chunk;
   }
   double model = 0;
-  NotesStage stage(Json::array({Json{{"id", 1}, {"title", "长"}, {"folder", "A"}, {"content", content}, {"updated", "x"}}}));
+  NotesStage stage(
+      Json::array({Json{{"id", 1}, {"title", "长"}, {"folder", "A"}, {"content", content}, {"updated", "x"}}}));
   for (auto _ : state) {
     stage.page->setReadingMode(false);
     // The editor lays its text out again when it shows; not timed.

@@ -95,18 +95,20 @@ class SilentOutput final : public media::AudioOutput {
 Json libraryOf(int n) {
   Json tracks = Json::array();
   for (int i = 0; i < n; ++i)
-    tracks.push_back({{"id", "track-lib-" + std::to_string(i)},
-                      {"title", "第 " + std::to_string(i) + " 首"},
-                      {"artist", "本地音乐"},
-                      {"duration", 180 + i % 120},
-                      {"color", media::kTrackPalette[static_cast<size_t>(i) % 5]},
-                      {"path", "/home/user/Music/album " + std::to_string(i / 12) + "/" + std::to_string(i) + ".flac"}});
+    tracks.push_back(
+        {{"id", "track-lib-" + std::to_string(i)},
+         {"title", "第 " + std::to_string(i) + " 首"},
+         {"artist", "本地音乐"},
+         {"duration", 180 + i % 120},
+         {"color", media::kTrackPalette[static_cast<size_t>(i) % 5]},
+         {"path", "/home/user/Music/album " + std::to_string(i / 12) + "/" + std::to_string(i) + ".flac"}});
   return tracks;
 }
 
 QStringList pickedPaths(int n) {
   QStringList paths;
-  for (int i = 0; i < n; ++i) paths << QStringLiteral("/home/user/Music/new/%1 - 新歌.mp3").arg(i, 4, 10, QLatin1Char('0'));
+  for (int i = 0; i < n; ++i)
+    paths << QStringLiteral("/home/user/Music/new/%1 - 新歌.mp3").arg(i, 4, 10, QLatin1Char('0'));
   return paths;
 }
 
@@ -131,8 +133,8 @@ void BM_ImportThroughPicker(benchmark::State& state) {
     HostBridge mainBridge("main", &host), floatingBridge("floating", &host);
     auto main = std::make_unique<MainRoot>(*store, &mainBridge, false);
     auto floating = withFloating ? std::make_unique<MainRoot>(*store, &floatingBridge, true) : nullptr;
-    media::MusicControl* music = media::attachMusic(
-        main.get(), [](media::AudioOutput::Events) { return std::make_unique<SilentOutput>(); });
+    media::MusicControl* music =
+        media::attachMusic(main.get(), [](media::AudioOutput::Events) { return std::make_unique<SilentOutput>(); });
     if (floating) media::attachMusic(floating.get());
     drain();
     bool done = false;

@@ -89,8 +89,8 @@ struct PageWindow {
     root = std::make_unique<MainRoot>(store, nullptr, false);
     tasks::attachTasks(root.get(), store);
     media::attachMusicPage(root.get(), media::attachMusic(root.get(), [](media::AudioOutput::Events) {
-      return std::unique_ptr<media::AudioOutput>(new SilentOutput);
-    }));
+                             return std::unique_ptr<media::AudioOutput>(new SilentOutput);
+                           }));
     // Short enough that the list of 10 scrolls too.
     window.resize(1100, 600);
   }
@@ -125,13 +125,16 @@ struct PageWindow {
   double scroll(int frames) {
     int left = frames;
     QElapsedTimer t;
-    auto conn = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
-      if (--left <= 0) return;
-      const qreal y = list->property("contentY").toReal();
-      const qreal h = list->property("contentHeight").toReal() - list->height();
-      list->setProperty("contentY", h > 0 ? std::fmod(y + 40, h) : 0);
-      window.update();
-    }, Qt::QueuedConnection);
+    auto conn = QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [&] {
+          if (--left <= 0) return;
+          const qreal y = list->property("contentY").toReal();
+          const qreal h = list->property("contentHeight").toReal() - list->height();
+          list->setProperty("contentY", h > 0 ? std::fmod(y + 40, h) : 0);
+          window.update();
+        },
+        Qt::QueuedConnection);
     t.start();
     window.update();
     while (left > 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

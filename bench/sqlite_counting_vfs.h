@@ -72,7 +72,9 @@ class CountingVfs {
       x.xShmLock = [](sqlite3_file* f, int o, int n, int fl) { return in(f)->pMethods->xShmLock(in(f), o, n, fl); };
       x.xShmBarrier = [](sqlite3_file* f) { in(f)->pMethods->xShmBarrier(in(f)); };
       x.xShmUnmap = [](sqlite3_file* f, int d) { return in(f)->pMethods->xShmUnmap(in(f), d); };
-      x.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** pp) { return in(f)->pMethods->xFetch(in(f), o, n, pp); };
+      x.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** pp) {
+        return in(f)->pMethods->xFetch(in(f), o, n, pp);
+      };
       x.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) { return in(f)->pMethods->xUnfetch(in(f), o, p); };
       return x;
     }();

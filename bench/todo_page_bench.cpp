@@ -49,9 +49,12 @@ const char* kNames[] = {"seed", "10k", "50k", "10k_done"};
 
 Json todosOf(Workspace w) {
   switch (w) {
-    case Seed: return repairTodos(Json());
-    case Open10k: return bench::makeMixedTodos(10000, 0.75, kToday);
-    case Open50k: return bench::makeMixedTodos(50000, 0.75, kToday);
+    case Seed:
+      return repairTodos(Json());
+    case Open10k:
+      return bench::makeMixedTodos(10000, 0.75, kToday);
+    case Open50k:
+      return bench::makeMixedTodos(50000, 0.75, kToday);
     case Done10k: {
       Json list = bench::makeMixedTodos(10030, 0, kToday);
       for (int i = 0; i < 30; ++i) {  // a few open ones on today's list
@@ -106,9 +109,9 @@ struct PageScene {
     window->resize(1098, 760);
     QObject::connect(window.get(), &QQuickWindow::frameSwapped, [this] { ++frames; });
     QQmlComponent c(gEngine, QUrl(QStringLiteral("qrc:/Lunobe/Tasks/qml/TodoPage.qml")));
-    page.reset(qobject_cast<QQuickItem*>(
-        c.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model())},
-                                       {QStringLiteral("timer"), QVariant::fromValue(tasks::TasksRoot::of(*root)->focus())}})));
+    page.reset(qobject_cast<QQuickItem*>(c.createWithInitialProperties(
+        {{QStringLiteral("model"), QVariant::fromValue(model())},
+         {QStringLiteral("timer"), QVariant::fromValue(tasks::TasksRoot::of(*root)->focus())}})));
     if (!page) {
       std::fprintf(stderr, "%s\n", qPrintable(c.errorString()));
       return false;

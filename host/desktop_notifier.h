@@ -11,8 +11,7 @@ class DesktopNotifier {
  public:
   using Fallback = std::function<void(const QString& title, const QString& body)>;
   // `service` is the bus name of the notification service.
-  explicit DesktopNotifier(Fallback fallback,
-                           QString service = QStringLiteral("org.freedesktop.Notifications"));
+  explicit DesktopNotifier(Fallback fallback, QString service = QStringLiteral("org.freedesktop.Notifications"));
 
   // Asks the service without waiting; when it is missing or refuses, the
   // fallback shows the notification instead.

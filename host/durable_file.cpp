@@ -49,8 +49,8 @@ QString makeDirectories(const QString& dir) {
 #ifdef Q_OS_WIN
 
 QString writeFileDurably(const QString& path, const QByteArray& bytes, std::optional<qint64> modifiedMs) {
-  HANDLE h = CreateFileW(native(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h =
+      CreateFileW(native(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return lastError();
   if (GetFileType(h) != FILE_TYPE_DISK) {
     CloseHandle(h);
@@ -85,8 +85,7 @@ QString writeFileDurably(const QString& path, const QByteArray& bytes, std::opti
 }
 
 QString replaceFile(const QString& from, const QString& to) {
-  if (!MoveFileExW(native(from).c_str(), native(to).c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  if (!MoveFileExW(native(from).c_str(), native(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return lastError();
   return {};
 }
@@ -130,8 +129,7 @@ QString writeFileDurably(const QString& path, const QByteArray& bytes, std::opti
 }
 
 QString replaceFile(const QString& from, const QString& to) {
-  if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-    return lastError();
+  if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) return lastError();
   // The rename itself lives in the folder; sync it so it survives a power cut.
   QByteArray dir = QFile::encodeName(QFileInfo(to).absolutePath());
   int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -25,8 +25,8 @@ bool hasControlCharacter(const QString& path) {
 QStringList FileScope::userFolders() {
   QStringList out;
   // Audio and music are one folder on every desktop system Qt knows.
-  for (auto loc : {QStandardPaths::MusicLocation, QStandardPaths::DownloadLocation,
-                   QStandardPaths::DocumentsLocation, QStandardPaths::DesktopLocation}) {
+  for (auto loc : {QStandardPaths::MusicLocation, QStandardPaths::DownloadLocation, QStandardPaths::DocumentsLocation,
+                   QStandardPaths::DesktopLocation}) {
     QString p = QStandardPaths::writableLocation(loc);
     if (!p.isEmpty()) out << p;
   }

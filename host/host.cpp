@@ -41,7 +41,6 @@ QIcon appIcon() {
   return *icon;
 }
 
-
 Host::Host(HostOptions options, QObject* parent)
     : QObject(parent),
       options_(std::move(options)),
@@ -232,8 +231,7 @@ void Host::applyRememberedState(Window& w) {
     QSize size = clampSize(def.size, def);
     geometry = QRect(QPoint(0, 0), size);
     if (def.centred) {
-      if (QScreen* screen = QGuiApplication::primaryScreen())
-        geometry.moveCenter(screen->availableGeometry().center());
+      if (QScreen* screen = QGuiApplication::primaryScreen()) geometry.moveCenter(screen->availableGeometry().center());
     }
   }
   // Without a window manager's say, the user cannot resize a fixed window.

@@ -49,12 +49,12 @@ struct HostOptions {
   // Which windows exist (tests leave some out); all four by default.
   QStringList windows = {QStringLiteral("main"), QStringLiteral("floating"), QStringLiteral("reminder"),
                          QStringLiteral("companion")};
-  QString snapshotDir;      // empty: lunobe::snapshotDir()
-  QString localDir;         // window state; empty: lunobe::localDataDir()
-  QStringList importPaths;  // QML import paths of the shared engine
-  bool buildScenes = true;  // false: windows without QML (window logic tests)
-  bool showTray = true;     // false: the tray is built but not put on screen
-  bool startHidden = false; // true: main stays hidden at start, the program waits in the tray
+  QString snapshotDir;                   // empty: lunobe::snapshotDir()
+  QString localDir;                      // window state; empty: lunobe::localDataDir()
+  QStringList importPaths;               // QML import paths of the shared engine
+  bool buildScenes = true;               // false: windows without QML (window logic tests)
+  bool showTray = true;                  // false: the tray is built but not put on screen
+  bool startHidden = false;              // true: main stays hidden at start, the program waits in the tray
   std::shared_ptr<FilePicker> picker;    // default: the system's dialog
   std::optional<QStringList> fileRoots;  // default: the user's folders
   std::function<void(int)> exit;         // default: QCoreApplication::exit

@@ -170,7 +170,8 @@ namespace {
 // pointer itself until the button is released.
 class PointerMove : public QObject {
  public:
-  explicit PointerMove(QWindow* window) : QObject(window), window_(window), offset_(QCursor::pos() - window->position()) {
+  explicit PointerMove(QWindow* window)
+      : QObject(window), window_(window), offset_(QCursor::pos() - window->position()) {
     window->installEventFilter(this);
   }
 
@@ -178,8 +179,10 @@ class PointerMove : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::MouseMove) {
       auto* m = static_cast<QMouseEvent*>(event);
-      if (m->buttons() & Qt::LeftButton) window_->setPosition(m->globalPosition().toPoint() - offset_);
-      else deleteLater();
+      if (m->buttons() & Qt::LeftButton)
+        window_->setPosition(m->globalPosition().toPoint() - offset_);
+      else
+        deleteLater();
     } else if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::Hide) {
       deleteLater();
     }

@@ -46,8 +46,7 @@ bool Host::eventFilter(QObject* watched, QEvent* event) {
 
 void Host::noteWindowChange(Window& w) {
   Qt::WindowStates s = w.view->windowStates();
-  if (!(s & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
-    w.normalGeometry = w.view->geometry();
+  if (!(s & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) w.normalGeometry = w.view->geometry();
   if (started_ && !options_.localDir.isEmpty()) stateTimer_.start();
 }
 

@@ -134,12 +134,15 @@ void restoreHeapStepsAfterFirstFrame(QQuickView* window, QObject* mainRoot) {
   }
   if (!window) return;
   auto done = std::make_shared<bool>(false);
-  QObject::connect(window, &QQuickWindow::frameSwapped, window, [done] {
-    if (*done) return;
-    *done = true;
-    mallopt(M_TOP_PAD, kDefaultTopPad);
-    malloc_trim(0);
-  }, Qt::QueuedConnection);
+  QObject::connect(
+      window, &QQuickWindow::frameSwapped, window,
+      [done] {
+        if (*done) return;
+        *done = true;
+        mallopt(M_TOP_PAD, kDefaultTopPad);
+        malloc_trim(0);
+      },
+      Qt::QueuedConnection);
 #else
   Q_UNUSED(window);
   Q_UNUSED(mainRoot);

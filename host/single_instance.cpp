@@ -88,13 +88,14 @@ SingleInstance::Claim SingleInstance::claim(QString* error) {
     const int e = errno;
     ::close(fd);
     if (e == EWOULDBLOCK) return Claim::Taken;
-    return unavailable(QStringLiteral("the lock file %1 cannot be locked: %2")
-                           .arg(path, QString::fromLocal8Bit(std::strerror(e))));
+    return unavailable(
+        QStringLiteral("the lock file %1 cannot be locked: %2").arg(path, QString::fromLocal8Bit(std::strerror(e))));
   }
   lockFd_ = fd;
   // The pid is only for people looking at the folder.
   const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
-  if (::ftruncate(fd, 0) == 0) [[maybe_unused]] auto written = ::write(fd, pid.constData(), size_t(pid.size()));
+  if (::ftruncate(fd, 0) == 0) [[maybe_unused]]
+    auto written = ::write(fd, pid.constData(), size_t(pid.size()));
 #endif
   // Holding the lock, any socket of that name belongs to a process that died.
   QLocalServer::removeServer(name_);

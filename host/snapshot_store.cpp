@@ -80,7 +80,10 @@ void SnapshotStore::post(std::function<HostResult()> work, HostCallback done) {
   worker_.start([this, work = std::move(work), done = std::move(done)]() mutable {
     HostResult r = work();
     QMetaObject::invokeMethod(
-        this, [done = std::move(done), r = std::move(r)]() mutable { if (done) done(std::move(r)); },
+        this,
+        [done = std::move(done), r = std::move(r)]() mutable {
+          if (done) done(std::move(r));
+        },
         Qt::QueuedConnection);
   });
 }

@@ -35,8 +35,8 @@ void reportStartTimes(QQuickView* window) {
   if (!ok || !window) return;
   struct State {
     std::atomic_bool frameSent{false};
-    std::atomic_bool readySeen{false};   // set on the GUI thread
-    std::atomic_bool readySynced{false}; // the frame being rendered carries it
+    std::atomic_bool readySeen{false};    // set on the GUI thread
+    std::atomic_bool readySynced{false};  // the frame being rendered carries it
     std::atomic_bool readySent{false};
   };
   auto state = std::make_shared<State>();
@@ -65,7 +65,6 @@ void reportStartTimes(QQuickView* window) {
     if (!ready.isValid() || ready.toBool()) state->readySeen = true;
   });
 }
-
 
 void reportFrames() {
 #if defined(Q_OS_UNIX)

@@ -22,7 +22,7 @@ struct WindowDefinition {
   bool resizable;
   bool transparent;
   bool shownWhenCreated;
-  bool decorated;    // frame and title bar
+  bool decorated;  // frame and title bar
   bool alwaysOnTop;
   bool taskbarButton;
   bool shadow;

@@ -49,8 +49,13 @@ inline void presetCachedWeather(Store& store, Json& settings, const char* label,
   settings["liveWeather"] = true;
   settings["weatherLocation"] = Json{{"label", label}, {"latitude", latitude}, {"longitude", 120.16}};
   store.write("lunobe-weather-cache-v1",
-              Json{{"label", label}, {"condition", "晴间多云"}, {"temperature", 23.6}, {"apparentTemperature", 25.2},
-                   {"humidity", 61}, {"weatherCode", 2}, {"updatedAt", "2025-03-01T06:00:00.000Z"}},
+              Json{{"label", label},
+                   {"condition", "晴间多云"},
+                   {"temperature", 23.6},
+                   {"apparentTemperature", 25.2},
+                   {"humidity", 61},
+                   {"weatherCode", 2},
+                   {"updatedAt", "2025-03-01T06:00:00.000Z"}},
               nullptr);
 }
 

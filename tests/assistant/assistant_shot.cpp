@@ -62,7 +62,8 @@ const char* kTodos = R"([
  {"id":6,"title":"预约牙医复查","priority":"low","planDate":"2025-05-14","time":"08:30","status":"action"},
  {"id":7,"title":"报销单据","priority":"low","planDate":"2025-05-12","time":"12:00","status":"action"}
 ])";
-const char* kWeather = R"({"label":"杭州","condition":"多云","temperature":23.6,"apparentTemperature":24.2,"humidity":61,"code":2,"updatedAt":"2025-05-12T01:30:00.000Z"})";
+const char* kWeather =
+    R"({"label":"杭州","condition":"多云","temperature":23.6,"apparentTemperature":24.2,"humidity":61,"code":2,"updatedAt":"2025-05-12T01:30:00.000Z"})";
 
 class ShotSpeech : public SpeechEngine {
  public:
@@ -259,11 +260,12 @@ bool render(QQmlEngine& engine, ShotSpeech& speech, const Scene& s, const QStrin
     r->setCurrentPage(QStringLiteral("assistant"));
     page = r->attachment<AssistantPage>();
     const bool unavailable = s.state == QLatin1String("camera-unavailable");
-    if (s.state == QLatin1String("camera-error")) page->camera()->setSourceFactory([] { return nullptr; });
-    else page->camera()->setSourceFactory([] { return std::make_unique<PictureSource>(cameraPicture()); });
-    page->camera()->setDetectorFactory([unavailable] {
-      return std::unique_ptr<HandDetector>(new PlacedDetector(!unavailable, 0.31, 0.36));
-    });
+    if (s.state == QLatin1String("camera-error"))
+      page->camera()->setSourceFactory([] { return nullptr; });
+    else
+      page->camera()->setSourceFactory([] { return std::make_unique<PictureSource>(cameraPicture()); });
+    page->camera()->setDetectorFactory(
+        [unavailable] { return std::unique_ptr<HandDetector>(new PlacedDetector(!unavailable, 0.31, 0.36)); });
     if (s.state == QLatin1String("no-speech")) page->setSpeechEngine(nullptr);
     source = QUrl(QStringLiteral("qrc:/Lunobe/Core/qml/MainView.qml"));
   }
@@ -276,9 +278,10 @@ bool render(QQmlEngine& engine, ShotSpeech& speech, const Scene& s, const QStrin
     view.setFormat(fmt);
     view.setColor(Qt::transparent);
   }
-  view.setInitialProperties({{QStringLiteral("root"), QVariant::fromValue(root.get())},
-                             {QStringLiteral("bridge"), QVariant::fromValue<QObject*>(nullptr)},
-                             {QStringLiteral("windowLabel"), companion ? QStringLiteral("companion") : QStringLiteral("main")}});
+  view.setInitialProperties(
+      {{QStringLiteral("root"), QVariant::fromValue(root.get())},
+       {QStringLiteral("bridge"), QVariant::fromValue<QObject*>(nullptr)},
+       {QStringLiteral("windowLabel"), companion ? QStringLiteral("companion") : QStringLiteral("main")}});
   view.resize(s.width, s.height);
   view.setSource(source);
   if (view.status() != QQuickView::Ready) {
@@ -299,7 +302,8 @@ bool render(QQmlEngine& engine, ShotSpeech& speech, const Scene& s, const QStrin
     if (st == QLatin1String("listening")) {
       page->setRecognizer(&recognizer);
       page->voice();
-    } else if (st == QLatin1String("speaking") || st == QLatin1String("conversation") || st == QLatin1String("fullscreen")) {
+    } else if (st == QLatin1String("speaking") || st == QLatin1String("conversation") ||
+               st == QLatin1String("fullscreen")) {
       page->ask(QStringLiteral("今天有什么待办"));
       if (st != QLatin1String("speaking")) {
         page->ask(QStringLiteral("现在天气怎么样"));
@@ -315,7 +319,8 @@ bool render(QQmlEngine& engine, ShotSpeech& speech, const Scene& s, const QStrin
     }
     if (st == QLatin1String("camera") || st == QLatin1String("camera-unavailable")) {
       if (!waitFor([&] {
-            auto* pic = view.rootObject()->window()->contentItem()->findChild<QObject*>(QStringLiteral("visionPicture"));
+            auto* pic =
+                view.rootObject()->window()->contentItem()->findChild<QObject*>(QStringLiteral("visionPicture"));
             return pic && pic->property("framesShown").toInt() > 0;
           })) {
         std::fprintf(stderr, "the camera view showed no frame\n");
@@ -324,10 +329,14 @@ bool render(QQmlEngine& engine, ShotSpeech& speech, const Scene& s, const QStrin
     }
     if (st == QLatin1String("camera-unavailable")) page->camera()->pointerMoved(40, 62);
   } else {
-    if (s.mood == QLatin1String("wave")) companion->setRandom([] { return 1; });
-    else if (s.mood == QLatin1String("happy")) companion->setRandom([] { return 2; });
-    else if (s.mood == QLatin1String("thinking")) companion->setRandom([] { return 3; });
-    else companion->setRandom([] { return 0; });
+    if (s.mood == QLatin1String("wave"))
+      companion->setRandom([] { return 1; });
+    else if (s.mood == QLatin1String("happy"))
+      companion->setRandom([] { return 2; });
+    else if (s.mood == QLatin1String("thinking"))
+      companion->setRandom([] { return 3; });
+    else
+      companion->setRandom([] { return 0; });
     if (s.expanded) companion->toggleCard();
     companion->moodTick();
     if (s.expanded && s.mood == QLatin1String("wave")) companion->chat(QStringLiteral("今天还有什么"));

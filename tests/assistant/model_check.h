@@ -14,16 +14,13 @@ inline QString missingModels() {
     for (const QString& f : {palmModelFile(v), landmarkModelFile(v)})
       if (!QFileInfo(dir.filePath(f)).isFile()) missing << f;
   if (missing.isEmpty()) return {};
-  return QStringLiteral("hand models missing in %1 (%2): run scripts/fetch-models")
-      .arg(dir.path(), missing.join(", "));
+  return QStringLiteral("hand models missing in %1 (%2): run scripts/fetch-models").arg(dir.path(), missing.join(", "));
 }
 
-#define REQUIRE_MODELS()                                  \
-  do {                                                    \
-    const QString why = missingModels();                  \
-    QVERIFY2(why.isEmpty(), qPrintable(why));             \
+#define REQUIRE_MODELS()                      \
+  do {                                        \
+    const QString why = missingModels();      \
+    QVERIFY2(why.isEmpty(), qPrintable(why)); \
   } while (0)
 
-inline QString fixture(const QString& name) {
-  return QStringLiteral(LUNOBE_ASSISTANT_FIXTURES "/") + name;
-}
+inline QString fixture(const QString& name) { return QStringLiteral(LUNOBE_ASSISTANT_FIXTURES "/") + name; }

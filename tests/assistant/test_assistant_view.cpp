@@ -40,8 +40,10 @@ class HandSource : public FrameSource {
  public:
   bool refuse = false;
   void start() override {
-    if (refuse) emit failed(QStringLiteral("busy"));
-    else emit opened();
+    if (refuse)
+      emit failed(QStringLiteral("busy"));
+    else
+      emit opened();
   }
   void show(quint64 serial) {
     QImage img(320, 180, QImage::Format_RGB32);
@@ -94,13 +96,16 @@ struct Shell {
     view->setSource(QUrl(QStringLiteral("qrc:/Lunobe/Core/qml/MainView.qml")));
     view->show();
   }
-  QQuickItem* find(const char* name) const { return view->rootObject()->findChild<QQuickItem*>(QString::fromLatin1(name)); }
+  QQuickItem* find(const char* name) const {
+    return view->rootObject()->findChild<QQuickItem*>(QString::fromLatin1(name));
+  }
   QQuickItem* pageView() const {
     auto* loader = find("pageLoader");
     return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
   }
   bool loaded() const {
-    return QTest::qWaitForWindowExposed(view.get()) && QTest::qWaitFor([this] { return find("assistantMessages"); }, 5000);
+    return QTest::qWaitForWindowExposed(view.get()) &&
+           QTest::qWaitFor([this] { return find("assistantMessages"); }, 5000);
   }
 };
 
@@ -137,9 +142,12 @@ class TestAssistantView : public QObject {
 void TestAssistantView::seams_data() {
   QTest::addColumn<QString>("given");  // "registered", "nothing", "camera"
   QTest::addColumn<QString>("error");
-  QTest::newRow("as registered") << "registered" << "";
-  QTest::newRow("without its page") << "nothing" << "Required property page was not initialized";
-  QTest::newRow("a camera as its page") << "camera" << "Could not set initial property page";
+  QTest::newRow("as registered") << "registered"
+                                 << "";
+  QTest::newRow("without its page") << "nothing"
+                                    << "Required property page was not initialized";
+  QTest::newRow("a camera as its page") << "camera"
+                                        << "Could not set initial property page";
 }
 
 void TestAssistantView::seams() {
@@ -150,7 +158,8 @@ void TestAssistantView::seams() {
   const QUrl url = PageRegistry().viewFor(QStringLiteral("assistant"));
   QVERIFY(!url.isEmpty());
   QVariantMap props;
-  if (given != QLatin1String("nothing")) props = PageRegistry().propertiesFor(QStringLiteral("assistant"), f.root.get());
+  if (given != QLatin1String("nothing"))
+    props = PageRegistry().propertiesFor(QStringLiteral("assistant"), f.root.get());
   if (given == QLatin1String("camera"))
     props[QStringLiteral("page")] = QVariant::fromValue(f.root->attachment<AssistantPage>()->camera());
   QStringList warnings;
@@ -177,8 +186,9 @@ void TestAssistantView::askThroughAccessibility() {
   Shell s(engine_);
   QVERIFY(s.loaded());
   QList<Node> nodes = tree(s.view.get());
-  QVERIFY2(find(nodes, QAccessible::StaticText, QStringLiteral("系统已就绪。你可以问我今天的待办、天气，或让我开始专注。")),
-           qPrintable(dump(nodes)));
+  QVERIFY2(
+      find(nodes, QAccessible::StaticText, QStringLiteral("系统已就绪。你可以问我今天的待办、天气，或让我开始专注。")),
+      qPrintable(dump(nodes)));
   for (const char* text : {"SYSTEM READY", "LOCAL INTELLIGENCE / PROTOTYPE", "本地原型", "CONVERSATION",
                            "语音与摄像头仅在你主动点击时启用 · 画面与手势识别都留在本机"})
     QVERIFY2(find(nodes, QAccessible::StaticText, QString::fromUtf8(text)), text);
@@ -197,7 +207,8 @@ void TestAssistantView::askThroughAccessibility() {
   QCOMPARE(s.page->input(), QStringLiteral("今天有什么待办"));
   QVERIFY(press(find(tree(s.view.get()), QAccessible::Button, QStringLiteral("发送"))));
 
-  const QString answer = QStringLiteral("今天还有 3 项待办。优先看这几项：整理今天最重要的三件事、整理本周笔记、晚间复盘。");
+  const QString answer =
+      QStringLiteral("今天还有 3 项待办。优先看这几项：整理今天最重要的三件事、整理本周笔记、晚间复盘。");
   QTRY_VERIFY2(find(nodes = tree(s.view.get()), QAccessible::StaticText, answer), qPrintable(dump(nodes)));
   QVERIFY(find(nodes, QAccessible::StaticText, QStringLiteral("今天有什么待办")));
   QVERIFY(find(nodes, QAccessible::StaticText, QStringLiteral("我")));
@@ -301,7 +312,9 @@ void TestAssistantView::cameraErrors_data() {
   QTest::addColumn<bool>("access");  // the platform offers camera access
   QTest::addColumn<QString>("text");
   QTest::newRow("no camera access") << false << QStringLiteral("当前环境不支持摄像头访问。请在桌面版中使用此功能。");
-  QTest::newRow("refused or busy") << true << QStringLiteral("摄像头没有开启。请检查系统权限，或确认摄像头没有被其他程序占用。");
+  QTest::newRow("refused or busy") << true
+                                   << QStringLiteral(
+                                          "摄像头没有开启。请检查系统权限，或确认摄像头没有被其他程序占用。");
 }
 
 // The error shows under the quick actions; the view does not open.

@@ -35,10 +35,14 @@ class RecordedSource : public FrameSource {
  public:
   bool fail = false;
   void start() override {
-    if (fail) emit failed(QStringLiteral("busy"));
-    else emit opened();
+    if (fail)
+      emit failed(QStringLiteral("busy"));
+    else
+      emit opened();
   }
-  void show(quint64 serial, const QImage& image) { emit frameArrived(CameraFrame{serial, [image] { return image; }}); }
+  void show(quint64 serial, const QImage& image) {
+    emit frameArrived(CameraFrame{serial, [image] { return image; }});
+  }
   void lose() { emit failed(QStringLiteral("unplugged")); }
 };
 
@@ -252,12 +256,12 @@ void TestCameraLoop::grabRulesThroughTheLoop_data() {
   // mirror on, view x = 100 − camera x. Landmarks are floats, which cannot
   // land on 63 exactly, so the left-edge rows first move the panel by mouse
   // to x 64.5 (left edge 62.5).
-  QTest::newRow("2 left of the edge grabs") << true << true << QStringList{"37.5 40 pinch", "47.5 40 pinch"} << 54.5
-                                            << 28.0 << kHeld;
+  QTest::newRow("2 left of the edge grabs")
+      << true << true << QStringList{"37.5 40 pinch", "47.5 40 pinch"} << 54.5 << 28.0 << kHeld;
   QTest::newRow("3 left does not") << true << true << QStringList{"38.5 40 pinch", "48.5 40 pinch"} << 64.5 << 28.0
                                    << kLoose;
-  QTest::newRow("3 above the top grabs") << true << false << QStringList{"30 25 pinch", "30 35 pinch"} << 65.0
-                                         << 38.0 << kHeld;
+  QTest::newRow("3 above the top grabs") << true << false << QStringList{"30 25 pinch", "30 35 pinch"} << 65.0 << 38.0
+                                         << kHeld;
   QTest::newRow("4 above does not") << true << false << QStringList{"30 24 pinch", "30 35 pinch"} << 65.0 << 28.0
                                     << kLoose;
   QTest::newRow("begun outside, moved over: no grab")
@@ -271,16 +275,16 @@ void TestCameraLoop::grabRulesThroughTheLoop_data() {
                                      << kHeld;
   QTest::newRow("hand leaves while holding")
       << true << false << QStringList{"30 40 pinch", "35 45 pinch", "none"} << 60.0 << 33.0 << kLost;
-  QTest::newRow("opening ends the grab")
-      << true << false << QStringList{"30 40 pinch", "35 45 open", "45 45 pinch"} << 65.0 << 28.0 << kLoose;
+  QTest::newRow("opening ends the grab") << true << false << QStringList{"30 40 pinch", "35 45 open", "45 45 pinch"}
+                                         << 65.0 << 28.0 << kLoose;
   QTest::newRow("mirror off: the camera's own x")
       << false << false << QStringList{"70 40 pinch", "60 40 pinch"} << 55.0 << 28.0 << kHeld;
   QTest::newRow("mirror off: the mirrored spot misses")
       << false << false << QStringList{"30 40 pinch", "20 40 pinch"} << 65.0 << 28.0 << kLoose;
   QTest::newRow("a failed detection") << true << false << QStringList{"30 40 pinch", "fail"} << 65.0 << 28.0
                                       << kUnavailable;
-  QTest::newRow("the loop goes on after a failure") << true << false << QStringList{"fail", "30 40 open"} << 65.0
-                                                    << 28.0 << kReady;
+  QTest::newRow("the loop goes on after a failure")
+      << true << false << QStringList{"fail", "30 40 open"} << 65.0 << 28.0 << kReady;
 }
 
 void TestCameraLoop::grabRulesThroughTheLoop() {

@@ -28,11 +28,12 @@ void TestCameraPicture::cover_data() {
   QTest::addColumn<QSizeF>("picture");
   QTest::addColumn<QSizeF>("view");
   QTest::addColumn<QRectF>("source");
-  QTest::newRow("wide frame, window a little taller") << QSizeF(1280, 720) << QSizeF(1380, 860)
-                                                      << QRectF(62.3255813953, 0, 1155.3488372093, 720);
+  QTest::newRow("wide frame, window a little taller")
+      << QSizeF(1280, 720) << QSizeF(1380, 860) << QRectF(62.3255813953, 0, 1155.3488372093, 720);
   QTest::newRow("same shape") << QSizeF(1280, 720) << QSizeF(640, 360) << QRectF(0, 0, 1280, 720);
   QTest::newRow("narrow window") << QSizeF(1280, 720) << QSizeF(420, 900) << QRectF(472, 0, 336, 720);
-  QTest::newRow("tall frame, wide window") << QSizeF(480, 640) << QSizeF(1380, 860) << QRectF(0, 170.4347826087, 480, 299.1304347826);
+  QTest::newRow("tall frame, wide window")
+      << QSizeF(480, 640) << QSizeF(1380, 860) << QRectF(0, 170.4347826087, 480, 299.1304347826);
   QTest::newRow("no frame") << QSizeF() << QSizeF(1380, 860) << QRectF();
   QTest::newRow("no view") << QSizeF(1280, 720) << QSizeF(0, 860) << QRectF();
 }
@@ -66,7 +67,8 @@ void TestCameraPicture::dimmed() {
   const QImage got = dimmedPicture(frame);
   QCOMPARE(got.size(), frame.size());
   const QColor c = got.pixelColor(2, 1);
-  QVERIFY2(std::abs(c.red() - out.red()) <= 1 && std::abs(c.green() - out.green()) <= 1 && std::abs(c.blue() - out.blue()) <= 1,
+  QVERIFY2(std::abs(c.red() - out.red()) <= 1 && std::abs(c.green() - out.green()) <= 1 &&
+               std::abs(c.blue() - out.blue()) <= 1,
            qPrintable(c.name()));
 }
 

@@ -24,7 +24,8 @@ Json sevenToday() {
   Json list = Json::array();
   list.push_back(todo(100, "昨天的", false, "2024-05-11"));
   const char* titles[] = {"一", "二", "三", "四", "五", "六", "七"};
-  for (int i = 0; i < 7; ++i) list.push_back(todo(i + 1, titles[i], i == 1 || i == 3, "2024-05-12", i == 2 ? "" : "09:30"));
+  for (int i = 0; i < 7; ++i)
+    list.push_back(todo(i + 1, titles[i], i == 1 || i == 3, "2024-05-12", i == 2 ? "" : "09:30"));
   list.push_back(todo(200, "明天的", false, "2024-05-13"));
   return list;
 }
@@ -74,10 +75,10 @@ void TestCompanion::chat_data() {
   const QString comfort = QStringLiteral("先慢一点也没关系。深呼吸一下，我们只处理眼前最小的一步。");
   const QString other = QStringLiteral("我现在先会陪你看待办和安排节奏。更复杂的事情，可以打开Lunobe里的智能助手。");
   const QString allDone = QStringLiteral("今天的待办都完成了，休息一下也很好。");
-  QTest::newRow("to-dos, first open of today") << "今天做什么" << sevenToday() << "还剩 5 项。先做“一”怎么样？"
-                                                << Mood::wave;
-  QTest::newRow("to-do rule first, mood from 累") << "今天好累" << sevenToday() << "还剩 5 项。先做“一”怎么样？"
-                                                  << Mood::thinking;
+  QTest::newRow("to-dos, first open of today")
+      << "今天做什么" << sevenToday() << "还剩 5 项。先做“一”怎么样？" << Mood::wave;
+  QTest::newRow("to-do rule first, mood from 累")
+      << "今天好累" << sevenToday() << "还剩 5 项。先做“一”怎么样？" << Mood::thinking;
   QTest::newRow("another day's open to-do is not today's")
       << "任务" << Json::array({todo(1, "昨天的", false, "2024-05-11"), todo(2, "做完了", true)}) << allDone
       << Mood::wave;
@@ -85,8 +86,8 @@ void TestCompanion::chat_data() {
                                              << "还剩 1 项。先做“接着做”怎么样？" << Mood::wave;
   QTest::newRow("greeting") << "你好呀" << sevenToday() << near << Mood::wave;
   QTest::newRow("陪我") << "陪我一会" << sevenToday() << near << Mood::wave;
-  QTest::newRow("greeting before comfort, mood still thinking") << "在吗，我好烦" << sevenToday() << near
-                                                                 << Mood::thinking;
+  QTest::newRow("greeting before comfort, mood still thinking")
+      << "在吗，我好烦" << sevenToday() << near << Mood::thinking;
   QTest::newRow("comfort") << "有点难过" << sevenToday() << comfort << Mood::thinking;
   QTest::newRow("anything else") << "讲个故事" << sevenToday() << other << Mood::wave;
 }

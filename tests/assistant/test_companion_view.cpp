@@ -68,7 +68,9 @@ struct Companion {
   }
   ~Companion() { view.reset(); }
   bool shown() const { return view->status() == QQuickView::Ready && QTest::qWaitForWindowExposed(view.get()); }
-  QQuickItem* find(const char* name) const { return view->rootObject()->findChild<QQuickItem*>(QString::fromLatin1(name)); }
+  QQuickItem* find(const char* name) const {
+    return view->rootObject()->findChild<QQuickItem*>(QString::fromLatin1(name));
+  }
   QRegion mask() const { return view->mask(); }
 };
 
@@ -110,9 +112,12 @@ class TestCompanionView : public QObject {
 void TestCompanionView::seams_data() {
   QTest::addColumn<QString>("given");
   QTest::addColumn<QString>("error");
-  QTest::newRow("its root") << "companion" << "";
-  QTest::newRow("without its root") << "nothing" << "Required property root";
-  QTest::newRow("the main root") << "main" << "Could not set initial property root";
+  QTest::newRow("its root") << "companion"
+                            << "";
+  QTest::newRow("without its root") << "nothing"
+                                    << "Required property root";
+  QTest::newRow("the main root") << "main"
+                                 << "Could not set initial property root";
 }
 
 void TestCompanionView::seams() {
@@ -232,7 +237,8 @@ void TestCompanionView::cardThroughAccessibility() {
   // template reads every button as a push button; the box is checkable.)
   QStringList rows;
   for (const Node& n : nodes)
-    if (n.role == QAccessible::Button && n.state.checkable) rows << n.name + (n.state.checked ? QStringLiteral(" ✓") : QString());
+    if (n.role == QAccessible::Button && n.state.checkable)
+      rows << n.name + (n.state.checked ? QStringLiteral(" ✓") : QString());
   QVERIFY2(rows == (QStringList{"写周报", "买咖啡豆 ✓", "晚间复盘"}), qPrintable(dump(nodes)));
 
   // Ticking the first row completes it in the store.
@@ -251,7 +257,8 @@ void TestCompanionView::cardThroughAccessibility() {
   for (QChar ch : QStringLiteral("今天好累"))
     QTest::sendKeyEvent(QTest::Click, c.view.get(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
   QVERIFY(press(find(tree(c.view.get()), QAccessible::Button, QStringLiteral("发送"))));
-  QTRY_VERIFY(find(nodes = tree(c.view.get()), QAccessible::StaticText, QStringLiteral("还剩 1 项。先做“晚间复盘”怎么样？")));
+  QTRY_VERIFY(
+      find(nodes = tree(c.view.get()), QAccessible::StaticText, QStringLiteral("还剩 1 项。先做“晚间复盘”怎么样？")));
   QCOMPARE(c.root->moodText(), QStringLiteral("thinking"));
   QCOMPARE(c.find("companionChat")->property("text").toString(), QString());
 

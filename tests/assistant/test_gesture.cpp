@@ -27,8 +27,10 @@ PinchLandmarks handAt(double x, double y, bool pinches, bool mirror) {
 
 void run(GestureControl& g, const QList<Step>& steps) {
   for (const Step& s : steps) {
-    if (s.kind == Step::none) g.detection(std::nullopt);
-    else g.detection(handAt(s.x, s.y, s.kind == Step::pinch, g.mirror));
+    if (s.kind == Step::none)
+      g.detection(std::nullopt);
+    else
+      g.detection(handAt(s.x, s.y, s.kind == Step::pinch, g.mirror));
   }
 }
 
@@ -78,26 +80,26 @@ void TestGesture::sequences_data() {
   const auto pinching = GestureState::pinching;
 
   // The grab box reaches 2 beyond the sides and 3 beyond top and bottom, both ends included.
-  QTest::newRow("2 left of the panel grabs") << true << 64.5 << 40.0 << QList<Step>{P(62.5, 50)} << true << 64.5
-                                             << 40.0 << pinching << held;
-  QTest::newRow("3 left of the panel does not") << true << 65.5 << 40.0 << QList<Step>{P(62.5, 50)} << false
-                                                << 65.5 << 40.0 << pinching << loose;
-  QTest::newRow("2 right of the panel grabs") << true << 48.0 << 40.0 << QList<Step>{P(75, 50)} << true << 48.0
-                                              << 40.0 << pinching << held;
+  QTest::newRow("2 left of the panel grabs")
+      << true << 64.5 << 40.0 << QList<Step>{P(62.5, 50)} << true << 64.5 << 40.0 << pinching << held;
+  QTest::newRow("3 left of the panel does not")
+      << true << 65.5 << 40.0 << QList<Step>{P(62.5, 50)} << false << 65.5 << 40.0 << pinching << loose;
+  QTest::newRow("2 right of the panel grabs")
+      << true << 48.0 << 40.0 << QList<Step>{P(75, 50)} << true << 48.0 << 40.0 << pinching << held;
   QTest::newRow("3 right does not") << true << 48.0 << 40.0 << QList<Step>{P(76, 50)} << false << 48.0 << 40.0
                                     << pinching << loose;
-  QTest::newRow("3 above grabs") << true << 50.0 << 40.5 << QList<Step>{P(60, 37.5)} << true << 50.0 << 40.5
-                                 << pinching << held;
+  QTest::newRow("3 above grabs") << true << 50.0 << 40.5 << QList<Step>{P(60, 37.5)} << true << 50.0 << 40.5 << pinching
+                                 << held;
   QTest::newRow("4 above does not") << true << 50.0 << 41.5 << QList<Step>{P(60, 37.5)} << false << 50.0 << 41.5
                                     << pinching << loose;
-  QTest::newRow("3 below grabs") << true << 50.0 << 32.5 << QList<Step>{P(60, 62.5)} << true << 50.0 << 32.5
-                                 << pinching << held;
+  QTest::newRow("3 below grabs") << true << 50.0 << 32.5 << QList<Step>{P(60, 62.5)} << true << 50.0 << 32.5 << pinching
+                                 << held;
   QTest::newRow("3.5 below does not") << true << 50.0 << 32.5 << QList<Step>{P(60, 63)} << false << 50.0 << 32.5
-                                    << pinching << loose;
+                                      << pinching << loose;
 
   // Only the start of a pinch counts.
-  QTest::newRow("pinch begun outside never grabs") << true << 65.0 << 28.0 << QList<Step>{P(20, 50), P(70, 40)}
-                                                   << false << 65.0 << 28.0 << pinching << loose;
+  QTest::newRow("pinch begun outside never grabs")
+      << true << 65.0 << 28.0 << QList<Step>{P(20, 50), P(70, 40)} << false << 65.0 << 28.0 << pinching << loose;
   QTest::newRow("open and pinch again over the panel grabs")
       << true << 65.0 << 28.0 << QList<Step>{P(20, 50), P(70, 40), O(70, 40), P(70, 40)} << true << 65.0 << 28.0
       << pinching << held;
@@ -107,25 +109,24 @@ void TestGesture::sequences_data() {
                                          << false << 55.0 << 33.0 << GestureState::ready << ready;
 
   // Dragging keeps the offset between pinch point and corner.
-  QTest::newRow("drag keeps the grab offset") << true << 65.0 << 28.0 << QList<Step>{P(70, 35), P(50, 50)} << true
-                                              << 45.0 << 43.0 << pinching << held;
-  QTest::newRow("drag clamps at the top left") << true << 65.0 << 28.0 << QList<Step>{P(70, 35), P(0, 0)} << true
-                                               << 3.0 << 13.0 << pinching << held;
-  QTest::newRow("drag clamps at the bottom right") << true << 10.0 << 20.0 << QList<Step>{P(12, 22), P(100, 100)}
-                                                   << true << 72.0 << 66.0 << pinching << held;
-  QTest::newRow("drag back after clamping") << true << 65.0 << 28.0 << QList<Step>{P(70, 35), P(0, 0), P(40, 40)}
-                                            << true << 35.0 << 33.0 << pinching << held;
+  QTest::newRow("drag keeps the grab offset")
+      << true << 65.0 << 28.0 << QList<Step>{P(70, 35), P(50, 50)} << true << 45.0 << 43.0 << pinching << held;
+  QTest::newRow("drag clamps at the top left")
+      << true << 65.0 << 28.0 << QList<Step>{P(70, 35), P(0, 0)} << true << 3.0 << 13.0 << pinching << held;
+  QTest::newRow("drag clamps at the bottom right")
+      << true << 10.0 << 20.0 << QList<Step>{P(12, 22), P(100, 100)} << true << 72.0 << 66.0 << pinching << held;
+  QTest::newRow("drag back after clamping")
+      << true << 65.0 << 28.0 << QList<Step>{P(70, 35), P(0, 0), P(40, 40)} << true << 35.0 << 33.0 << pinching << held;
 
   // The hand leaving the picture drops the grab where the panel is.
-  QTest::newRow("hand lost while grabbing") << true << 65.0 << 28.0 << QList<Step>{P(70, 35), P(60, 40), N()}
-                                            << false << 55.0 << 33.0 << GestureState::lost << lost;
-  QTest::newRow("pinch held through a lost frame is new") << true << 65.0 << 28.0
-                                                          << QList<Step>{P(20, 50), N(), P(70, 40)} << true << 65.0
-                                                          << 28.0 << pinching << held;
+  QTest::newRow("hand lost while grabbing") << true << 65.0 << 28.0 << QList<Step>{P(70, 35), P(60, 40), N()} << false
+                                            << 55.0 << 33.0 << GestureState::lost << lost;
+  QTest::newRow("pinch held through a lost frame is new")
+      << true << 65.0 << 28.0 << QList<Step>{P(20, 50), N(), P(70, 40)} << true << 65.0 << 28.0 << pinching << held;
 
   // Mirror off: the camera's own x.
-  QTest::newRow("mirror off grabs at camera x") << false << 64.5 << 40.0 << QList<Step>{P(62.5, 50)} << true << 64.5
-                                                << 40.0 << pinching << held;
+  QTest::newRow("mirror off grabs at camera x")
+      << false << 64.5 << 40.0 << QList<Step>{P(62.5, 50)} << true << 64.5 << 40.0 << pinching << held;
   QTest::newRow("mirror off drags") << false << 65.0 << 28.0 << QList<Step>{P(70, 35), P(50, 50)} << true << 45.0
                                     << 43.0 << pinching << held;
 }
@@ -169,19 +170,17 @@ void TestGesture::pinchPoint_data() {
 
   QTest::newRow("mirrored") << true << 0.25 << 0.5 << 0.0 << 0.25 << 0.5 << 0.0 << 75.0 << 50.0 << true;
   QTest::newRow("not mirrored") << false << 0.25 << 0.5 << 0.0 << 0.25 << 0.5 << 0.0 << 25.0 << 50.0 << true;
-  QTest::newRow("midpoint") << false << 0.25 << 0.5 << 0.0 << 0.28125 << 0.53125 << 0.0 << 26.5625 << 51.5625
-                            << true;
+  QTest::newRow("midpoint") << false << 0.25 << 0.5 << 0.0 << 0.28125 << 0.53125 << 0.0 << 26.5625 << 51.5625 << true;
   QTest::newRow("clamped low") << true << 1.25 << -0.25 << 0.0 << 1.25 << -0.25 << 0.0 << 0.0 << 0.0 << true;
   QTest::newRow("clamped high") << false << 1.25 << 1.5 << 0.0 << 1.25 << 1.5 << 0.0 << 100.0 << 100.0 << true;
   QTest::newRow("apart in x") << false << 0.4 << 0.5 << 0.0 << 0.5 << 0.5 << 0.0 << 45.0 << 50.0 << false;
   QTest::newRow("close in x and y") << false << 0.4 << 0.5 << 0.0 << 0.44 << 0.53 << 0.0 << 42.0 << 51.5 << true;
-  QTest::newRow("x 0.03 y 0.04 z 0.05 is 0.0707") << false << 0.4 << 0.5 << 0.0 << 0.43 << 0.54 << 0.05 << 41.5
-                                                  << 52.0 << false;
-  QTest::newRow("x 0.03 y 0.04 z 0.03 is 0.0583") << false << 0.4 << 0.5 << 0.0 << 0.43 << 0.54 << 0.03 << 41.5
-                                                  << 52.0 << true;
+  QTest::newRow("x 0.03 y 0.04 z 0.05 is 0.0707")
+      << false << 0.4 << 0.5 << 0.0 << 0.43 << 0.54 << 0.05 << 41.5 << 52.0 << false;
+  QTest::newRow("x 0.03 y 0.04 z 0.03 is 0.0583")
+      << false << 0.4 << 0.5 << 0.0 << 0.43 << 0.54 << 0.03 << 41.5 << 52.0 << true;
   QTest::newRow("depth alone apart") << false << 0.5 << 0.5 << -0.04 << 0.5 << 0.5 << 0.04 << 50.0 << 50.0 << false;
-  QTest::newRow("just below threshold") << false << 0.5 << 0.5 << 0.0 << 0.5645 << 0.5 << 0.0 << 53.225 << 50.0
-                                        << true;
+  QTest::newRow("just below threshold") << false << 0.5 << 0.5 << 0.0 << 0.5645 << 0.5 << 0.0 << 53.225 << 50.0 << true;
   QTest::newRow("just above threshold") << false << 0.5 << 0.5 << 0.0 << 0.5655 << 0.5 << 0.0 << 53.275 << 50.0
                                         << false;
 }
@@ -280,8 +279,7 @@ void TestGesture::throttle() {
   QFETCH(QList<QList<double>>, frames);
   QFETCH(QList<bool>, taken);
   DetectionThrottle t;
-  for (int i = 0; i < frames.size(); ++i)
-    QCOMPARE(t.take(frames[i][0] != 0, frames[i][1], frames[i][2]), taken[i]);
+  for (int i = 0; i < frames.size(); ++i) QCOMPARE(t.take(frames[i][0] != 0, frames[i][1], frames[i][2]), taken[i]);
 }
 
 void TestGesture::mouse() {

@@ -148,8 +148,8 @@ void TestHandLandmarker::pixelFormats() {
   QImage img = load("handSrc.jpg");
   DetectionResult ref = full_->detectImage(img.convertToFormat(QImage::Format_RGBX8888));
   QVERIFY(ref.hand);
-  for (QImage::Format f : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB888,
-                           QImage::Format_RGBA8888}) {
+  for (QImage::Format f :
+       {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB888, QImage::Format_RGBA8888}) {
     DetectionResult r = full_->detectImage(img.convertToFormat(f));
     QVERIFY2(r.hand, qPrintable(QString("format %1").arg(int(f))));
     for (int k : {0, kThumbTip, kIndexTip}) {

@@ -102,8 +102,8 @@ void TestModelLoading::brokenFolder_data() {
   QTest::addColumn<QString>("which");  // palm or landmark
   QTest::addColumn<QString>("damage");
   for (const char* which : {"palm", "landmark"}) {
-    for (const char* damage : {"missing", "empty", "cut in half", "cut to 1000 bytes", "a JPEG picture",
-                               "the other model", "a directory"})
+    for (const char* damage :
+         {"missing", "empty", "cut in half", "cut to 1000 bytes", "a JPEG picture", "the other model", "a directory"})
       QTest::addRow("%s %s", which, damage) << QString(which) << QString(damage);
   }
 }
@@ -154,8 +154,7 @@ void TestModelLoading::environmentOverride() {
 
 void TestModelLoading::truncated_data() {
   QTest::addColumn<int>("length");  // negative: that many bytes off the end
-  for (int n : {0, 3, 4, 7, 8, 12, 16, 24, 32, 64, 256, 4096, 65536, 1 << 20, -4096, -16})
-    QTest::addRow("%d", n) << n;
+  for (int n : {0, 3, 4, 7, 8, 12, 16, 24, 32, 64, 256, 4096, 65536, 1 << 20, -4096, -16}) QTest::addRow("%d", n) << n;
 }
 
 void TestModelLoading::truncated() {
@@ -212,8 +211,8 @@ void TestModelLoading::damaged() {
       ++refused;
     }
   }
-  qInfo("damaged %s files: %d rejected by the reader, %d refused by the builder, %d built", qPrintable(model),
-        rejected, refused, built);
+  qInfo("damaged %s files: %d rejected by the reader, %d refused by the builder, %d built", qPrintable(model), rejected,
+        refused, built);
   QVERIFY(rejected > 0);
 }
 

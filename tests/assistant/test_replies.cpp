@@ -23,8 +23,8 @@ namespace {
 const QString kNoWeather = QStringLiteral("天气还没有连接。你可以先在设置里开启实时天气并选择位置。");
 const QString kAllDone = QStringLiteral("今天的待办已经全部完成，可以安心休息一下。");
 const QString kFocusIdle = QStringLiteral("我已经为你准备好专注计时，点击下方“开始专注”即可开始。");
-const QString kDefault =
-    QStringLiteral("这是本地助手原型。目前我能读取Lunobe里的待办、专注状态与实时天气；接入模型 API 后，就能继续处理更开放的问题。");
+const QString kDefault = QStringLiteral(
+    "这是本地助手原型。目前我能读取Lunobe里的待办、专注状态与实时天气；接入模型 API 后，就能继续处理更开放的问题。");
 
 Json fiveOpen() {
   // One done among them, first in the list, and one of another day: all open ones count.
@@ -86,8 +86,8 @@ void TestReplies::rules_data() {
             "weatherCode":2,"updatedAt":"2024-05-12T01:00:00.000Z"})");
   const Json null(nullptr);
 
-  QTest::newRow("weather first, even with 今天") << "今天天气怎么样" << fiveOpen() << idle << weather
-                                               << "杭州现在晴间多云，22度，体感0度，湿度63%。";
+  QTest::newRow("weather first, even with 今天")
+      << "今天天气怎么样" << fiveOpen() << idle << weather << "杭州现在晴间多云，22度，体感0度，湿度63%。";
   QTest::newRow("温度") << "温度" << none << idle << weather << "杭州现在晴间多云，22度，体感0度，湿度63%。";
   QTest::newRow("no snapshot") << "天气" << none << idle << null << kNoWeather;
   QTest::newRow("snapshot that is not one") << "天气" << none << idle << J(R"({"label":"x"})") << kNoWeather;
@@ -102,7 +102,8 @@ void TestReplies::rules_data() {
   QTest::newRow("focus idle") << "开始番茄" << none << idle << null << kFocusIdle;
   QTest::newRow("focus running") << "计时" << none << running << null << "专注计时正在进行。当前阶段是专注。";
   QTest::newRow("break running") << "专注" << none << resting << null << "专注计时正在进行。当前阶段是休息。";
-  QTest::newRow("hello in capitals") << "HELLO there" << none << idle << null << "我在。小助已就绪，今天也会安静地协助你。";
+  QTest::newRow("hello in capitals") << "HELLO there" << none << idle << null
+                                     << "我在。小助已就绪，今天也会安静地协助你。";
   QTest::newRow("hello mixed") << "hElLo" << none << idle << null << "我在。小助已就绪，今天也会安静地协助你。";
   QTest::newRow("在吗") << "在吗" << none << idle << null << "我在。小助已就绪，今天也会安静地协助你。";
   QTest::newRow("default") << "讲个笑话" << fiveOpen() << running << weather << kDefault;

@@ -55,22 +55,32 @@ class TestDateTimePicker : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("done");
     QTest::addColumn<QString>("stage");
-    QTest::newRow("date from empty") << "date" << "" << QStringList{"day:2025-05-14"} << "2025-05-14" << true << "date";
+    QTest::newRow("date from empty") << "date"
+                                     << "" << QStringList{"day:2025-05-14"} << "2025-05-14" << true << "date";
     QTest::newRow("date in the next month")
-        << "date" << "2025-05-30" << QStringList{"month:1", "day:2025-06-03"} << "2025-06-03" << true << "date";
-    QTest::newRow("date from a part typed") << "date" << "2025-0" << QStringList{"day:2025-05-01"} << "2025-05-01" << true << "date";
-    QTest::newRow("time: hour, then minute") << "time" << "" << QStringList{"hour:7", "minute:45"} << "07:45" << true << "time";
-    QTest::newRow("time: an hour keeps the minute") << "time" << "18:30" << QStringList{"hour:9"} << "09:30" << false << "time";
+        << "date"
+        << "2025-05-30" << QStringList{"month:1", "day:2025-06-03"} << "2025-06-03" << true << "date";
+    QTest::newRow("date from a part typed")
+        << "date"
+        << "2025-0" << QStringList{"day:2025-05-01"} << "2025-05-01" << true << "date";
+    QTest::newRow("time: hour, then minute") << "time"
+                                             << "" << QStringList{"hour:7", "minute:45"} << "07:45" << true << "time";
+    QTest::newRow("time: an hour keeps the minute") << "time"
+                                                    << "18:30" << QStringList{"hour:9"} << "09:30" << false << "time";
     QTest::newRow("date-time: day then time")
-        << "datetime-local" << "" << QStringList{"day:2025-05-13", "hour:8", "minute:15"} << "2025-05-13 08:15" << true << "time";
+        << "datetime-local"
+        << "" << QStringList{"day:2025-05-13", "hour:8", "minute:15"} << "2025-05-13 08:15" << true << "time";
     QTest::newRow("date-time: a day alone takes the next hour")
-        << "datetime-local" << "" << QStringList{"day:2025-05-13"} << "2025-05-13 10:00" << false << "time";
+        << "datetime-local"
+        << "" << QStringList{"day:2025-05-13"} << "2025-05-13 10:00" << false << "time";
     QTest::newRow("date-time keeps its time for a new day")
-        << "datetime-local" << "2025-05-12T17:30" << QStringList{"day:2025-05-16"} << "2025-05-16 17:30" << false << "time";
+        << "datetime-local"
+        << "2025-05-12T17:30" << QStringList{"day:2025-05-16"} << "2025-05-16 17:30" << false << "time";
     QTest::newRow("date-time typed with a space")
-        << "datetime-local" << "2025-05-12 17:30" << QStringList{"minute:0"} << "2025-05-12 17:00" << true << "date";
-    QTest::newRow("date-time minute without a day")
-        << "datetime-local" << "" << QStringList{"minute:30"} << "" << false << "date";
+        << "datetime-local"
+        << "2025-05-12 17:30" << QStringList{"minute:0"} << "2025-05-12 17:00" << true << "date";
+    QTest::newRow("date-time minute without a day") << "datetime-local"
+                                                    << "" << QStringList{"minute:30"} << "" << false << "date";
   }
   void picks() {
     QFETCH(QString, kind);

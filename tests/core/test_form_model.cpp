@@ -13,20 +13,17 @@ QVariantMap field(const QString& name, QVariantMap extra = {}) {
   return extra;
 }
 
-QVariantMap when(const QString& name, const QString& value) {
-  return {{"name", name}, {"value", value}};
-}
+QVariantMap when(const QString& name, const QString& value) { return {{"name", name}, {"value", value}}; }
 
 QVariantList statusForm() {
-  return {field("title", {{"value", "A"}, {"required", true}}),
-          field("status", {{"type", "select"},
-                           {"value", "todo"},
-                           {"options", QVariantList{QVariantMap{{"value", "todo"}, {"label", "待办"}},
-                                                    QVariantMap{{"value", "waiting"}, {"label", "等待"}}}}}),
-          field("followUpAt", {{"type", "datetime-local"},
-                               {"required", true},
-                               {"visibleWhen", when("status", "waiting")}}),
-          field("waitingFor", {{"visibleWhen", when("status", "waiting")}})};
+  return {
+      field("title", {{"value", "A"}, {"required", true}}),
+      field("status", {{"type", "select"},
+                       {"value", "todo"},
+                       {"options", QVariantList{QVariantMap{{"value", "todo"}, {"label", "待办"}},
+                                                QVariantMap{{"value", "waiting"}, {"label", "等待"}}}}}),
+      field("followUpAt", {{"type", "datetime-local"}, {"required", true}, {"visibleWhen", when("status", "waiting")}}),
+      field("waitingFor", {{"visibleWhen", when("status", "waiting")}})};
 }
 
 }  // namespace
@@ -74,12 +71,24 @@ class TestFormModel : public QObject {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("followUpAt");
     QTest::addColumn<QString>("blocking");
-    QTest::newRow("empty title") << "" << "2025-03-04T09:30" << "title";
-    QTest::newRow("blank title is not empty") << " " << "2025-03-04T09:30" << "";
-    QTest::newRow("empty date-time") << "A" << "" << "followUpAt";
-    QTest::newRow("incomplete date-time") << "A" << "2025-03-04T9:30" << "followUpAt";
-    QTest::newRow("first in order") << "" << "" << "title";
-    QTest::newRow("all filled") << "A" << "2025-03-04T09:30" << "";
+    QTest::newRow("empty title") << ""
+                                 << "2025-03-04T09:30"
+                                 << "title";
+    QTest::newRow("blank title is not empty") << " "
+                                              << "2025-03-04T09:30"
+                                              << "";
+    QTest::newRow("empty date-time") << "A"
+                                     << ""
+                                     << "followUpAt";
+    QTest::newRow("incomplete date-time") << "A"
+                                          << "2025-03-04T9:30"
+                                          << "followUpAt";
+    QTest::newRow("first in order") << ""
+                                    << ""
+                                    << "title";
+    QTest::newRow("all filled") << "A"
+                                << "2025-03-04T09:30"
+                                << "";
   }
   void requiredShownBlocks() {
     QFETCH(QString, title);
@@ -103,19 +112,45 @@ class TestFormModel : public QObject {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("submitted");
-    QTest::newRow("text kept as typed") << "text" << " a " << " a ";
-    QTest::newRow("date") << "date" << "2025-03-04" << "2025-03-04";
-    QTest::newRow("partial date") << "date" << "2025-3-4" << "";
-    QTest::newRow("time") << "time" << "09:05" << "09:05";
-    QTest::newRow("partial time") << "time" << "9:05" << "";
-    QTest::newRow("date-time") << "datetime-local" << "2025-03-04T09:05" << "2025-03-04T09:05";
-    QTest::newRow("date-time typed with a space") << "datetime-local" << "2025-03-04 09:05" << "2025-03-04T09:05";
-    QTest::newRow("date-time without its hour digit") << "datetime-local" << "2025-03-04 9:05" << "";
-    QTest::newRow("no such day") << "date" << "2025-02-30" << "";
-    QTest::newRow("leap day") << "date" << "2024-02-29" << "2024-02-29";
-    QTest::newRow("no such hour") << "time" << "24:00" << "";
-    QTest::newRow("no such minute in a date-time") << "datetime-local" << "2025-03-04T09:60" << "";
-    QTest::newRow("textarea") << "textarea" << "a\nb" << "a\nb";
+    QTest::newRow("text kept as typed") << "text"
+                                        << " a "
+                                        << " a ";
+    QTest::newRow("date") << "date"
+                          << "2025-03-04"
+                          << "2025-03-04";
+    QTest::newRow("partial date") << "date"
+                                  << "2025-3-4"
+                                  << "";
+    QTest::newRow("time") << "time"
+                          << "09:05"
+                          << "09:05";
+    QTest::newRow("partial time") << "time"
+                                  << "9:05"
+                                  << "";
+    QTest::newRow("date-time") << "datetime-local"
+                               << "2025-03-04T09:05"
+                               << "2025-03-04T09:05";
+    QTest::newRow("date-time typed with a space") << "datetime-local"
+                                                  << "2025-03-04 09:05"
+                                                  << "2025-03-04T09:05";
+    QTest::newRow("date-time without its hour digit") << "datetime-local"
+                                                      << "2025-03-04 9:05"
+                                                      << "";
+    QTest::newRow("no such day") << "date"
+                                 << "2025-02-30"
+                                 << "";
+    QTest::newRow("leap day") << "date"
+                              << "2024-02-29"
+                              << "2024-02-29";
+    QTest::newRow("no such hour") << "time"
+                                  << "24:00"
+                                  << "";
+    QTest::newRow("no such minute in a date-time") << "datetime-local"
+                                                   << "2025-03-04T09:60"
+                                                   << "";
+    QTest::newRow("textarea") << "textarea"
+                              << "a\nb"
+                              << "a\nb";
   }
   void controlValues() {
     QFETCH(QString, type);
@@ -136,14 +171,22 @@ class TestFormModel : public QObject {
     QTest::addColumn<int>("maxLength");
     QTest::addColumn<QString>("typing");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("text takes anything") << "text" << "" << 32767 << "a b/c" << true;
-    QTest::newRow("date takes digits and dashes") << "date" << "YYYY-MM-DD" << 10 << "2025-0" << true;
-    QTest::newRow("date refuses letters") << "date" << "YYYY-MM-DD" << 10 << "2025-0a" << false;
-    QTest::newRow("time takes a colon") << "time" << "HH:MM" << 5 << "09:3" << true;
-    QTest::newRow("time refuses a dash") << "time" << "HH:MM" << 5 << "09-3" << false;
-    QTest::newRow("date-time takes a space") << "datetime-local" << "YYYY-MM-DD HH:MM" << 16 << "2025-03-04 09" << true;
-    QTest::newRow("date-time takes a T") << "datetime-local" << "YYYY-MM-DD HH:MM" << 16 << "2025-03-04T09" << true;
-    QTest::newRow("date-time refuses a slash") << "datetime-local" << "YYYY-MM-DD HH:MM" << 16 << "2025/03" << false;
+    QTest::newRow("text takes anything") << "text"
+                                         << "" << 32767 << "a b/c" << true;
+    QTest::newRow("date takes digits and dashes") << "date"
+                                                  << "YYYY-MM-DD" << 10 << "2025-0" << true;
+    QTest::newRow("date refuses letters") << "date"
+                                          << "YYYY-MM-DD" << 10 << "2025-0a" << false;
+    QTest::newRow("time takes a colon") << "time"
+                                        << "HH:MM" << 5 << "09:3" << true;
+    QTest::newRow("time refuses a dash") << "time"
+                                         << "HH:MM" << 5 << "09-3" << false;
+    QTest::newRow("date-time takes a space") << "datetime-local"
+                                             << "YYYY-MM-DD HH:MM" << 16 << "2025-03-04 09" << true;
+    QTest::newRow("date-time takes a T") << "datetime-local"
+                                         << "YYYY-MM-DD HH:MM" << 16 << "2025-03-04T09" << true;
+    QTest::newRow("date-time refuses a slash") << "datetime-local"
+                                               << "YYYY-MM-DD HH:MM" << 16 << "2025/03" << false;
   }
   void kindRules() {
     QFETCH(QString, type);
@@ -202,7 +245,7 @@ class TestFormModel : public QObject {
     const QVariantList options{QVariantMap{{"value", "calm"}, {"label", "平静"}},
                                QVariantMap{{"value", "happy"}, {"label", "开心"}}};
     form.setFieldMaps(QVariantList{field("mood", {{"type", "select"}, {"value", "gone"}, {"options", options}}),
-                    field("empty", {{"type", "select"}})});
+                                   field("empty", {{"type", "select"}})});
     form.begin();
     QCOMPARE(form.optionIndex("mood"), 0);
     QCOMPARE(form.collect().value("mood").toString(), QStringLiteral("calm"));

@@ -55,7 +55,8 @@ class TestJson : public QObject {
         auto sig = [](std::string t) {
           std::string d;
           size_t e = t.find_first_of("eE");
-          for (char c : t.substr(0, e)) if (std::isdigit(static_cast<unsigned char>(c))) d += c;
+          for (char c : t.substr(0, e))
+            if (std::isdigit(static_cast<unsigned char>(c))) d += c;
           while (!d.empty() && d.front() == '0') d.erase(d.begin());
           while (!d.empty() && d.back() == '0') d.pop_back();
           return d;
@@ -77,7 +78,10 @@ class TestJson : public QObject {
   }
 
   void invalidUtf8IsReplacedNeverThrows() {
-    std::string bad = "a\xff" "b\xed\xa0\x80" "c";
+    std::string bad =
+        "a\xff"
+        "b\xed\xa0\x80"
+        "c";
     QCOMPARE(QString::fromStdString(stringify(Json(bad))), QString::fromUtf8("\"a\uFFFDb\uFFFD\uFFFD\uFFFDc\""));
     auto parsed = tryParse("\"x\xc3\"");
     QVERIFY(parsed.has_value());
@@ -100,14 +104,17 @@ class TestJson : public QObject {
     QTest::newRow("huge integer") << QByteArray("123456789012345678901234567890") << "1.2345678901234568e+29";
     QTest::newRow("largest unsigned") << QByteArray("18446744073709551615") << "18446744073709551615";
     QTest::newRow("negative zero") << QByteArray("-0") << "0";
-    QTest::newRow("escapes") << QByteArray(R"("\"\\\/\b\f\n\r\t\u0041\u00e9\u4e2d")") << "\"\\\"\\\\/\\b\\f\\n\\r\\tAé中\"";
+    QTest::newRow("escapes") << QByteArray(R"("\"\\\/\b\f\n\r\t\u0041\u00e9\u4e2d")")
+                             << "\"\\\"\\\\/\\b\\f\\n\\r\\tAé中\"";
     QTest::newRow("surrogate pair") << QByteArray(R"("\ud83d\ude00")") << "\"😀\"";
-    QTest::newRow("lone surrogates") << QByteArray(R"(["\ud83d","\ude00x","\ud83d\u0041"])") << "[\"\uFFFD\",\"\uFFFDx\",\"\uFFFDA\"]";
+    QTest::newRow("lone surrogates") << QByteArray(R"(["\ud83d","\ude00x","\ud83d\u0041"])")
+                                     << "[\"\uFFFD\",\"\uFFFDx\",\"\uFFFDA\"]";
     QTest::newRow("invalid UTF-8 in a string") << QByteArray("\"a\xff\xc3\"") << "\"a\uFFFD\uFFFD\"";
     QTest::newRow("NUL escape") << QByteArray(R"("a\u0000b")") << "\"a\\u0000b\"";
-    for (const char* bad : {"", " ", "[1,]", "{\"a\":1,}", "01", "1.", ".5", "+1", "-", "1e", "1e+", "tru", "nul",
-                            "[1 2]", "1 2", "{a:1}", "{\"a\" 1}", "\"tab\there\"", "\"\\x\"", "\"\\u12\"", "\"open",
-                            "[", "{", "]", "\xff", "NaN", "Infinity", "'x'"})
+    for (const char* bad : {"",    " ",     "[1,]",      "{\"a\":1,}",    "01",      "1.",        ".5",
+                            "+1",  "-",     "1e",        "1e+",           "tru",     "nul",       "[1 2]",
+                            "1 2", "{a:1}", "{\"a\" 1}", "\"tab\there\"", "\"\\x\"", "\"\\u12\"", "\"open",
+                            "[",   "{",     "]",         "\xff",          "NaN",     "Infinity",  "'x'"})
       QTest::newRow(qPrintable(QString("bad: ") + QString::fromLatin1(bad))) << QByteArray(bad) << "-";
   }
   void parsesAsJsonParse() {
@@ -127,10 +134,14 @@ class TestJson : public QObject {
     std::mt19937 rng(7);
     std::function<Json(int)> make = [&](int depth) -> Json {
       switch (rng() % (depth > 4 ? 5 : 7)) {
-        case 0: return Json(nullptr);
-        case 1: return Json(bool(rng() % 2));
-        case 2: return Json(int64_t(rng()) - int64_t(rng()) * 4096);
-        case 3: return Json(double(int(rng() % 100000)) / 64.0 - 300.0);
+        case 0:
+          return Json(nullptr);
+        case 1:
+          return Json(bool(rng() % 2));
+        case 2:
+          return Json(int64_t(rng()) - int64_t(rng()) * 4096);
+        case 3:
+          return Json(double(int(rng() % 100000)) / 64.0 - 300.0);
         case 4: {
           std::string s;
           for (int i = rng() % 12; i > 0; --i) s += "a\"\\\n\x01é中😀/"[rng() % 13];
@@ -168,8 +179,9 @@ class TestJson : public QObject {
     QVERIFY(!tryParse(std::string(1000000, '[')));  // cut short as well
 
     // A document loses only the field that is too deep.
-    std::string doc = "{\"notes\":" + nested(100000) + ",\"todos\":[{\"id\":1}],\"diaries\":" +
-                      nested(kMaxJsonDepth - 1, "{}") + "}";  // exactly at the limit
+    std::string doc = "{\"notes\":" + nested(100000) +
+                      ",\"todos\":[{\"id\":1}],\"diaries\":" + nested(kMaxJsonDepth - 1, "{}") +
+                      "}";  // exactly at the limit
     int cut = -1;
     auto d = tryParseDocument(doc, kMaxJsonDepth, &cut);
     QVERIFY(d);
@@ -188,9 +200,17 @@ class TestJson : public QObject {
   void truthiness_data() {
     QTest::addColumn<QString>("json");
     QTest::addColumn<bool>("truthy");
-    for (auto [j, t] : std::initializer_list<std::pair<const char*, bool>>{
-             {"false", false}, {"null", false}, {"0", false}, {"0.0", false}, {"\"\"", false},
-             {"true", true}, {"-1", true}, {"\"0\"", true}, {"[]", true}, {"{}", true}, {"0.5", true}})
+    for (auto [j, t] : std::initializer_list<std::pair<const char*, bool>>{{"false", false},
+                                                                           {"null", false},
+                                                                           {"0", false},
+                                                                           {"0.0", false},
+                                                                           {"\"\"", false},
+                                                                           {"true", true},
+                                                                           {"-1", true},
+                                                                           {"\"0\"", true},
+                                                                           {"[]", true},
+                                                                           {"{}", true},
+                                                                           {"0.5", true}})
       QTest::newRow(j) << QString(j) << t;
   }
   void truthiness() {

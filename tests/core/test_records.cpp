@@ -30,9 +30,10 @@ QString expand(QString text) {
 
 // A repaired to-do with every field at its default but the id and the title.
 QString plainTodo(const QString& id, const QString& title = "\"未命名待办\"") {
-  return QString("{\"id\":%1,\"title\":%2,\"description\":\"\",\"priority\":\"medium\",\"planDate\":\"@TODAY@\","
-                 "\"time\":\"18:00\",\"status\":\"action\",\"followUpSent\":false,\"reminderSent\":false,"
-                 "\"completed\":false}")
+  return QString(
+             "{\"id\":%1,\"title\":%2,\"description\":\"\",\"priority\":\"medium\",\"planDate\":\"@TODAY@\","
+             "\"time\":\"18:00\",\"status\":\"action\",\"followUpSent\":false,\"reminderSent\":false,"
+             "\"completed\":false}")
       .arg(id, title);
 }
 
@@ -156,8 +157,7 @@ class TestRecords : public QObject {
          R"("showOnboarding":false,"displayName":"abcdefghijklmno","textSize":"large","liveWeather":false,)"
          R"("weatherLocation":null,"companionEnabled":true,"companionName":"😀😀😀😀😀😀",)"
          R"("assistantName":"小助手"})"},
-        {"settings: a cut through a surrogate pair", repairSettings,
-         R"({"displayName":"a😀😀😀😀😀😀😀😀"})",
+        {"settings: a cut through a surrogate pair", repairSettings, R"({"displayName":"a😀😀😀😀😀😀😀😀"})",
          R"({"notifications":true,"reminderSound":true,"trayWhenActive":true,"rememberFloating":true,)"
          R"("showOnboarding":true,"displayName":"a😀😀😀😀😀😀😀\ufffd","textSize":"comfortable","liveWeather":false,)"
          R"("weatherLocation":null,"companionEnabled":false,"companionName":"小栖","assistantName":"贾维斯"})"},
@@ -196,8 +196,8 @@ class TestRecords : public QObject {
          R"("path":"/m/e.mp3","sessionOnly":"yes"}])"},
 
         // Workflows.
-        {"workflows: current form unchanged", repairWorkflows,
-         R"([{"id":"w","nodes":"anything","junk":[1]},5])", R"([{"id":"w","nodes":"anything","junk":[1]},5])"},
+        {"workflows: current form unchanged", repairWorkflows, R"([{"id":"w","nodes":"anything","junk":[1]},5])",
+         R"([{"id":"w","nodes":"anything","junk":[1]},5])"},
         {"workflows: not a list", repairWorkflows, R"({"nodes":[]})", seedFlows},
         {"workflows: null", repairWorkflows, "null", seedFlows},
     });
@@ -215,10 +215,9 @@ class TestRecords : public QObject {
         J(R"([{"id":3,"type":"判断","title":"A","note":"n","x":10,"y":"top","extra":1},{"title":null},null])"));
     QCOMPARE(out.size(), size_t(1));
     Json expected = seedWorkflow();
-    expected["nodes"] = J(
-        R"([{"id":"3","type":"判断","title":"A","note":"n","x":10,"y":"top"},)"
-        R"({"id":"1","type":"步骤","title":"节点","note":"","x":20,"y":20},)"
-        R"({"id":"2","type":"步骤","title":"节点","note":"","x":20,"y":20}])");
+    expected["nodes"] = J(R"([{"id":"3","type":"判断","title":"A","note":"n","x":10,"y":"top"},)"
+                          R"({"id":"1","type":"步骤","title":"节点","note":"","x":20,"y":20},)"
+                          R"({"id":"2","type":"步骤","title":"节点","note":"","x":20,"y":20}])");
     QCOMPARE(S(out[0]), S(expected));
     QCOMPARE(out[0]["edges"].size(), size_t(5));
 
@@ -238,9 +237,20 @@ class TestRecords : public QObject {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     std::vector<Json> corpus = {
-        Json(), Json(true), Json(0), Json(-1), Json(1e308), Json(nan), Json(inf),
-        Json(std::numeric_limits<int64_t>::min()), Json(std::numeric_limits<uint64_t>::max()),
-        Json(""), Json("text"), Json(std::string("\xff\xfe bad utf-8")), Json::array(), Json::object(),
+        Json(),
+        Json(true),
+        Json(0),
+        Json(-1),
+        Json(1e308),
+        Json(nan),
+        Json(inf),
+        Json(std::numeric_limits<int64_t>::min()),
+        Json(std::numeric_limits<uint64_t>::max()),
+        Json(""),
+        Json("text"),
+        Json(std::string("\xff\xfe bad utf-8")),
+        Json::array(),
+        Json::object(),
         J(R"([[[[[[1]]]]],{"a":{"b":{"c":[null]}}},"",0,true,{},[]])"),
         J(R"({"id":{},"title":[],"nodes":null,"remaining":{},"displayName":{"x":1}})"),
         J(R"([{"nodes":[]}])"),
@@ -249,8 +259,8 @@ class TestRecords : public QObject {
         J(R"({"displayName":"a😀😀😀😀😀😀😀😀","companionName":"        x","assistantName":"\u3000a\u3000"})"),
     };
     // NaN and infinities can only come from memory; put them where every repair looks.
-    for (const char* key : {"id", "remaining", "endAt", "completedSessions", "duration", "notifications",
-                            "liveWeather", "title", "path", "content", "x"}) {
+    for (const char* key : {"id", "remaining", "endAt", "completedSessions", "duration", "notifications", "liveWeather",
+                            "title", "path", "content", "x"}) {
       corpus.push_back(Json{{key, nan}});
       corpus.push_back(Json::array({Json{{key, -inf}}}));
     }
@@ -353,13 +363,15 @@ class TestRecords : public QObject {
   void completionToggle() {
     Json t = J(R"({"id":1,"title":"x","completed":false,"note":"kept","completedAt":"old"})");
     Json done = setCompleted(t, true);
-    QCOMPARE(S(done),
-             QString(R"({"id":1,"title":"x","completed":true,"completedAt":"2025-02-28T16:30:00.123Z","note":"kept"})"));
+    QCOMPARE(
+        S(done),
+        QString(R"({"id":1,"title":"x","completed":true,"completedAt":"2025-02-28T16:30:00.123Z","note":"kept"})"));
     QCOMPARE(S(setCompleted(done, false)), QString(R"({"id":1,"title":"x","completed":false,"note":"kept"})"));
     // The toggle of a repaired to-do stays repaired.
     Json seed = seedTodos()[0];
     QCOMPARE(S(repairTodos(Json::array({setCompleted(seed, true)}))[0]), S(setCompleted(seed, true)));
-    QCOMPARE(S(setCompleted(J(R"({"id":2})"), true)), QString(R"({"id":2,"completed":true,"completedAt":"2025-02-28T16:30:00.123Z"})"));
+    QCOMPARE(S(setCompleted(J(R"({"id":2})"), true)),
+             QString(R"({"id":2,"completed":true,"completedAt":"2025-02-28T16:30:00.123Z"})"));
   }
 
   void clocks_data() {
@@ -367,15 +379,24 @@ class TestRecords : public QObject {
     QTest::addColumn<QString>("plain");
     QTest::addColumn<QString>("safe");
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    QTest::newRow("mm:ss") << 870.0 << "14:30" << "14:30";
-    QTest::newRow("many minutes") << 6000.0 << "100:00" << "100:00";
-    QTest::newRow("floored") << 59.9 << "00:59" << "00:59";
-    QTest::newRow("zero") << 0.0 << "00:00" << "00:00";
-    QTest::newRow("negative") << -5.0 << "00:00" << "00:00";
-    QTest::newRow("small negative floors below zero") << -0.5 << "00:00" << "00:00";
-    QTest::newRow("nan") << nan << "00:00" << "00:00";
-    QTest::newRow("infinite") << double(INFINITY) << "00:00" << "00:00";
-    QTest::newRow("one hour") << 3599.0 << "59:59" << "59:59";
+    QTest::newRow("mm:ss") << 870.0 << "14:30"
+                           << "14:30";
+    QTest::newRow("many minutes") << 6000.0 << "100:00"
+                                  << "100:00";
+    QTest::newRow("floored") << 59.9 << "00:59"
+                             << "00:59";
+    QTest::newRow("zero") << 0.0 << "00:00"
+                          << "00:00";
+    QTest::newRow("negative") << -5.0 << "00:00"
+                              << "00:00";
+    QTest::newRow("small negative floors below zero") << -0.5 << "00:00"
+                                                      << "00:00";
+    QTest::newRow("nan") << nan << "00:00"
+                         << "00:00";
+    QTest::newRow("infinite") << double(INFINITY) << "00:00"
+                              << "00:00";
+    QTest::newRow("one hour") << 3599.0 << "59:59"
+                              << "59:59";
   }
   void clocks() {
     QFETCH(double, seconds);
@@ -395,13 +416,20 @@ class TestRecords : public QObject {
   void baseNames_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
-    QTest::newRow("windows") << "C:\\a\\b.song.mp3" << "b.song";
-    QTest::newRow("posix") << "/home/u/音乐/晴天.flac" << "晴天";
-    QTest::newRow("mixed") << "a/b\\c.d/e" << "e";
-    QTest::newRow("bare") << "x" << "x";
-    QTest::newRow("dot file") << ".bashrc" << "";
-    QTest::newRow("trailing dot") << "dir/name." << "name";
-    QTest::newRow("trailing slash") << "dir/" << "";
+    QTest::newRow("windows") << "C:\\a\\b.song.mp3"
+                             << "b.song";
+    QTest::newRow("posix") << "/home/u/音乐/晴天.flac"
+                           << "晴天";
+    QTest::newRow("mixed") << "a/b\\c.d/e"
+                           << "e";
+    QTest::newRow("bare") << "x"
+                          << "x";
+    QTest::newRow("dot file") << ".bashrc"
+                              << "";
+    QTest::newRow("trailing dot") << "dir/name."
+                                  << "name";
+    QTest::newRow("trailing slash") << "dir/"
+                                    << "";
   }
   void baseNames() {
     QFETCH(QString, path);
@@ -411,7 +439,8 @@ class TestRecords : public QObject {
 
   void blobSources() {
     QCOMPARE(S(withoutBlobSource(J(R"({"id":"a","src":"blob:x","path":"p"})"))), QString(R"({"id":"a","path":"p"})"));
-    QCOMPARE(S(withoutBlobSource(J(R"({"id":"a","src":"cache:blob:x"})"))), QString(R"({"id":"a","src":"cache:blob:x"})"));
+    QCOMPARE(S(withoutBlobSource(J(R"({"id":"a","src":"cache:blob:x"})"))),
+             QString(R"({"id":"a","src":"cache:blob:x"})"));
     QCOMPARE(S(withoutBlobSource(J(R"({"id":"a","src":5})"))), QString(R"({"id":"a","src":5})"));
     QCOMPARE(S(withoutBlobSource(J("7"))), QString("7"));
   }
@@ -424,34 +453,42 @@ class TestRecords : public QObject {
 
   void seedsAreExactAndRepaired() {
     Json todos = seedTodos();
-    QCOMPARE(S(todos[0]), QString(R"({"id":1,"title":"整理今天最重要的三件事","description":"先完成重要且真正推动进度的事情",)"
-                                  R"("priority":"high","planDate":"2025-03-01","time":"10:30","status":"action",)"
-                                  R"("followUpSent":false,"reminderSent":false,"completed":false})"));
+    QCOMPARE(S(todos[0]),
+             QString(R"({"id":1,"title":"整理今天最重要的三件事","description":"先完成重要且真正推动进度的事情",)"
+                     R"("priority":"high","planDate":"2025-03-01","time":"10:30","status":"action",)"
+                     R"("followUpSent":false,"reminderSent":false,"completed":false})"));
     QCOMPARE(S(repairTodos(todos)), S(todos));
 
     Json notes = seedNotes();
     QCOMPARE(notes.size(), size_t(3));
-    QCOMPARE(qs(notes[0]["content"]),
-             QString("知识不是收集，而是建立连接。\n\n今天准备重新整理 [[项目构想]]，并把可以执行的部分拆进 [[本周计划]]。\n\n"
-                     "## 原则\n\n- 记录真正会再次使用的信息\n- 每篇笔记只表达一个主要观点\n- 用链接代替重复复制"));
-    QCOMPARE(S(notes[2]), QString(R"({"id":3,"title":"本周计划","folder":"计划","content":"## 本周重点\n\n1. 明确核心需求\n)"
-                                  R"(2. 完成交互原型\n3. 建立本地数据层\n\n来自 [[个人知识系统]]","updated":"昨天"})"));
+    QCOMPARE(
+        qs(notes[0]["content"]),
+        QString(
+            "知识不是收集，而是建立连接。\n\n今天准备重新整理 [[项目构想]]，并把可以执行的部分拆进 [[本周计划]]。\n\n"
+            "## 原则\n\n- 记录真正会再次使用的信息\n- 每篇笔记只表达一个主要观点\n- 用链接代替重复复制"));
+    QCOMPARE(S(notes[2]),
+             QString(R"({"id":3,"title":"本周计划","folder":"计划","content":"## 本周重点\n\n1. 明确核心需求\n)"
+                     R"(2. 完成交互原型\n3. 建立本地数据层\n\n来自 [[个人知识系统]]","updated":"昨天"})"));
     QCOMPARE(qs(notes[1]["updated"]), QString("12 分钟前"));
 
-    QCOMPARE(S(seedBoards()),
-             QString(R"([{"id":"board-default","title":"想法草稿 01","elements":[],"updatedAt":"2025-02-28T16:30:00.123Z"}])"));
+    QCOMPARE(
+        S(seedBoards()),
+        QString(
+            R"([{"id":"board-default","title":"想法草稿 01","elements":[],"updatedAt":"2025-02-28T16:30:00.123Z"}])"));
 
     Json flows = seedWorkflows();
     QCOMPARE(S(repairWorkflows(flows)), S(flows));
     const Json& flow = flows[0];
     QCOMPARE(flow["nodes"].size(), size_t(5));
-    QCOMPARE(S(flow["nodes"][2]), QString(R"({"id":"decision","type":"判断","title":"值得现在做吗？","note":"成本与价值","x":51,"y":46})"));
+    QCOMPARE(S(flow["nodes"][2]),
+             QString(R"({"id":"decision","type":"判断","title":"值得现在做吗？","note":"成本与价值","x":51,"y":46})"));
     QCOMPARE(S(flow["edges"][3]), QString(R"({"id":"edge-4","source":"decision","target":"end"})"));
     QCOMPARE(S(flow["edges"][4]), QString(R"({"id":"edge-5","source":"action","target":"end","isDefault":true})"));
     QCOMPARE(qs(flow["updatedAt"]), QString("2025-02-28T16:30:00.123Z"));
 
-    QCOMPARE(S(focusDefaults()), QString(R"({"mode":"focus","transitionMode":"manual","awaitingTransition":false,)"
-                                         R"("running":false,"remaining":1500,"endAt":null,"completedSessions":0,"focusMinutes":0})"));
+    QCOMPARE(S(focusDefaults()),
+             QString(R"({"mode":"focus","transitionMode":"manual","awaitingTransition":false,)"
+                     R"("running":false,"remaining":1500,"endAt":null,"completedSessions":0,"focusMinutes":0})"));
     QCOMPARE(S(repairFocus(focusDefaults())), S(focusDefaults()));
     Json legacy = seedFocus(Json(12), Json(300));
     QCOMPARE(S(legacy["completedSessions"]), QString("12"));
@@ -459,10 +496,11 @@ class TestRecords : public QObject {
     QCOMPARE(S(seedFocus(Json(), Json("300"))), S(focusDefaults()));
 
     QCOMPARE(S(repairSettings(settingsDefaults())), S(settingsDefaults()));
-    QCOMPARE(S(settingsDefaults()),
-             QString(R"({"notifications":true,"reminderSound":true,"trayWhenActive":true,"rememberFloating":true,)"
-                     R"("showOnboarding":true,"displayName":"Lunobe","textSize":"comfortable","liveWeather":false,)"
-                     R"("weatherLocation":null,"companionEnabled":false,"companionName":"小栖","assistantName":"贾维斯"})"));
+    QCOMPARE(
+        S(settingsDefaults()),
+        QString(R"({"notifications":true,"reminderSound":true,"trayWhenActive":true,"rememberFloating":true,)"
+                R"("showOnboarding":true,"displayName":"Lunobe","textSize":"comfortable","liveWeather":false,)"
+                R"("weatherLocation":null,"companionEnabled":false,"companionName":"小栖","assistantName":"贾维斯"})"));
   }
 
   void areaTable() {

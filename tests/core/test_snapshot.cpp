@@ -47,20 +47,28 @@ class TestSnapshot : public QObject {
   void loadRules_data() {
     QTest::addColumn<QString>("snapshot");
     QTest::addColumn<QString>("expected");  // area index → value, as JSON
-    QTest::newRow("not a map") << "[1,2]" << "{}";
-    QTest::newRow("theme from legacy field") << R"({"theme":"light"})" << R"({"0":"light"})";
-    QTest::newRow("themeMode wins") << R"({"themeMode":"dark","theme":"light"})" << R"({"0":"dark"})";
-    QTest::newRow("empty texts ignored") << R"({"themeMode":"","themeStyle":""})" << "{}";
-    QTest::newRow("empty boards kept from key") << R"({"boards":[]})" << "{}";
+    QTest::newRow("not a map") << "[1,2]"
+                               << "{}";
+    QTest::newRow("theme from legacy field") << R"({"theme":"light"})"
+                                             << R"({"0":"light"})";
+    QTest::newRow("themeMode wins") << R"({"themeMode":"dark","theme":"light"})"
+                                    << R"({"0":"dark"})";
+    QTest::newRow("empty texts ignored") << R"({"themeMode":"","themeStyle":""})"
+                                         << "{}";
+    QTest::newRow("empty boards kept from key") << R"({"boards":[]})"
+                                                << "{}";
     QTest::newRow("empty lists replace") << R"({"notes":[],"todos":[],"tracks":[],"musicPlaylists":[]})"
                                          << R"({"2":[],"4":[],"7":[],"8":[]})";
     QTest::newRow("workflows preferred") << R"({"workflows":[{"id":"w","nodes":[]}],"workflow":[{"id":"x"}]})"
                                          << R"({"6":[{"id":"w","nodes":[]}]})";
-    QTest::newRow("play mode checked") << R"({"musicPlayMode":"party","activePlaylistId":3})" << "{}";
+    QTest::newRow("play mode checked") << R"({"musicPlayMode":"party","activePlaylistId":3})"
+                                       << "{}";
     QTest::newRow("play mode kept") << R"({"musicPlayMode":"repeat-one","activePlaylistId":"p1"})"
                                     << R"({"9":"p1","10":"repeat-one"})";
-    QTest::newRow("empty diaries map present") << R"({"diaries":{}})" << R"({"3":{}})";
-    QTest::newRow("false focus absent") << R"({"focus":false,"settings":0})" << "{}";
+    QTest::newRow("empty diaries map present") << R"({"diaries":{}})"
+                                               << R"({"3":{}})";
+    QTest::newRow("false focus absent") << R"({"focus":false,"settings":0})"
+                                        << "{}";
   }
   void loadRules() {
     QFETCH(QString, snapshot);
@@ -75,7 +83,8 @@ class TestSnapshot : public QObject {
   }
 
   void loadRulesRepairAndLegacyWorkflow() {
-    auto m = asMap(lunobe::loadRules(J(R"({"todos":[null,{"title":"x"}],"workflow":[{"id":"a"},{"title":"b"}], "focus":{"remaining":-1},"settings":{"displayName":"  名字  "},"diaries":{"2025-01-01":"旧"}})")));
+    auto m = asMap(lunobe::loadRules(J(
+        R"({"todos":[null,{"title":"x"}],"workflow":[{"id":"a"},{"title":"b"}], "focus":{"remaining":-1},"settings":{"displayName":"  名字  "},"diaries":{"2025-01-01":"旧"}})")));
     QCOMPARE(m[Todos].size(), size_t(1));
     JCOMPARE(m[Todos][0]["priority"], "medium");
     QCOMPARE(m[Workflows].size(), size_t(1));
@@ -101,7 +110,8 @@ class TestSnapshot : public QObject {
     AreaValues a;
     for (auto& v : a) v = std::make_shared<const Json>(Json::array());
     a[ThemeMode] = std::make_shared<const Json>("dark");
-    a[Tracks] = std::make_shared<const Json>(J(R"([{"id":"t1","src":"blob:x","path":"/m/a.mp3"}, {"id":"t2","sessionOnly":true,"path":"/m/b.mp3"},{"id":"t3","src":"file:m/c.mp3"}])"));
+    a[Tracks] = std::make_shared<const Json>(J(
+        R"([{"id":"t1","src":"blob:x","path":"/m/a.mp3"}, {"id":"t2","sessionOnly":true,"path":"/m/b.mp3"},{"id":"t3","src":"file:m/c.mp3"}])"));
     a[Focus] = std::make_shared<const Json>(focusDefaults());
     std::string text = buildSnapshotText(a, nowIso());
     Json value = buildSnapshot(a, nowIso());
@@ -114,7 +124,6 @@ class TestSnapshot : public QObject {
     QCOMPARE((--parsed.end()).key(), std::string("updatedAt"));
   }
 
-
   // Long lists are written in parallel runs and unchanged areas reuse their
   // earlier text: the result must still equal one plain serialization, and a
   // new value in an area must never come out as the old text.
@@ -122,7 +131,8 @@ class TestSnapshot : public QObject {
     AreaValues a;
     for (auto& v : a) v = std::make_shared<const Json>(Json::array());
     Json todos = Json::array();
-    for (int i = 0; i < 1000; ++i) todos.push_back(Json{{"id", i}, {"title", "事 " + std::to_string(i)}, {"x", i * 0.5}});
+    for (int i = 0; i < 1000; ++i)
+      todos.push_back(Json{{"id", i}, {"title", "事 " + std::to_string(i)}, {"x", i * 0.5}});
     a[Todos] = std::make_shared<const Json>(todos);
     std::string first = buildSnapshotText(a, "t");
     QCOMPARE(first, stringify(buildSnapshot(a, "t")));
@@ -204,8 +214,8 @@ class TestSnapshot : public QObject {
     JCOMPARE(root.area(Notes)->value()[0]["title"], "只在快照里");
     JCOMPARE(*fresh.value("lunobe-notes-v2"), root.area(Notes)->value());
     QCOMPARE(root.themeStyle(), QString("cyber"));
-    JCOMPARE(*fresh.value("lunobe-volume"), Json(0.68));        // not in the snapshot
-    JCOMPARE(*fresh.value("lunobe-selected-note"), Json(1));    // read before the snapshot arrived
+    JCOMPARE(*fresh.value("lunobe-volume"), Json(0.68));      // not in the snapshot
+    JCOMPARE(*fresh.value("lunobe-selected-note"), Json(1));  // read before the snapshot arrived
   }
 
   // At start the snapshot replaces the areas only when it is at least as new
@@ -318,8 +328,8 @@ class TestSnapshot : public QObject {
   void deepAreaInSnapshotLoadsTheRest() {
     Store store;
     FakeHost host;
-    host.state = R"({"version":7,"themeStyle":"cyber","notes":)" + std::string(100000, '[') +
-                 std::string(100000, ']') + R"(,"todos":[{"title":"深处之外"}]})";
+    host.state = R"({"version":7,"themeStyle":"cyber","notes":)" + std::string(100000, '[') + std::string(100000, ']') +
+                 R"(,"todos":[{"title":"深处之外"}]})";
     HostBridge bridge("main", &host);
     MainRoot root(store, &bridge, false);
     QSignalSpy loaded(&root, &MainRoot::snapshotLoadedChanged);
@@ -344,7 +354,8 @@ class TestSnapshot : public QObject {
     if (!state.isNull()) host.state = state.toStdString();
     host.loadError = error;
     HostBridge bridge("main", &host);
-    if (!state.isEmpty() || !error.isEmpty()) QTest::ignoreMessage(QtWarningMsg, QRegularExpression("无法读取Lunobe本地快照.*"));
+    if (!state.isEmpty() || !error.isEmpty())
+      QTest::ignoreMessage(QtWarningMsg, QRegularExpression("无法读取Lunobe本地快照.*"));
     MainRoot root(store, &bridge, false);
     QSignalSpy saved(&root, &MainRoot::snapshotSaved);
     QVERIFY(saved.wait(3000));  // saving starts anyway, from the keys

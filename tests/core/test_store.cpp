@@ -39,7 +39,8 @@ void rawInsert(const QString& path, const char* key, const char* text) {
 Json makeList(int n) {
   Json list = Json::array();
   for (int i = 0; i < n; ++i)
-    list.push_back(Json{{"id", 1700000000000LL + i}, {"title", "待办 " + std::to_string(i)}, {"completed", i % 4 == 0}});
+    list.push_back(
+        Json{{"id", 1700000000000LL + i}, {"title", "待办 " + std::to_string(i)}, {"completed", i % 4 == 0}});
   return list;
 }
 
@@ -145,7 +146,8 @@ class TestStore : public QObject {
     JCOMPARE(readStored(s, "nullkey", Json(7)), Json(nullptr));
 
     // The persisted value falls back to its default and writes it over the bad text.
-    PersistedValue todos(s, A, "lunobe-todos-v2", [] { return seedTodos(); }, repairTodos);
+    PersistedValue todos(
+        s, A, "lunobe-todos-v2", [] { return seedTodos(); }, repairTodos);
     QCOMPARE(todos.value().size(), size_t(3));
     s.flush();
     Store again;
@@ -288,15 +290,40 @@ class TestStore : public QObject {
     const std::vector<Edit> edits = {
         {"first write", [](Json&) {}},
         {"one element changes", [](Json& l) { l[57]["completed"] = true; }},
-        {"insert at the front", [](Json& l) { l.insert(l.begin(), Json{{"id", -1}}); }},
-        {"append two", [](Json& l) { l.push_back(Json{{"id", -2}}); l.push_back(Json("text")); }},
+        {"insert at the front",
+         [](Json& l) {
+           l.insert(l.begin(), Json{{"id", -1}});
+         }},
+        {"append two",
+         [](Json& l) {
+           l.push_back(Json{{"id", -2}});
+           l.push_back(Json("text"));
+         }},
         {"remove from the middle", [](Json& l) { l.erase(l.begin() + 100); }},
-        {"move first to last", [](Json& l) { Json f = l[0]; l.erase(l.begin()); l.push_back(f); }},
-        {"change first and last", [](Json& l) { l[0] = 0; l[l.size() - 1] = nullptr; }},
-        {"shrink to a short list", [](Json& l) { l = Json::array({1, 2}); }},
+        {"move first to last",
+         [](Json& l) {
+           Json f = l[0];
+           l.erase(l.begin());
+           l.push_back(f);
+         }},
+        {"change first and last",
+         [](Json& l) {
+           l[0] = 0;
+           l[l.size() - 1] = nullptr;
+         }},
+        {"shrink to a short list",
+         [](Json& l) {
+           l = Json::array({1, 2});
+         }},
         {"grow again", [](Json& l) { l = makeList(64); }},
-        {"become a map", [](Json& l) { l = Json{{"a", 1}}; }},
-        {"a list of two large elements", [](Json& l) { l = Json::array({std::string(300000, 'x'), "y"}); }},
+        {"become a map",
+         [](Json& l) {
+           l = Json{{"a", 1}};
+         }},
+        {"a list of two large elements",
+         [](Json& l) {
+           l = Json::array({std::string(300000, 'x'), "y"});
+         }},
         {"its small element changes", [](Json& l) { l[1] = "z"; }},
         {"empty list", [](Json& l) { l = Json::array(); }},
     };
@@ -346,8 +373,10 @@ class TestStore : public QObject {
 
   void persistedValueFollowsThroughRepair() {
     Store s;
-    PersistedValue inA(s, A, "lunobe-focus-v2", [] { return focusDefaults(); }, repairFocus);
-    PersistedValue inB(s, B, "lunobe-focus-v2", [] { return focusDefaults(); }, repairFocus);
+    PersistedValue inA(
+        s, A, "lunobe-focus-v2", [] { return focusDefaults(); }, repairFocus);
+    PersistedValue inB(
+        s, B, "lunobe-focus-v2", [] { return focusDefaults(); }, repairFocus);
     JCOMPARE(*s.value("lunobe-focus-v2"), focusDefaults());
     QSignalSpy spyB(&inB, &PersistedValue::changed);
 
@@ -386,9 +415,12 @@ class TestStore : public QObject {
     };
     Store s;
     int c, d;
-    PersistedValue inA(s, A, "lunobe-todos-v2", [] { return seedTodos(); }, counting);
-    PersistedValue inB(s, B, "lunobe-todos-v2", [] { return seedTodos(); }, counting);
-    PersistedValue inC(s, &c, "lunobe-todos-v2", [] { return seedTodos(); }, counting);
+    PersistedValue inA(
+        s, A, "lunobe-todos-v2", [] { return seedTodos(); }, counting);
+    PersistedValue inB(
+        s, B, "lunobe-todos-v2", [] { return seedTodos(); }, counting);
+    PersistedValue inC(
+        s, &c, "lunobe-todos-v2", [] { return seedTodos(); }, counting);
     QCOMPARE(inB.shared(), inA.shared());
     QCOMPARE(inC.shared(), inA.shared());
     repairs = 0;
@@ -401,7 +433,8 @@ class TestStore : public QObject {
     QCOMPARE(inC.shared(), inA.shared());
     JCOMPARE(inC.value()[1]["completed"], true);
     // A root made later reads the stored value, already repaired.
-    PersistedValue inD(s, &d, "lunobe-todos-v2", [] { return seedTodos(); }, counting);
+    PersistedValue inD(
+        s, &d, "lunobe-todos-v2", [] { return seedTodos(); }, counting);
     QCOMPARE(repairs, 0);
     QCOMPARE(inD.shared(), inA.shared());
 

@@ -34,11 +34,26 @@ class TestTheme : public QObject {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("drawnStyle");
     QTest::addColumn<QString>("drawnMode");
-    QTest::newRow("unknown style") << "neon" << "light" << "tech" << "light";
-    QTest::newRow("empty style") << "" << "dark" << "tech" << "dark";
-    QTest::newRow("unknown mode") << "cyber" << "dim" << "cyber" << "dark";
-    QTest::newRow("case matters") << "Literary" << "LIGHT" << "tech" << "dark";
-    QTest::newRow("known") << "literary" << "light" << "literary" << "light";
+    QTest::newRow("unknown style") << "neon"
+                                   << "light"
+                                   << "tech"
+                                   << "light";
+    QTest::newRow("empty style") << ""
+                                 << "dark"
+                                 << "tech"
+                                 << "dark";
+    QTest::newRow("unknown mode") << "cyber"
+                                  << "dim"
+                                  << "cyber"
+                                  << "dark";
+    QTest::newRow("case matters") << "Literary"
+                                  << "LIGHT"
+                                  << "tech"
+                                  << "dark";
+    QTest::newRow("known") << "literary"
+                           << "light"
+                           << "literary"
+                           << "light";
   }
   void unknownValuesFallBack() {
     QFETCH(QString, style);
@@ -59,16 +74,15 @@ class TestTheme : public QObject {
     QTest::addColumn<QColor>("surface");
     QTest::addColumn<QColor>("line");
     QTest::addColumn<QColor>("accentSoft");
-    QTest::newRow("tech dark") << "tech" << "dark" << QColor(0x0b, 0x0c, 0x11)
-                               << QColor(0x18, 0x19, 0x22, 0xbd) << QColor(255, 255, 255, 0x13)
-                               << QColor(0x8d, 0x7c, 0xf8, 0x24);
-    QTest::newRow("cyber light") << "cyber" << "light" << QColor(0xed, 0xf7, 0xf7)
-                                 << QColor(255, 255, 255, 0xc7) << QColor(0, 0x6f, 0x73, 0x1a)
-                                 << QColor(0, 0x8f, 0x92, 0x17);
-    QTest::newRow("literary light") << "literary" << "light" << QColor(0xee, 0xe8, 0xdc)
-                                    << QColor(0xff, 0xfc, 0xf5, 0xcc)
-                                    << QColor(0x4c, 0x39, 0x28, 0x17)
-                                    << QColor(0x9c, 0x62, 0x44, 0x1a);
+    QTest::newRow("tech dark") << "tech"
+                               << "dark" << QColor(0x0b, 0x0c, 0x11) << QColor(0x18, 0x19, 0x22, 0xbd)
+                               << QColor(255, 255, 255, 0x13) << QColor(0x8d, 0x7c, 0xf8, 0x24);
+    QTest::newRow("cyber light") << "cyber"
+                                 << "light" << QColor(0xed, 0xf7, 0xf7) << QColor(255, 255, 255, 0xc7)
+                                 << QColor(0, 0x6f, 0x73, 0x1a) << QColor(0, 0x8f, 0x92, 0x17);
+    QTest::newRow("literary light") << "literary"
+                                    << "light" << QColor(0xee, 0xe8, 0xdc) << QColor(0xff, 0xfc, 0xf5, 0xcc)
+                                    << QColor(0x4c, 0x39, 0x28, 0x17) << QColor(0x9c, 0x62, 0x44, 0x1a);
   }
   void exactColours() {
     QFETCH(QString, style);
@@ -91,8 +105,7 @@ class TestTheme : public QObject {
     QTest::addColumn<int>("radius");
     QTest::newRow("tech") << "tech" << QColor(0x55, 0xc8, 0xb2) << QColor(0xe6, 0x7b, 0x89) << 16;
     QTest::newRow("cyber") << "cyber" << QColor(0x55, 0xff, 0xe4) << QColor(0xff, 0x55, 0x7a) << 9;
-    QTest::newRow("literary") << "literary" << QColor(0x8c, 0xa5, 0x84) << QColor(0xc6, 0x78, 0x72)
-                              << 13;
+    QTest::newRow("literary") << "literary" << QColor(0x8c, 0xa5, 0x84) << QColor(0xc6, 0x78, 0x72) << 13;
   }
   void mintDangerRadiusFollowOnlyTheStyle() {
     QFETCH(QString, style);
@@ -119,8 +132,7 @@ class TestTheme : public QObject {
     QCOMPARE(techLight.patternKind, QStringLiteral("dots"));
     QCOMPARE(techLight.patternColor, QColor(0x1e, 0x1e, 0x2a, 0x0b));
     // The literary light column repeats the dark one's shadow and pattern.
-    QCOMPARE(Theme::palette(u"literary", u"light").shadows,
-             Theme::palette(u"literary", u"dark").shadows);
+    QCOMPARE(Theme::palette(u"literary", u"light").shadows, Theme::palette(u"literary", u"dark").shadows);
     QCOMPARE(Theme::palette(u"literary", u"light").patternColor, QColor(0xf1, 0xe8, 0xda, 0x07));
 
     Theme theme;
@@ -153,7 +165,7 @@ class TestTheme : public QObject {
     Theme theme;
     theme.applyTextSize(size);
     const QList<int> got{theme.readableText(), theme.readableSmallText(), theme.floatingLabel(),
-                         theme.floatingTask(),  theme.floatingMeta(),      theme.floatingTimer()};
+                         theme.floatingTask(), theme.floatingMeta(),      theme.floatingTimer()};
     QCOMPARE(got, expected);
   }
 

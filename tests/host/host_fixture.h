@@ -45,9 +45,7 @@ struct HostFixture {
     if (!ok) qWarning() << "start failed:" << error;
     return *host;
   }
-  Host& start(QStringList windows = {"main", "floating", "reminder", "companion"}) {
-    return start(options(windows));
-  }
+  Host& start(QStringList windows = {"main", "floating", "reminder", "companion"}) { return start(options(windows)); }
 };
 
 // Runs one command and waits for its answer. `answeredEarly` tells whether

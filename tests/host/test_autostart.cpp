@@ -167,17 +167,28 @@ void AutostartTest::unwritableFolderFails() {
 void AutostartTest::execQuoting_data() {
   QTest::addColumn<QString>("arg");
   QTest::addColumn<QString>("quoted");
-  QTest::newRow("plain") << "/usr/bin/lunobe" << "/usr/bin/lunobe";
-  QTest::newRow("flag") << "--hidden" << "--hidden";
-  QTest::newRow("space") << "/home/a b/lunobe" << "\"/home/a b/lunobe\"";
-  QTest::newRow("dollar") << "/opt/$HOME/lunobe" << "\"/opt/\\$HOME/lunobe\"";
-  QTest::newRow("double quote") << "/opt/\"x\"/lunobe" << "\"/opt/\\\"x\\\"/lunobe\"";
-  QTest::newRow("backtick") << "/opt/`id`" << "\"/opt/\\`id\\`\"";
-  QTest::newRow("backslash") << "/opt/a\\b" << "\"/opt/a\\\\b\"";
-  QTest::newRow("single quote") << "/opt/it's" << "\"/opt/it's\"";
-  QTest::newRow("semicolon") << "/opt/a;b" << "\"/opt/a;b\"";
-  QTest::newRow("Chinese") << "/home/用户/lunobe" << "/home/用户/lunobe";
-  QTest::newRow("empty") << "" << "\"\"";
+  QTest::newRow("plain") << "/usr/bin/lunobe"
+                         << "/usr/bin/lunobe";
+  QTest::newRow("flag") << "--hidden"
+                        << "--hidden";
+  QTest::newRow("space") << "/home/a b/lunobe"
+                         << "\"/home/a b/lunobe\"";
+  QTest::newRow("dollar") << "/opt/$HOME/lunobe"
+                          << "\"/opt/\\$HOME/lunobe\"";
+  QTest::newRow("double quote") << "/opt/\"x\"/lunobe"
+                                << "\"/opt/\\\"x\\\"/lunobe\"";
+  QTest::newRow("backtick") << "/opt/`id`"
+                            << "\"/opt/\\`id\\`\"";
+  QTest::newRow("backslash") << "/opt/a\\b"
+                             << "\"/opt/a\\\\b\"";
+  QTest::newRow("single quote") << "/opt/it's"
+                                << "\"/opt/it's\"";
+  QTest::newRow("semicolon") << "/opt/a;b"
+                             << "\"/opt/a;b\"";
+  QTest::newRow("Chinese") << "/home/用户/lunobe"
+                           << "/home/用户/lunobe";
+  QTest::newRow("empty") << ""
+                         << "\"\"";
 }
 
 void AutostartTest::execQuoting() {

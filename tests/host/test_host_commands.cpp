@@ -97,22 +97,24 @@ void HostCommandsTest::windowCommands_data() {
   QTest::addColumn<QStringList>("ops");
   QTest::addColumn<bool>("focused");
 
-  QTest::newRow("floating open") << "toggle_floating_window" << "floating" << true
-                                 << QStringList{"floating:show", "floating:focus"} << true;
-  QTest::newRow("floating close") << "toggle_floating_window" << "floating" << false
-                                  << QStringList{"floating:hide"} << false;
-  QTest::newRow("reminder open") << "toggle_reminder_window" << "reminder" << true
+  QTest::newRow("floating open") << "toggle_floating_window"
+                                 << "floating" << true << QStringList{"floating:show", "floating:focus"} << true;
+  QTest::newRow("floating close") << "toggle_floating_window"
+                                  << "floating" << false << QStringList{"floating:hide"} << false;
+  QTest::newRow("reminder open") << "toggle_reminder_window"
+                                 << "reminder" << true
                                  << QStringList{"reminder:show", "reminder:unminimize", "reminder:attention",
                                                 "reminder:focus"}
                                  << true;
-  QTest::newRow("reminder close") << "toggle_reminder_window" << "reminder" << false
-                                  << QStringList{"reminder:hide"} << false;
-  QTest::newRow("companion open, no focus") << "toggle_companion_window" << "companion" << true
-                                            << QStringList{"companion:always-on-top", "companion:show"} << false;
-  QTest::newRow("companion close") << "toggle_companion_window" << "companion" << false
-                                   << QStringList{"companion:hide"} << false;
-  QTest::newRow("main") << "show_main_window" << "main" << true
-                        << QStringList{"main:show", "main:unminimize", "main:focus"} << true;
+  QTest::newRow("reminder close") << "toggle_reminder_window"
+                                  << "reminder" << false << QStringList{"reminder:hide"} << false;
+  QTest::newRow("companion open, no focus")
+      << "toggle_companion_window"
+      << "companion" << true << QStringList{"companion:always-on-top", "companion:show"} << false;
+  QTest::newRow("companion close") << "toggle_companion_window"
+                                   << "companion" << false << QStringList{"companion:hide"} << false;
+  QTest::newRow("main") << "show_main_window"
+                        << "main" << true << QStringList{"main:show", "main:unminimize", "main:focus"} << true;
 }
 
 void HostCommandsTest::windowCommands() {
@@ -233,18 +235,25 @@ void HostCommandsTest::snapshotCommands() {
 void HostCommandsTest::displayName_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("n");
-  QTest::newRow("plain") << "Moon Desk" << "Moon Desk";
-  QTest::newRow("only spaces") << "     " << "Lunobe";
-  QTest::newRow("empty") << "" << "Lunobe";
-  QTest::newRow("20 letters keep 16") << "abcdefghijklmnopqrst" << "abcdefghijklmnop";
-  QTest::newRow("ideographic spaces trimmed") << QString::fromUtf8("\u3000\u3000月光\u3000") << QString::fromUtf8("月光");
+  QTest::newRow("plain") << "Moon Desk"
+                         << "Moon Desk";
+  QTest::newRow("only spaces") << "     "
+                               << "Lunobe";
+  QTest::newRow("empty") << ""
+                         << "Lunobe";
+  QTest::newRow("20 letters keep 16") << "abcdefghijklmnopqrst"
+                                      << "abcdefghijklmnop";
+  QTest::newRow("ideographic spaces trimmed")
+      << QString::fromUtf8("\u3000\u3000月光\u3000") << QString::fromUtf8("月光");
   QTest::newRow("inner space kept") << QString::fromUtf8("\u3000月 光\t\n") << QString::fromUtf8("月 光");
   QTest::newRow("other white space") << QString::fromUtf8("\u00a0\u2003\u2029 x \u0085\u202f") << "x";
   QTest::newRow("zero-width joiner is not space") << QString::fromUtf8("\u200bx") << QString::fromUtf8("\u200bx");
   // Code points, not UTF-16 units: 17 astral characters keep 16 whole ones.
   QTest::newRow("astral characters")
-      << QString::fromUtf8("😀😁😂🤣😃😄😅😆😉😊😋😎😍😘🥰😗😙") << QString::fromUtf8("😀😁😂🤣😃😄😅😆😉😊😋😎😍😘🥰😗");
-  QTest::newRow("trim before cut") << "   abcdefghijklmnopq   " << "abcdefghijklmnop";
+      << QString::fromUtf8("😀😁😂🤣😃😄😅😆😉😊😋😎😍😘🥰😗😙")
+      << QString::fromUtf8("😀😁😂🤣😃😄😅😆😉😊😋😎😍😘🥰😗");
+  QTest::newRow("trim before cut") << "   abcdefghijklmnopq   "
+                                   << "abcdefghijklmnop";
 }
 
 void HostCommandsTest::displayName() {

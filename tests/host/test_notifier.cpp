@@ -21,8 +21,8 @@ class FakeService : public QObject, protected QDBusContext {
   QStringList seen;
 
  public slots:
-  uint Notify(const QString& app, uint, const QString&, const QString& summary, const QString& body,
-              const QStringList&, const QVariantMap&, int) {
+  uint Notify(const QString& app, uint, const QString&, const QString& summary, const QString& body, const QStringList&,
+              const QVariantMap&, int) {
     if (refuse) {
       sendErrorReply(QDBusError::AccessDenied, QStringLiteral("no"));
       return 0;

@@ -55,8 +55,9 @@ void WindowsTest::definitions_data() {
   QTest::addColumn<bool>("transparent");
   QTest::addColumn<bool>("centred");
 
-  QTest::newRow("main") << "main" << "Lunobe" << QSize(1380, 860) << QSize(1120, 720) << QSize() << false << false
-                        << false << false << true;
+  QTest::newRow("main") << "main"
+                        << "Lunobe" << QSize(1380, 860) << QSize(1120, 720) << QSize() << false << false << false
+                        << false << true;
   QTest::newRow("floating") << "floating" << QString::fromUtf8("Lunobe · 悬浮待办") << QSize(340, 500) << QSize(320, 86)
                             << QSize() << true << true << true << true << true;
   // Not resizable by the user: its limits are its size.
@@ -85,8 +86,10 @@ void WindowsTest::definitions() {
   QCOMPARE(w->title(), title);
   QCOMPARE(w->size(), size);
   QCOMPARE(w->minimumSize(), minimum);
-  if (maximum.isValid()) QCOMPARE(w->maximumSize(), maximum);
-  else QVERIFY(w->maximumSize().width() > 10000 && w->maximumSize().height() > 10000);
+  if (maximum.isValid())
+    QCOMPARE(w->maximumSize(), maximum);
+  else
+    QVERIFY(w->maximumSize().width() > 10000 && w->maximumSize().height() > 10000);
   QCOMPARE(bool(w->flags() & Qt::FramelessWindowHint), frameless);
   QCOMPARE(bool(w->flags() & Qt::WindowStaysOnTopHint), onTop);
   QCOMPARE((w->flags() & Qt::WindowType_Mask) == Qt::Tool, tool);
@@ -168,8 +171,9 @@ void WindowsTest::changesAreSavedWithoutQuitting() {
 void WindowsTest::rememberedVisibleIsHiddenAgain() {
   HostFixture f;
   HostOptions o = f.options();
-  writeFile(o.localDir + "/.window-state.json",
-            R"({"main":{"width":1200,"height":800,"x":10,"y":20,"maximized":false,"visible":false,"decorations":true,"fullscreen":false},
+  writeFile(
+      o.localDir + "/.window-state.json",
+      R"({"main":{"width":1200,"height":800,"x":10,"y":20,"maximized":false,"visible":false,"decorations":true,"fullscreen":false},
                 "floating":{"width":360,"height":520,"x":5,"y":6,"maximized":false,"visible":true,"decorations":false,"fullscreen":false},
                 "companion":{"width":200,"height":260,"x":7,"y":8,"visible":true}})");
   Host& host = f.start(o);
@@ -186,8 +190,9 @@ void WindowsTest::rememberedVisibleIsHiddenAgain() {
 void WindowsTest::rememberedMaximised() {
   HostFixture f;
   HostOptions o = f.options({"main"});
-  writeFile(o.localDir + "/.window-state.json",
-            R"({"main":{"width":1200,"height":800,"x":10,"y":20,"maximized":true,"visible":true,"decorations":true,"fullscreen":false}})");
+  writeFile(
+      o.localDir + "/.window-state.json",
+      R"({"main":{"width":1200,"height":800,"x":10,"y":20,"maximized":true,"visible":true,"decorations":true,"fullscreen":false}})");
   Host& host = f.start(o);
   settle();
   QVERIFY(host.window("main")->windowStates() & Qt::WindowMaximized);
@@ -203,8 +208,9 @@ void WindowsTest::unusableStateIsIgnored_data() {
   QTest::newRow("not JSON") << QByteArray("{\"main\":{\"width\":");
   QTest::newRow("a list") << QByteArray("[1,2,3]");
   QTest::newRow("entry not an object") << QByteArray("{\"main\":12}");
-  QTest::newRow("wrong field types") << QByteArray("{\"main\":{\"width\":\"wide\",\"height\":null,\"x\":1,\"y\":2,"
-                                                   "\"maximized\":\"yes\",\"fullscreen\":1}}");
+  QTest::newRow("wrong field types") << QByteArray(
+      "{\"main\":{\"width\":\"wide\",\"height\":null,\"x\":1,\"y\":2,"
+      "\"maximized\":\"yes\",\"fullscreen\":1}}");
   QTest::newRow("zero size") << QByteArray("{\"main\":{\"width\":0,\"height\":0,\"x\":1,\"y\":2}}");
   QTest::newRow("off every screen") << QByteArray("{\"main\":{\"width\":1200,\"height\":800,\"x\":90000,\"y\":90000}}");
   QTest::newRow("invalid UTF-8") << QByteArray("\xff\xfe{}");
@@ -248,16 +254,17 @@ void WindowsTest::foldersFollowHome() {
   QCOMPARE(localDataDir(), expected);
   QCOMPARE(storeDatabasePath(), expected + "/store.sqlite3");
   QCOMPARE(downloadsDir(), QDir::cleanPath(tmp.path() + "/home/Downloads"));
-  if (old.isNull()) qunsetenv("LUNOBE_HOME");
-  else qputenv("LUNOBE_HOME", old);
+  if (old.isNull())
+    qunsetenv("LUNOBE_HOME");
+  else
+    qputenv("LUNOBE_HOME", old);
 }
 
 void WindowsTest::singleInstance() {
   QTemporaryDir tmp;
   SingleInstance first(tmp.path() + "/data");
   // Left behind by a process that died: a lock naming a dead process, and its socket.
-  writeFile(tmp.path() + "/data/.instance.lock",
-            "999999999\nlunobe\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+  writeFile(tmp.path() + "/data/.instance.lock", "999999999\nlunobe\n" + QSysInfo::machineHostName().toUtf8() + "\n");
   writeFile(QDir::tempPath() + "/" + first.serverName(), "stale");
   using Claim = SingleInstance::Claim;
   QCOMPARE(first.claim(), Claim::Claimed);

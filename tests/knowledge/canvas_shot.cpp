@@ -47,8 +47,8 @@ Json generatedBoards() {
   const char* colors[] = {"#a99cff", "#7dd3fc", "#f9a8d4", "#fcd34d"};
   for (int i = 0; i < 160; ++i) {
     const double x = 30 + (i * 137) % 1100, y = 30 + (i * 89) % 640;
-    Json e{{"id", "element-gen-" + std::to_string(i)}, {"x", x}, {"y", y}, {"color", colors[i % 4]},
-           {"strokeWidth", 3}};
+    Json e{
+        {"id", "element-gen-" + std::to_string(i)}, {"x", x}, {"y", y}, {"color", colors[i % 4]}, {"strokeWidth", 3}};
     if (i % 5 == 0) {
       Json pts = Json::array();
       for (int p = 0; p < 40; ++p) pts.push_back(Json{{"x", x + p * 2.0}, {"y", y + 12 * std::sin(p * 0.3 + i)}});
@@ -67,9 +67,13 @@ Json generatedBoards() {
     }
     elements.push_back(std::move(e));
   }
-  return Json::array({Json{{"id", "board-gen"}, {"title", "生成的白板"}, {"elements", std::move(elements)},
+  return Json::array({Json{{"id", "board-gen"},
+                           {"title", "生成的白板"},
+                           {"elements", std::move(elements)},
                            {"updatedAt", "2025-05-12T01:00:00.000Z"}},
-                      Json{{"id", "board-default"}, {"title", "想法草稿 01"}, {"elements", Json::array()},
+                      Json{{"id", "board-default"},
+                           {"title", "想法草稿 01"},
+                           {"elements", Json::array()},
                            {"updatedAt", "2025-05-11T01:00:00.000Z"}}});
 }
 
@@ -81,20 +85,28 @@ Json generatedWorkflows() {
   const int n = 60;
   for (int i = 0; i < n; ++i)
     nodes.push_back(Json{{"id", "node-" + std::to_string(i)},
-                         {"type", i == 0 ? "开始" : i == n - 1 ? "结束" : types[i % 4]},
+                         {"type", i == 0       ? "开始"
+                                  : i == n - 1 ? "结束"
+                                               : types[i % 4]},
                          {"title", "节点 " + std::to_string(i)},
                          {"note", "一段说明"},
                          {"x", 3 + (i % 10) * 9.5},
                          {"y", 5 + (i / 10) * 15.0}});
   for (int i = 0; i + 1 < n; ++i) {
-    edges.push_back(Json{{"id", "edge-" + std::to_string(i)}, {"source", "node-" + std::to_string(i)},
-                         {"target", "node-" + std::to_string(i + 1)}, {"isDefault", true}});
+    edges.push_back(Json{{"id", "edge-" + std::to_string(i)},
+                         {"source", "node-" + std::to_string(i)},
+                         {"target", "node-" + std::to_string(i + 1)},
+                         {"isDefault", true}});
     if (i % 4 == 0 && i + 11 < n)
-      edges.push_back(Json{{"id", "edge-b" + std::to_string(i)}, {"source", "node-" + std::to_string(i)},
+      edges.push_back(Json{{"id", "edge-b" + std::to_string(i)},
+                           {"source", "node-" + std::to_string(i)},
                            {"target", "node-" + std::to_string(i + 11)}});
   }
-  return Json::array({Json{{"id", "workflow-gen"}, {"title", "生成的流程"}, {"nodes", std::move(nodes)},
-                           {"edges", std::move(edges)}, {"updatedAt", "2025-05-12T01:00:00.000Z"}}});
+  return Json::array({Json{{"id", "workflow-gen"},
+                           {"title", "生成的流程"},
+                           {"nodes", std::move(nodes)},
+                           {"edges", std::move(edges)},
+                           {"updatedAt", "2025-05-12T01:00:00.000Z"}}});
 }
 
 // One element of each type drawn with its tool, as a pointer would.

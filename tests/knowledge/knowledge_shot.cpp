@@ -80,14 +80,14 @@ struct Scene {
   QString page;  // "notes" or "diary"
   int width = 1380;
   int height = 860;
-  std::function<Json()> notes;                      // null: the seeds
-  std::function<void(KnowledgeRoot&)> act;          // after the page shows
+  std::function<Json()> notes;              // null: the seeds
+  std::function<void(KnowledgeRoot&)> act;  // after the page shows
 };
 
 QList<Scene> scenes() {
   QList<Scene> list;
-  auto add = [&](const char* name, const char* page, std::function<void(KnowledgeRoot&)> act = {},
-                 int w = 1380, int h = 860, std::function<Json()> notes = {}) {
+  auto add = [&](const char* name, const char* page, std::function<void(KnowledgeRoot&)> act = {}, int w = 1380,
+                 int h = 860, std::function<Json()> notes = {}) {
     list << Scene{QString::fromLatin1(name), QString::fromLatin1(page), w, h, std::move(notes), std::move(act)};
   };
   add("notes-editing", "notes");
@@ -99,18 +99,22 @@ QList<Scene> scenes() {
     k.notes()->trackCaret(int(text.size()));
   });
   add("notes-narrow", "notes", {}, 880, 1100);
-  add("notes-reading-narrow", "notes", [](KnowledgeRoot& k) { k.notes()->setReadingMode(true); }, 880, 1100);
+  add(
+      "notes-reading-narrow", "notes", [](KnowledgeRoot& k) { k.notes()->setReadingMode(true); }, 880, 1100);
   add("notes-empty", "notes", {}, 1380, 860, [] { return Json::array(); });
   add("graph-seeds", "notes", [](KnowledgeRoot& k) { k.notes()->openGraph(); });
-  add("graph-200", "notes", [](KnowledgeRoot& k) { k.notes()->openGraph(); }, 1380, 860,
+  add(
+      "graph-200", "notes", [](KnowledgeRoot& k) { k.notes()->openGraph(); }, 1380, 860,
       [] { return generatedNotes(200); });
-  add("graph-200-full", "notes",
+  add(
+      "graph-200-full", "notes",
       [](KnowledgeRoot& k) {
         k.notes()->openGraph();
         k.notes()->graph()->toggleFullScreen();
       },
       1380, 860, [] { return generatedNotes(200); });
-  add("graph-narrow", "notes", [](KnowledgeRoot& k) { k.notes()->openGraph(); }, 880, 900);
+  add(
+      "graph-narrow", "notes", [](KnowledgeRoot& k) { k.notes()->openGraph(); }, 880, 900);
   add("diary-entry", "diary");
   add("diary-todos", "diary", [](KnowledgeRoot& k) { k.diary()->setTab(QStringLiteral("todos")); });
   add("diary-empty-todos", "diary", [](KnowledgeRoot& k) {
@@ -118,7 +122,8 @@ QList<Scene> scenes() {
     k.diary()->setTab(QStringLiteral("todos"));
   });
   add("diary-narrow", "diary", {}, 880, 1300);
-  add("diary-todos-narrow", "diary", [](KnowledgeRoot& k) { k.diary()->setTab(QStringLiteral("todos")); }, 880, 1300);
+  add(
+      "diary-todos-narrow", "diary", [](KnowledgeRoot& k) { k.diary()->setTab(QStringLiteral("todos")); }, 880, 1300);
   return list;
 }
 
@@ -166,6 +171,7 @@ int main(int argc, char** argv) {
 
   QQmlEngine engine;
   shot::addImports(engine);
-  return tool.run(all, {{QStringLiteral("tech"), QStringLiteral("dark")}, {QStringLiteral("literary"), QStringLiteral("light")}},
-                  [&](const Scene& s, const Theme& t, const QString& out) { return render(engine, s, t, out); });
+  return tool.run(
+      all, {{QStringLiteral("tech"), QStringLiteral("dark")}, {QStringLiteral("literary"), QStringLiteral("light")}},
+      [&](const Scene& s, const Theme& t, const QString& out) { return render(engine, s, t, out); });
 }

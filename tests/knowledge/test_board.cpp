@@ -36,8 +36,8 @@ int inkedIn(const QImage& img, QRect r) {
 }
 
 Json el(const char* id, const char* type, double x, double y, double w = 0, double h = 0) {
-  return Json{{"id", id}, {"type", type}, {"x", x}, {"y", y}, {"width", w}, {"height", h},
-              {"color", "#a99cff"}, {"strokeWidth", 3}};
+  return Json{{"id", id},    {"type", type},       {"x", x},          {"y", y}, {"width", w},
+              {"height", h}, {"color", "#a99cff"}, {"strokeWidth", 3}};
 }
 
 Json pathEl(const char* id, std::initializer_list<std::pair<double, double>> pts) {
@@ -48,7 +48,8 @@ Json pathEl(const char* id, std::initializer_list<std::pair<double, double>> pts
 }
 
 Json textEl(const char* id, double x, double y, const char* text) {
-  return Json{{"id", id}, {"type", "text"}, {"x", x}, {"y", y}, {"color", "#a99cff"}, {"strokeWidth", 3}, {"text", text}};
+  return Json{{"id", id},           {"type", "text"},   {"x", x},      {"y", y},
+              {"color", "#a99cff"}, {"strokeWidth", 3}, {"text", text}};
 }
 
 ElementList listOf(std::initializer_list<Json> elements) {
@@ -58,7 +59,8 @@ ElementList listOf(std::initializer_list<Json> elements) {
 }
 
 Json boardRecord(const char* id, const char* title, Json elements) {
-  return Json{{"id", id}, {"title", title}, {"elements", std::move(elements)}, {"updatedAt", "2025-01-04T20:00:00.000Z"}};
+  return Json{
+      {"id", id}, {"title", title}, {"elements", std::move(elements)}, {"updatedAt", "2025-01-04T20:00:00.000Z"}};
 }
 
 // The largest difference of one channel between two bitmaps.
@@ -112,19 +114,18 @@ class TestBoard : public QObject {
     };
     row("path", pathEl("p", {{100, 100}, {300, 100}, {300, 200}}), {{200, 100}, {300, 150}, {100.2, 100}},
         {{200, 103}, {200, 96}, {250, 150}, {96, 100}});
-    row("rect outlined, not filled", el("r", "rect", 400, 100, 100, 50), {{450, 100}, {500, 125}, {450, 150}, {400, 125}},
-        {{450, 125}, {450, 104}, {396, 125}});
+    row("rect outlined, not filled", el("r", "rect", 400, 100, 100, 50),
+        {{450, 100}, {500, 125}, {450, 150}, {400, 125}}, {{450, 125}, {450, 104}, {396, 125}});
     row("rect drawn backwards", el("r", "rect", 500, 300, -100, -50), {{450, 250}, {400, 275}, {500, 275}},
         {{450, 275}, {550, 300}});
     row("ellipse", el("e", "ellipse", 600, 100, 100, 60), {{650, 100}, {600, 130}, {700, 130}, {650, 160}},
         {{650, 130}, {605, 105}});
-    row("ellipse drawn backwards", el("e", "ellipse", 700, 160, -100, -60), {{650, 100}, {600, 130}},
-        {{650, 130}});
+    row("ellipse drawn backwards", el("e", "ellipse", 700, 160, -100, -60), {{650, 100}, {600, 130}}, {{650, 130}});
     row("arrow with its heads", el("a", "arrow", 100, 300, 100, 0),
         {{150, 300}, {200, 300}, {200 - 13.856 / 2, 300 + 4}, {200 - 13.856 / 2, 300 - 4}},
         {{204, 300}, {150, 305}, {190, 312}});
-    row("vertical arrow", el("a", "arrow", 800, 300, 0, 100), {{800, 350}, {800 - 4, 400 - 6.93}, {800 + 4, 400 - 6.93}},
-        {{800, 404}, {790, 380}});
+    row("vertical arrow", el("a", "arrow", 800, 300, 0, 100),
+        {{800, 350}, {800 - 4, 400 - 6.93}, {800 + 4, 400 - 6.93}}, {{800, 404}, {790, 380}});
   }
   void painterDrawsEachType() {
     QFETCH(QString, element);
@@ -132,8 +133,10 @@ class TestBoard : public QObject {
     QFETCH(QList<QPointF>, clear);
     const QImage img = paintBoard(listOf({*tryParse(element.toStdString())}));
     QCOMPARE(img.size(), QSize(1200, 720));
-    for (QPointF p : inked) QVERIFY2(pixelAt(img, p.x(), p.y()) == kInk, qPrintable(QString("at %1,%2").arg(p.x()).arg(p.y())));
-    for (QPointF p : clear) QVERIFY2(qAlpha(pixelAt(img, p.x(), p.y())) == 0, qPrintable(QString("at %1,%2").arg(p.x()).arg(p.y())));
+    for (QPointF p : inked)
+      QVERIFY2(pixelAt(img, p.x(), p.y()) == kInk, qPrintable(QString("at %1,%2").arg(p.x()).arg(p.y())));
+    for (QPointF p : clear)
+      QVERIFY2(qAlpha(pixelAt(img, p.x(), p.y())) == 0, qPrintable(QString("at %1,%2").arg(p.x()).arg(p.y())));
   }
 
   void painterDrawsText() {
@@ -154,8 +157,8 @@ class TestBoard : public QObject {
 
   // What a bare click leaves: an invisible rectangle, an invisible path.
   void painterDrawsNothingForEmptyShapes() {
-    const QImage img = paintBoard(listOf({el("r", "rect", 100, 100), pathEl("p", {{300, 300}}), el("e", "ellipse", 500, 500),
-                                          textEl("t", 50, 50, "")}));
+    const QImage img = paintBoard(listOf(
+        {el("r", "rect", 100, 100), pathEl("p", {{300, 300}}), el("e", "ellipse", 500, 500), textEl("t", 50, 50, "")}));
     QCOMPARE(inkedIn(img, img.rect()), 0);
     // A zero-size arrow still shows its two heads.
     const QImage arrow = paintBoard(listOf({el("a", "arrow", 300, 300)}));
@@ -165,7 +168,8 @@ class TestBoard : public QObject {
 
   void selectionMarkIsDashedAroundTheBox() {
     // A box at half units puts the 1.5 wide mark's middle on pixel centres.
-    const ElementList list = listOf({el("r", "rect", 100.5, 100.5, 100, 50), textEl("t", 400.5, 400.5, "长长的一段文字")});
+    const ElementList list =
+        listOf({el("r", "rect", 100.5, 100.5, 100, 50), textEl("t", 400.5, 400.5, "长长的一段文字")});
     const QImage plain = paintBoard(list);
     const QImage marked = paintBoard(list, "r");
     // The mark: (92.5, 92.5), 116 by 66, dashes of 7 and gaps of 6 from the
@@ -309,7 +313,8 @@ class TestBoard : public QObject {
   }
 
   void moveWritesTheBoardOnEveryMove() {
-    BoardBook book(Json::array({boardRecord("b", "板", Json::array({pathEl("p", {{10, 10}, {20, 30}}), el("r", "rect", 100, 100, 50, 50)}))}));
+    BoardBook book(Json::array(
+        {boardRecord("b", "板", Json::array({pathEl("p", {{10, 10}, {20, 30}}), el("r", "rect", 100, 100, 50, 50)}))}));
     BoardEditor ed(book);
     const Json before = book.toJson();
     QVERIFY(ed.press({15, 20}).canvas);
@@ -395,7 +400,8 @@ class TestBoard : public QObject {
   }
 
   void deleteSelected() {
-    BoardBook book(Json::array({boardRecord("b", "板", Json::array({el("r", "rect", 100, 100, 50, 50), el("s", "rect", 400, 400, 50, 50)}))}));
+    BoardBook book(Json::array(
+        {boardRecord("b", "板", Json::array({el("r", "rect", 100, 100, 50, 50), el("s", "rect", 400, 400, 50, 50)}))}));
     BoardEditor ed(book);
     QVERIFY(!ed.deleteSelected());
     ed.press({410, 410});
@@ -471,8 +477,9 @@ class TestBoard : public QObject {
   }
 
   void subtitles() {
-    BoardBook book(Json::array({boardRecord("a", "A", Json::array({el("r", "rect", 1, 1), el("s", "rect", 1, 1), textEl("t", 1, 1, "x")})),
-                                Json{{"id", "b"}, {"title", "B"}, {"updatedAt", "不是时间"}}}));
+    BoardBook book(Json::array(
+        {boardRecord("a", "A", Json::array({el("r", "rect", 1, 1), el("s", "rect", 1, 1), textEl("t", 1, 1, "x")})),
+         Json{{"id", "b"}, {"title", "B"}, {"updatedAt", "不是时间"}}}));
     QCOMPARE(boardSubtitle(book.board(0)), QString("3 个元素 · 2025/1/5"));
     QCOMPARE(boardSubtitle(book.board(1)), QString("0 个元素"));
   }
@@ -480,11 +487,16 @@ class TestBoard : public QObject {
   void exportNames_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("name");
-    QTest::newRow("slash and question mark") << "计划/下周?" << "计划-下周-.png";
-    QTest::newRow("every replaced character") << "a\\b/c:d*e?f\"g<h>i|j" << "a-b-c-d-e-f-g-h-i-j.png";
-    QTest::newRow("a way out of the folder") << "../../etc/x" << "..-..-etc-x.png";
-    QTest::newRow("a Windows device name") << "NUL" << "NUL-.png";
-    QTest::newRow("plain") << "想法草稿 01" << "想法草稿 01.png";
+    QTest::newRow("slash and question mark") << "计划/下周?"
+                                             << "计划-下周-.png";
+    QTest::newRow("every replaced character") << "a\\b/c:d*e?f\"g<h>i|j"
+                                              << "a-b-c-d-e-f-g-h-i-j.png";
+    QTest::newRow("a way out of the folder") << "../../etc/x"
+                                             << "..-..-etc-x.png";
+    QTest::newRow("a Windows device name") << "NUL"
+                                           << "NUL-.png";
+    QTest::newRow("plain") << "想法草稿 01"
+                           << "想法草稿 01.png";
   }
   void exportNames() {
     QFETCH(QString, title);
@@ -493,8 +505,10 @@ class TestBoard : public QObject {
   }
 
   void exportedPictureIsTheCanvas() {
-    BoardBook book(Json::array({boardRecord("b", "导出/测试?", Json::array({el("r", "rect", 100.5, 100.5, 300, 200), pathEl("p", {{500, 500}, {700, 650}}),
-                                                                       textEl("t", 800, 300, "文字")}))}));
+    BoardBook book(Json::array(
+        {boardRecord("b", "导出/测试?",
+                     Json::array({el("r", "rect", 100.5, 100.5, 300, 200), pathEl("p", {{500, 500}, {700, 650}}),
+                                  textEl("t", 800, 300, "文字")}))}));
     BoardEditor ed(book);
     ed.press({200, 200});
     ed.release();
@@ -517,7 +531,8 @@ class TestBoard : public QObject {
   // of the same state; only the changed element is painted anew.
   void rendererReusesLayers() {
     Json els = Json::array();
-    for (int i = 0; i < 30; ++i) els.push_back(el(("e" + std::to_string(i)).c_str(), i % 2 ? "rect" : "ellipse", 30.0 * i, 20.0 * i, 90, 70));
+    for (int i = 0; i < 30; ++i)
+      els.push_back(el(("e" + std::to_string(i)).c_str(), i % 2 ? "rect" : "ellipse", 30.0 * i, 20.0 * i, 90, 70));
     BoardBook book(Json::array({boardRecord("b", "板", els)}));
     BoardEditor ed(book);
     ed.render();
@@ -573,19 +588,31 @@ class TestBoard : public QObject {
   void foreignValues() {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     Json bad = Json::array();
-    bad.push_back(Json{{"id", "s1"}, {"type", "path"}, {"x", 10}, {"y", 10},
+    bad.push_back(Json{{"id", "s1"},
+                       {"type", "path"},
+                       {"x", 10},
+                       {"y", 10},
                        {"points", Json::parse(R"([{"x":100,"y":100},{"x":"a","y":1},[3,4],null,{"x":300,"y":100}])")}});
     bad.push_back(Json{{"id", "s2"}, {"type", "rect"}, {"x", "12"}, {"y", 5}, {"width", 10}, {"height", 10}});
     bad.push_back(Json{{"id", "s3"}, {"type", "rect"}, {"x", nan}, {"y", 5}});
     bad.push_back(Json{{"id", "s4"}, {"type", "rect"}, {"x", 1e308}, {"y", 1e308}, {"width", 1e308}, {"height", 1}});
-    bad.push_back(Json{{"id", "s5"}, {"type", "rect"}, {"x", 400}, {"y", 400}, {"width", 1e308}, {"height", 100}, {"strokeWidth", "wide"}, {"color", 7}});
+    bad.push_back(Json{{"id", "s5"},
+                       {"type", "rect"},
+                       {"x", 400},
+                       {"y", 400},
+                       {"width", 1e308},
+                       {"height", 100},
+                       {"strokeWidth", "wide"},
+                       {"color", 7}});
     bad.push_back(Json{{"id", "s6"}, {"type", "arrow"}, {"x", -1e9}, {"y", 600}, {"width", 1e9 + 800}, {"height", 0}});
     bad.push_back(Json{{"id", "s7"}, {"type", "ellipse"}, {"x", 0}, {"y", 0}, {"width", -1e300}, {"height", -1e300}});
     bad.push_back(Json{{"id", "s8"}, {"type", "hexagon"}, {"x", 5}, {"y", 5}, {"extra", true}});
     bad.push_back(42);
     bad.push_back(Json{{"id", "s9"}, {"type", "text"}, {"x", 50}, {"y", 700}, {"text", Json::array()}});
-    bad.push_back(Json{{"id", "s10"}, {"type", "path"}, {"x", 1000}, {"y", 1}, {"points", "none"}, {"strokeWidth", 1e308}});
-    Json stored = Json::array({boardRecord("b", "坏数据", bad), Json{{"id", "c"}, {"title", 5}, {"elements", "not a list"}, {"extra", 1}},
+    bad.push_back(
+        Json{{"id", "s10"}, {"type", "path"}, {"x", 1000}, {"y", 1}, {"points", "none"}, {"strokeWidth", 1e308}});
+    Json stored = Json::array({boardRecord("b", "坏数据", bad),
+                               Json{{"id", "c"}, {"title", 5}, {"elements", "not a list"}, {"extra", 1}},
                                boardRecord("d", "正常", Json::array({el("r", "rect", 10, 10, 20, 20)}))});
     BoardBook book(stored);
     QCOMPARE(book.size(), 3);
@@ -595,12 +622,12 @@ class TestBoard : public QObject {
     QCOMPARE(stringify(book.toJson()), stringify(stored));
 
     const QImage img = paintBoard(book.board(0).elements, "s5");
-    QCOMPARE(pixelAt(img, 200, 100), kInk);  // the sound points of a stroke
-    QCOMPARE(pixelAt(img, 400, 450), kInk);  // the left edge of a very wide rectangle
-    QCOMPARE(pixelAt(img, 800, 400), kInk);  // its top edge, across the canvas
-    QCOMPARE(pixelAt(img, 400, 600), kInk);  // an arrow from far away
+    QCOMPARE(pixelAt(img, 200, 100), kInk);              // the sound points of a stroke
+    QCOMPARE(pixelAt(img, 400, 450), kInk);              // the left edge of a very wide rectangle
+    QCOMPARE(pixelAt(img, 800, 400), kInk);              // its top edge, across the canvas
+    QCOMPARE(pixelAt(img, 400, 600), kInk);              // an arrow from far away
     QVERIFY(inkedIn(img, QRect(380, 380, 12, 12)) > 0);  // the wide rectangle's mark
-    QCOMPARE(inkedIn(img, QRect(0, 0, 60, 60)), 0);       // nothing of the unplaced ones
+    QCOMPARE(inkedIn(img, QRect(0, 0, 60, 60)), 0);      // nothing of the unplaced ones
     // Unplaced elements are never hit; a huge ellipse that is not drawn still
     // has its box, so it can be selected and erased.
     QCOMPARE(hitTest(book.board(0).elements, {5, 5}), 6);
@@ -634,8 +661,14 @@ class TestBoard : public QObject {
 
   void strokeOfAMillionPoints() {
     auto stored = std::make_shared<Json>(Json::array({boardRecord("b", "大", Json::array())}));
-    Json& e = (*stored)[0]["elements"].emplace_back(Json{{"id", "big"}, {"type", "path"}, {"x", 100}, {"y", 100}, {"width", 0},
-                                                         {"height", 0}, {"color", "#a99cff"}, {"strokeWidth", 3}});
+    Json& e = (*stored)[0]["elements"].emplace_back(Json{{"id", "big"},
+                                                         {"type", "path"},
+                                                         {"x", 100},
+                                                         {"y", 100},
+                                                         {"width", 0},
+                                                         {"height", 0},
+                                                         {"color", "#a99cff"},
+                                                         {"strokeWidth", 3}});
     Json& pts = e["points"] = Json::array();
     pts.get_ref<Json::array_t&>().reserve(1000000);
     for (int i = 0; i < 1000000; ++i) pts.push_back(Json{{"x", 100 + (i % 1000)}, {"y", 100 + i / 2000}});

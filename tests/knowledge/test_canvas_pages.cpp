@@ -85,8 +85,17 @@ class TestCanvasPages : public QObject {
         {"new board", [&] { p->newBoard(); }, {"change 0-0", "insert 1-1"}},
         {"choose the first", [&] { p->chooseBoard(0); }, {"change 0-1"}},
         {"copy the first", [&] { p->copyBoard(0); }, {"change 0-0", "insert 2-2"}},
-        {"draw on the copy", [&] { draw(p, BoardTool::Rect, {10, 10}, {50, 40}); }, {"change 2-2"}},
-        {"delete the middle one", [&] { p->askDelete(1); p->confirmDelete(); }, {"remove 1-1"}},
+        {"draw on the copy",
+         [&] {
+           draw(p, BoardTool::Rect, {10, 10}, {50, 40});
+         },
+         {"change 2-2"}},
+        {"delete the middle one",
+         [&] {
+           p->askDelete(1);
+           p->confirmDelete();
+         },
+         {"remove 1-1"}},
         {"rename the current", [&] { p->renameBoard(QStringLiteral("新名字")); }, {"change 1-1"}},
     };
     for (const Step& s : steps) {

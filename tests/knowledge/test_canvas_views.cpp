@@ -104,8 +104,10 @@ class TestCanvasViews : public QObject {
 
   static void expectAll(const QList<Node>& nodes, std::initializer_list<Expect> wanted) {
     for (const Expect& e : wanted)
-      QVERIFY2(find(nodes, e.role, QString::fromUtf8(e.name)),
-               qPrintable(QStringLiteral("no 0x%1 \"%2\" in\n%3").arg(e.role, 0, 16).arg(QString::fromUtf8(e.name), dump(nodes))));
+      QVERIFY2(
+          find(nodes, e.role, QString::fromUtf8(e.name)),
+          qPrintable(
+              QStringLiteral("no 0x%1 \"%2\" in\n%3").arg(e.role, 0, 16).arg(QString::fromUtf8(e.name), dump(nodes))));
     // Every button says what it is.
     for (const Node& n : nodes)
       if (n.role == QAccessible::Button) QVERIFY2(!n.name.trimmed().isEmpty(), qPrintable(dump(nodes)));
@@ -125,8 +127,10 @@ class TestCanvasViews : public QObject {
     QTest::addColumn<QString>("error");
     for (const char* id : {"whiteboard", "workflow"}) {
       QTest::addRow("%s as registered", id) << id << int(Given::Registered) << "";
-      QTest::addRow("%s without its model", id) << id << int(Given::Nothing) << "Required property model was not initialized";
-      QTest::addRow("%s with the other page's model", id) << id << int(Given::WrongType) << "Could not set initial property model";
+      QTest::addRow("%s without its model", id)
+          << id << int(Given::Nothing) << "Required property model was not initialized";
+      QTest::addRow("%s with the other page's model", id)
+          << id << int(Given::WrongType) << "Could not set initial property model";
     }
   }
 
@@ -142,8 +146,8 @@ class TestCanvasViews : public QObject {
     QVariantMap props;
     if (Given(given) != Given::Nothing) props = PageRegistry().propertiesFor(id, f.root.get());
     if (Given(given) == Given::WrongType)
-      props[QStringLiteral("model")] = id == QLatin1String("whiteboard") ? QVariant::fromValue(f.workflows())
-                                                                        : QVariant::fromValue(f.boards());
+      props[QStringLiteral("model")] =
+          id == QLatin1String("whiteboard") ? QVariant::fromValue(f.workflows()) : QVariant::fromValue(f.boards());
     QStringList seen;
     static QStringList* sink = nullptr;
     sink = &seen;
@@ -237,10 +241,15 @@ class TestCanvasViews : public QObject {
     // Selecting a node shows its tools and exits.
     QVERIFY(press(find(nodes, QAccessible::Button, "判断 值得现在做吗？ 成本与价值")));
     nodes = tree(view.get());
-    expectAll(nodes, {{QAccessible::Button, "连接"}, {QAccessible::Button, "编辑"}, {QAccessible::Button, "删除"},
-                      {QAccessible::Heading, "“值得现在做吗？”的出口"}, {QAccessible::Button, "默认路线"},
-                      {QAccessible::StaticText, "→ 拆成下一步行动"}, {QAccessible::Button, "设为默认"},
-                      {QAccessible::StaticText, "→ 进入待办"}, {QAccessible::Button, "删除连线"}});
+    expectAll(nodes, {{QAccessible::Button, "连接"},
+                      {QAccessible::Button, "编辑"},
+                      {QAccessible::Button, "删除"},
+                      {QAccessible::Heading, "“值得现在做吗？”的出口"},
+                      {QAccessible::Button, "默认路线"},
+                      {QAccessible::StaticText, "→ 拆成下一步行动"},
+                      {QAccessible::Button, "设为默认"},
+                      {QAccessible::StaticText, "→ 进入待办"},
+                      {QAccessible::Button, "删除连线"}});
     QVERIFY(find(nodes, QAccessible::Button, "默认路线")->state.checked);
     QVERIFY(press(find(nodes, QAccessible::Button, "设为默认")));
     QCOMPARE(f.workflows()->editor().path().size(), size_t(4));
@@ -256,9 +265,12 @@ class TestCanvasViews : public QObject {
     QVERIFY(press(find(nodes, QAccessible::Button, "手动演示")));
     QVERIFY(f.workflows()->presenting());
     nodes = tree(view.get());
-    expectAll(nodes, {{QAccessible::Button, "退出演示"}, {QAccessible::Button, "继续"},
-                      {QAccessible::StaticText, "1 / 4"}, {QAccessible::Button, "慢速"},
-                      {QAccessible::Button, "正常"}, {QAccessible::Button, "快速"}});
+    expectAll(nodes, {{QAccessible::Button, "退出演示"},
+                      {QAccessible::Button, "继续"},
+                      {QAccessible::StaticText, "1 / 4"},
+                      {QAccessible::Button, "慢速"},
+                      {QAccessible::Button, "正常"},
+                      {QAccessible::Button, "快速"}});
     QVERIFY(!find(nodes, QAccessible::Heading, "节点库"));
     QVERIFY(find(nodes, QAccessible::Button, "正常")->state.checked);
     for (int i = 0; i < 3; ++i) QVERIFY(press(find(tree(view.get()), QAccessible::Button, "下一步")));
@@ -324,11 +336,9 @@ class TestCanvasViews : public QObject {
     QQuickItem* stage = child(*view, "workflowStage");
     QVERIFY(stage);
     WorkflowPageModel* p = f.workflows();
-    QTRY_VERIFY(p->scale() != 0.72);  // fitted
+    QTRY_VERIFY(p->scale() != 0.72);              // fitted
     const NodeRow first = p->nodes()->rows()[2];  // clear of the node library
-    auto toWindow = [&](QPointF world) {
-      return stage->mapToScene(p->editor().view().toScreen(world)).toPoint();
-    };
+    auto toWindow = [&](QPointF world) { return stage->mapToScene(p->editor().view().toScreen(world)).toPoint(); };
     const QPoint grab = toWindow({first.x + 30, first.y});
     const QPoint to = toWindow({700, 450});
     QTest::mousePress(view.get(), Qt::LeftButton, {}, grab);
@@ -356,7 +366,8 @@ class TestCanvasViews : public QObject {
     const QPointF anchor = stage->mapFromScene(empty.toPointF());
     const QPointF worldUnder = p->editor().view().toWorld(anchor);
     const double s0 = p->scale();
-    QWheelEvent wheel(empty.toPointF(), empty.toPointF(), {}, QPoint(0, 120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(empty.toPointF(), empty.toPointF(), {}, QPoint(0, 120), Qt::NoButton, {}, Qt::NoScrollPhase,
+                      false);
     QCoreApplication::sendEvent(view.get(), &wheel);
     QVERIFY(std::abs(p->scale() - s0 * 1.1) < 1e-9);
     const QPointF after = p->editor().view().toScreen(worldUnder);

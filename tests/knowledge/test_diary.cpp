@@ -15,9 +15,9 @@ const TodoCalendar kCalendar{[](const Json& t) { return tasks::todoCalendarDate(
                              [](const Json& t) { return tasks::todoCalendarTime(t); }};
 
 Json todo(int id, const std::string& planDate, const std::string& time, bool completed = false) {
-  return Json{{"id", id},           {"title", "事项"},        {"description", ""},      {"priority", "medium"},
-              {"planDate", planDate}, {"time", time},          {"status", "action"},     {"followUpSent", false},
-              {"reminderSent", false}, {"completed", completed}};
+  return Json{
+      {"id", id},     {"title", "事项"},    {"description", ""},     {"priority", "medium"},  {"planDate", planDate},
+      {"time", time}, {"status", "action"}, {"followUpSent", false}, {"reminderSent", false}, {"completed", completed}};
 }
 
 Json waiting(int id, const std::string& planDate, const std::string& followUpAt) {
@@ -102,13 +102,20 @@ class TestDiary : public QObject {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("glyph");
     QTest::addColumn<bool>("dot");
-    QTest::newRow("mood before weather") << R"({"mood":"疲惫","weather":"雪"})" << "\u263E" << false;
-    QTest::newRow("weather alone") << R"({"weather":"多云"})" << "\u26C5" << false;
-    QTest::newRow("unknown mood falls to weather") << R"({"mood":"开心","weather":"雾"})" << "\u224B" << false;
-    QTest::newRow("text gives the dot") << R"({"content":"今天"})" << "" << true;
-    QTest::newRow("temperature alone, no dot") << R"({"temperature":"26°C"})" << "" << false;
-    QTest::newRow("foreign values") << R"({"content":5,"mood":["平静"],"weather":null})" << "" << true;
-    QTest::newRow("legacy text entry") << R"("旧的日记")" << "" << true;
+    QTest::newRow("mood before weather") << R"({"mood":"疲惫","weather":"雪"})"
+                                         << "\u263E" << false;
+    QTest::newRow("weather alone") << R"({"weather":"多云"})"
+                                   << "\u26C5" << false;
+    QTest::newRow("unknown mood falls to weather") << R"({"mood":"开心","weather":"雾"})"
+                                                   << "\u224B" << false;
+    QTest::newRow("text gives the dot") << R"({"content":"今天"})"
+                                        << "" << true;
+    QTest::newRow("temperature alone, no dot") << R"({"temperature":"26°C"})"
+                                               << "" << false;
+    QTest::newRow("foreign values") << R"({"content":5,"mood":["平静"],"weather":null})"
+                                    << "" << true;
+    QTest::newRow("legacy text entry") << R"("旧的日记")"
+                                       << "" << true;
   }
   void cellGlyphAndDot() {
     QFETCH(QString, entry);
@@ -162,8 +169,7 @@ class TestDiary : public QObject {
 
   void waitingTodoOnItsFollowUpDay() {
     Json todos = Json::array({todo(1, "2025-05-14", "09:00"), waiting(2, "2025-05-12", "2025-05-14T08:15"),
-                              todo(3, "2025-05-14", ""), waiting(4, "2025-05-14", ""),
-                              todo(5, "2025-05-14", "09:00")});
+                              todo(3, "2025-05-14", ""), waiting(4, "2025-05-14", ""), todo(5, "2025-05-14", "09:00")});
     QCOMPARE(dayTodos(todos, "2025-05-14", kCalendar), (std::vector<int>{2, 1, 0, 4}));
     QCOMPARE(dayTodos(todos, "2025-05-12", kCalendar), std::vector<int>{});
     const auto cells = monthCells(2025, 5, Json::object(), todos, kCalendar);
@@ -175,10 +181,14 @@ class TestDiary : public QObject {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("summary");
-    QTest::newRow("twelve Chinese characters") << R"({"content":"今天天气很好我们去公园走"})" << "12 字"
+    QTest::newRow("twelve Chinese characters") << R"({"content":"今天天气很好我们去公园走"})"
+                                               << "12 字"
                                                << "未记录心情 · 未记录天气";
-    QTest::newRow("counted in UTF-16 units") << R"({"content":"😀a","mood":"愉快"})" << "3 字" << "愉快 · 未记录天气";
-    QTest::newRow("with temperature") << R"({"mood":"平静","weather":"晴","temperature":"26°C"})" << "0 字"
+    QTest::newRow("counted in UTF-16 units") << R"({"content":"😀a","mood":"愉快"})"
+                                             << "3 字"
+                                             << "愉快 · 未记录天气";
+    QTest::newRow("with temperature") << R"({"mood":"平静","weather":"晴","temperature":"26°C"})"
+                                      << "0 字"
                                       << "平静 · 晴 · 26°C";
   }
   void footer() {

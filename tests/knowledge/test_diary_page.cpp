@@ -170,9 +170,12 @@ class TestDiaryPage : public QObject {
     DiaryPage* p = f.diary();
     p->open();
     QSignalSpy reload(p, &DiaryPage::editorReload);
-    f.writeFromElsewhere("lunobe-todos-v2", J(R"([{"id":1,"title":"a","planDate":"2025-05-12","time":"10:00","status":"action","completed":true}])"));
+    f.writeFromElsewhere(
+        "lunobe-todos-v2",
+        J(R"([{"id":1,"title":"a","planDate":"2025-05-12","time":"10:00","status":"action","completed":true}])"));
     QVERIFY(cell(*p, 12).allDone);
-    f.writeFromElsewhere("lunobe-diaries-v2", J(R"({"2025-05-12":{"content":"别处","mood":"","weather":"","temperature":""}})"));
+    f.writeFromElsewhere("lunobe-diaries-v2",
+                         J(R"({"2025-05-12":{"content":"别处","mood":"","weather":"","temperature":""}})"));
     QCOMPARE(p->content(), QStringLiteral("别处"));
     QVERIFY(cell(*p, 12).hasText);
     QVERIFY(reload.count() >= 2);

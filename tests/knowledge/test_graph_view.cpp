@@ -93,9 +93,12 @@ class TestGraphView : public QObject {
     OpenGraph g;
     QStringList seen;
     for (QChar s : steps) {
-      if (s == u'-') g.graph.zoomOut();
-      else if (s == u'+') g.graph.zoomIn();
-      else g.graph.wheel(s == u'u' ? -120 : s == u'd' ? 120 : 0);
+      if (s == u'-')
+        g.graph.zoomOut();
+      else if (s == u'+')
+        g.graph.zoomIn();
+      else
+        g.graph.wheel(s == u'u' ? -120 : s == u'd' ? 120 : 0);
       seen << g.graph.zoomText();
     }
     QCOMPARE(seen, shown);

@@ -135,9 +135,12 @@ class TestKnowledgeViews : public QObject {
     QTest::addColumn<QString>("given");  // "registered", "nothing", "other"
     QTest::addColumn<QString>("error");
     for (const char* id : {"notes", "diary"}) {
-      QTest::addRow("%s as registered", id) << id << "registered" << "";
-      QTest::addRow("%s without its page", id) << id << "nothing" << "Required property page was not initialized";
-      QTest::addRow("%s with the other page", id) << id << "other" << "Could not set initial property page";
+      QTest::addRow("%s as registered", id) << id << "registered"
+                                            << "";
+      QTest::addRow("%s without its page", id) << id << "nothing"
+                                               << "Required property page was not initialized";
+      QTest::addRow("%s with the other page", id) << id << "other"
+                                                  << "Could not set initial property page";
     }
   }
   void seams() {
@@ -283,7 +286,8 @@ class TestKnowledgeViews : public QObject {
   void longNoteMakesFewRows() {
     std::string text;
     while (text.size() < (1u << 20)) text += "- 列表项 [[笔记 3]] 与 **重点**\n一段普通的文字，带一个 `代码`。\n\n";
-    const Json notes = Json::array({Json{{"id", 1}, {"title", "长"}, {"folder", "A"}, {"content", text}, {"updated", "x"}}});
+    const Json notes =
+        Json::array({Json{{"id", 1}, {"title", "长"}, {"folder", "A"}, {"content", text}, {"updated", "x"}}});
     KnowledgeFixture f(&notes);
     auto view = load("notes", propsFor("notes", f));
     QVERIFY(view);

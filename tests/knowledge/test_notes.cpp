@@ -60,8 +60,7 @@ class TestNotes : public QObject {
   // is marked as just edited.
   void renameRewritesOtherNotesAtEachKeystroke() {
     Json notes = Json::array({note(1, "甲", "思考", "见 [[乙]] 和 [[乙]]，不是 [[乙 ]]"),
-                              note(2, "乙", "项目", "自己 [[乙]]"),
-                              note(3, "丙", "计划", "空 [[]] 与 [[丙]] [[乙]]")});
+                              note(2, "乙", "项目", "自己 [[乙]]"), note(3, "丙", "计划", "空 [[]] 与 [[丙]] [[乙]]")});
     NotesBook b(notes);
     struct Step {
       std::string title;
@@ -153,17 +152,27 @@ class TestNotes : public QObject {
     for (int step = 0; step < 600; ++step) {
       const int row = b.size() ? rng.bounded(b.size()) : 0;
       switch (rng.bounded(6)) {
-        case 0: b.renameNote(row, pick()); break;
-        case 1: b.setContent(row, text()); break;
-        case 2: b.createNote("f", 1000 + step); break;
-        case 3: if (b.size() > 2) b.deleteNote(row); break;
+        case 0:
+          b.renameNote(row, pick());
+          break;
+        case 1:
+          b.setContent(row, text());
+          break;
+        case 2:
+          b.createNote("f", 1000 + step);
+          break;
+        case 3:
+          if (b.size() > 2) b.deleteNote(row);
+          break;
         case 4: {
           Json copy = b.notes();
           if (!copy.empty()) copy[rng.bounded(static_cast<int>(copy.size()))]["content"] = text();
           b.setNotes(copy);
           break;
         }
-        default: b.renameFolder("f", "f"); break;
+        default:
+          b.renameFolder("f", "f");
+          break;
       }
       for (int r = 0; r < b.size(); ++r) QCOMPARE(b.backlinks(r), naiveBacklinks(b.notes(), r));
     }
@@ -175,15 +184,22 @@ class TestNotes : public QObject {
     QTest::addColumn<QString>("to");
     QTest::addColumn<QStringList>("folders");
     QTest::addColumn<int>("moved");
-    QTest::newRow("rename") << "rename" << "项目" << "工作" << QStringList{"思考", "工作", "计划"} << 1;
-    QTest::newRow("rename to an existing folder merges") << "rename" << "计划" << "思考"
-                                                           << QStringList{"思考", "项目"} << 1;
-    QTest::newRow("rename to the same name") << "rename" << "项目" << "项目" << QStringList{"思考", "项目", "计划"}
-                                              << 0;
+    QTest::newRow("rename") << "rename"
+                            << "项目"
+                            << "工作" << QStringList{"思考", "工作", "计划"} << 1;
+    QTest::newRow("rename to an existing folder merges") << "rename"
+                                                         << "计划"
+                                                         << "思考" << QStringList{"思考", "项目"} << 1;
+    QTest::newRow("rename to the same name") << "rename"
+                                             << "项目"
+                                             << "项目" << QStringList{"思考", "项目", "计划"} << 0;
     QTest::newRow("remove moves to 未分类 at the first note's place")
-        << "remove" << "项目" << "" << QStringList{"思考", "未分类", "计划"} << 1;
-    QTest::newRow("removing 未分类 changes nothing") << "remove" << "未分类" << "" << QStringList{"思考", "未分类", "计划"}
-                                                   << 0;
+        << "remove"
+        << "项目"
+        << "" << QStringList{"思考", "未分类", "计划"} << 1;
+    QTest::newRow("removing 未分类 changes nothing") << "remove"
+                                                     << "未分类"
+                                                     << "" << QStringList{"思考", "未分类", "计划"} << 0;
   }
   void folderOperations() {
     QFETCH(QString, operation);
@@ -217,8 +233,8 @@ class TestNotes : public QObject {
       return n;
     }());
     QCOMPARE(b.createNote("思考", now), 3);
-    JCOMPARE(b.note(0), (Json{{"id", now}, {"title", "无标题笔记"}, {"folder", "未分类"}, {"content", ""},
-                              {"updated", "刚刚"}}));
+    JCOMPARE(b.note(0),
+             (Json{{"id", now}, {"title", "无标题笔记"}, {"folder", "未分类"}, {"content", ""}, {"updated", "刚刚"}}));
     JCOMPARE(b.note(1)["id"], now + 1);
     JCOMPARE(b.note(3)["id"], now + 3);
     QCOMPARE(b.currentRow(Json(now + 1)), 1);
@@ -238,8 +254,8 @@ class TestNotes : public QObject {
   }
 
   void sharedTitlesAndMissingTargets() {
-    NotesBook b(Json::array({note(1, "同名", "a", "[[无此笔记]] [[无此笔记]]"), note(2, "同名", "a", ""),
-                             note(3, "链", "a", "[[同名]]")}));
+    NotesBook b(Json::array(
+        {note(1, "同名", "a", "[[无此笔记]] [[无此笔记]]"), note(2, "同名", "a", ""), note(3, "链", "a", "[[同名]]")}));
     QCOMPARE(b.firstRowWithTitle("同名"), 0);
     QCOMPARE(b.backlinks(0), std::vector<int>{2});
     QCOMPARE(b.backlinks(1), std::vector<int>{2});
@@ -250,18 +266,30 @@ class TestNotes : public QObject {
   void exportNames_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << "本周计划" << "本周计划.md";
-    QTest::newRow("slash colon question mark") << "a/b:c?d" << "a-b-c-d.md";
-    QTest::newRow("every reserved character") << "\\/:*?\"<>|" << "---------.md";
-    QTest::newRow("path climbing") << "../../etc/passwd" << "..-..-etc-passwd.md";
-    QTest::newRow("control characters") << "a\nb\tc\u007f\u0085d" << "a-b-c--d.md";
-    QTest::newRow("empty") << "" << ".md";
-    QTest::newRow("only blanks") << " \u3000 " << ".md";
-    QTest::newRow("blanks around text stay") << " 标题 " << " 标题 .md";
-    QTest::newRow("windows device") << "CON" << "CON-.md";
-    QTest::newRow("windows device with extension") << "lpt1.txt" << "lpt1-.txt.md";
-    QTest::newRow("windows device with trailing blank") << "nul . x" << "nul- . x.md";
-    QTest::newRow("not a device") << "CONSOLE" << "CONSOLE.md";
+    QTest::newRow("plain") << "本周计划"
+                           << "本周计划.md";
+    QTest::newRow("slash colon question mark") << "a/b:c?d"
+                                               << "a-b-c-d.md";
+    QTest::newRow("every reserved character") << "\\/:*?\"<>|"
+                                              << "---------.md";
+    QTest::newRow("path climbing") << "../../etc/passwd"
+                                   << "..-..-etc-passwd.md";
+    QTest::newRow("control characters") << "a\nb\tc\u007f\u0085d"
+                                        << "a-b-c--d.md";
+    QTest::newRow("empty") << ""
+                           << ".md";
+    QTest::newRow("only blanks") << " \u3000 "
+                                 << ".md";
+    QTest::newRow("blanks around text stay") << " 标题 "
+                                             << " 标题 .md";
+    QTest::newRow("windows device") << "CON"
+                                    << "CON-.md";
+    QTest::newRow("windows device with extension") << "lpt1.txt"
+                                                   << "lpt1-.txt.md";
+    QTest::newRow("windows device with trailing blank") << "nul . x"
+                                                        << "nul- . x.md";
+    QTest::newRow("not a device") << "CONSOLE"
+                                  << "CONSOLE.md";
   }
   void exportNames() {
     QFETCH(QString, title);
@@ -373,7 +401,8 @@ class TestNotes : public QObject {
     for (const char* t : {"当前", "Alpha", "beta", "ALPHABET", "甲", "乙", "丙", "丁", "戊"})
       notes.push_back(note(static_cast<qint64>(notes.size()) + 1, t, "f", ""));
     NotesBook b(notes);
-    QCOMPARE(titlesOf(b, b.suggestions(0, "")), (std::vector<std::string>{"Alpha", "beta", "ALPHABET", "甲", "乙", "丙"}));
+    QCOMPARE(titlesOf(b, b.suggestions(0, "")),
+             (std::vector<std::string>{"Alpha", "beta", "ALPHABET", "甲", "乙", "丙"}));
     QCOMPARE(titlesOf(b, b.suggestions(0, "aLp")), (std::vector<std::string>{"Alpha", "ALPHABET"}));
     QCOMPARE(titlesOf(b, b.suggestions(1, "alp")), std::vector<std::string>{"ALPHABET"});
     QCOMPARE(titlesOf(b, b.suggestions(0, "当")), std::vector<std::string>{});
@@ -387,17 +416,26 @@ class TestNotes : public QObject {
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("newStart");
     QTest::addColumn<int>("newEnd");
-    QTest::newRow("bold keeps the selection") << "bold" << "一二三" << 1 << 2 << "一**二**三" << 3 << 4;
-    QTest::newRow("bold on an empty selection") << "bold" << "一二" << 1 << 1 << "一****二" << 3 << 3;
-    QTest::newRow("list at the selection start") << "list" << "一二" << 1 << 2 << "一- 二" << 3 << 4;
-    QTest::newRow("link dialog, empty selection") << "link" << "ab" << 1 << 1 << "a[[项目构想]] b" << 7 << 7;
-    QTest::newRow("link dialog wraps the selection") << "link" << "abc" << 1 << 2 << "a[[项目构想b]] c" << 7 << 8;
+    QTest::newRow("bold keeps the selection") << "bold"
+                                              << "一二三" << 1 << 2 << "一**二**三" << 3 << 4;
+    QTest::newRow("bold on an empty selection") << "bold"
+                                                << "一二" << 1 << 1 << "一****二" << 3 << 3;
+    QTest::newRow("list at the selection start") << "list"
+                                                 << "一二" << 1 << 2 << "一- 二" << 3 << 4;
+    QTest::newRow("link dialog, empty selection") << "link"
+                                                  << "ab" << 1 << 1 << "a[[项目构想]] b" << 7 << 7;
+    QTest::newRow("link dialog wraps the selection") << "link"
+                                                     << "abc" << 1 << 2 << "a[[项目构想b]] c" << 7 << 8;
     QTest::newRow("suggestion completes the query, text after kept")
-        << "choose" << "见 [[项目 后文" << 6 << 6 << "见 [[项目构想]] 后文" << 10 << 10;
-    QTest::newRow("suggestion right after [[") << "choose" << "[[" << 2 << 2 << "[[项目构想]]" << 8 << 8;
+        << "choose"
+        << "见 [[项目 后文" << 6 << 6 << "见 [[项目构想]] 后文" << 10 << 10;
+    QTest::newRow("suggestion right after [[") << "choose"
+                                               << "[[" << 2 << 2 << "[[项目构想]]" << 8 << 8;
     QTest::newRow("suggestion without a query wraps instead")
-        << "choose" << "见 [[项目] 后" << 7 << 7 << "见 [[项目][[项目构想]]  后" << 13 << 13;
-    QTest::newRow("positions outside the text are brought in") << "bold" << "ab" << 5 << -3 << "**ab**" << 2 << 4;
+        << "choose"
+        << "见 [[项目] 后" << 7 << 7 << "见 [[项目][[项目构想]]  后" << 13 << 13;
+    QTest::newRow("positions outside the text are brought in") << "bold"
+                                                               << "ab" << 5 << -3 << "**ab**" << 2 << 4;
   }
   void editing() {
     QFETCH(QString, operation);

@@ -81,13 +81,14 @@ class TestNotesPage : public QObject {
     QTest::addColumn<QStringList>("tree");
     QTest::newRow("all") << "" << QStringList{}
                          << QStringList{"# 思考", "* 个人知识系统", "# 项目", "  项目构想", "# 计划", "  本周计划"};
-    QTest::newRow("title end and content start") << "统知" << QStringList{}
-                                                 << QStringList{"# 思考", "* 个人知识系统", "# 项目", "# 计划"};
+    QTest::newRow("title end and content start")
+        << "统知" << QStringList{} << QStringList{"# 思考", "* 个人知识系统", "# 项目", "# 计划"};
     QTest::newRow("content, any case") << "本周重点" << QStringList{}
                                        << QStringList{"# 思考", "# 项目", "# 计划", "  本周计划"};
     QTest::newRow("nothing matches") << "不存在的词" << QStringList{} << QStringList{"# 思考", "# 项目", "# 计划"};
-    QTest::newRow("collapsed while searching") << "个人知识系统" << QStringList{"项目"}
-                                               << QStringList{"# 思考", "* 个人知识系统", "+ 项目", "# 计划", "  本周计划"};
+    QTest::newRow("collapsed while searching")
+        << "个人知识系统" << QStringList{"项目"}
+        << QStringList{"# 思考", "* 个人知识系统", "+ 项目", "# 计划", "  本周计划"};
   }
   void searchAndCollapse() {
     QFETCH(QString, search);
@@ -108,19 +109,24 @@ class TestNotesPage : public QObject {
 
   // The link query and its suggestions, and choosing one.
   void linkQueryAndSuggestions_data() {
-    QTest::addColumn<QString>("text");      // "|" marks the caret
+    QTest::addColumn<QString>("text");       // "|" marks the caret
     QTest::addColumn<QStringList>("shown");  // no list: not shown
     QTest::addColumn<QString>("choose");
     QTest::addColumn<QString>("after");  // "|" marks the caret afterwards
     QTest::newRow("just opened") << "参见 [[|" << QStringList{"项目构想", "本周计划"} << "本周计划"
                                  << "参见 [[本周计划]]|";
-    QTest::newRow("narrowed, any case") << "x [[项|" << QStringList{"项目构想"} << "项目构想" << "x [[项目构想]]|";
+    QTest::newRow("narrowed, any case") << "x [[项|" << QStringList{"项目构想"} << "项目构想"
+                                        << "x [[项目构想]]|";
     QTest::newRow("text after the caret stays") << "[[本|后文" << QStringList{"本周计划"} << "本周计划"
                                                 << "[[本周计划]]|后文";
-    QTest::newRow("closed by a bracket") << "[[项]|" << QStringList{} << "" << "";
-    QTest::newRow("ended by a line break") << "[[项\n|" << QStringList{} << "" << "";
-    QTest::newRow("matching nothing") << "[[zz|" << QStringList{} << "" << "";
-    QTest::newRow("not the open note") << "[[个人|" << QStringList{} << "" << "";
+    QTest::newRow("closed by a bracket") << "[[项]|" << QStringList{} << ""
+                                         << "";
+    QTest::newRow("ended by a line break") << "[[项\n|" << QStringList{} << ""
+                                           << "";
+    QTest::newRow("matching nothing") << "[[zz|" << QStringList{} << ""
+                                      << "";
+    QTest::newRow("not the open note") << "[[个人|" << QStringList{} << ""
+                                       << "";
   }
   void linkQueryAndSuggestions() {
     QFETCH(QString, text);
@@ -161,11 +167,21 @@ class TestNotesPage : public QObject {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("text");  // [ and ] mark the selection
     QTest::addColumn<QString>("after");
-    QTest::newRow("bold") << "bold" << "a[bc]d" << "a**[bc]**d";
-    QTest::newRow("italic, caret only") << "italic" << "ab[]" << "ab*[]*";
-    QTest::newRow("strike") << "strike" << "[x]" << "~~[x]~~";
-    QTest::newRow("list inside a line") << "list" << "ab[c]" << "ab- [c]";
-    QTest::newRow("code") << "code" << "[f()]" << "`[f()]`";
+    QTest::newRow("bold") << "bold"
+                          << "a[bc]d"
+                          << "a**[bc]**d";
+    QTest::newRow("italic, caret only") << "italic"
+                                        << "ab[]"
+                                        << "ab*[]*";
+    QTest::newRow("strike") << "strike"
+                            << "[x]"
+                            << "~~[x]~~";
+    QTest::newRow("list inside a line") << "list"
+                                        << "ab[c]"
+                                        << "ab- [c]";
+    QTest::newRow("code") << "code"
+                          << "[f()]"
+                          << "`[f()]`";
   }
   void toolbarWrap() {
     QFETCH(QString, button);
@@ -238,8 +254,8 @@ class TestNotesPage : public QObject {
     QCOMPARE(p->dialogFields().value(0).toMap().value("value").toString(), QStringLiteral("灵感"));
     QVERIFY(p->submitDialog({{"name", "项目"}}));
     QCOMPARE(p->folders(), (QStringList{"思考", "项目", "计划"}));
-    QCOMPARE(treeText(*p), (QStringList{"# 思考", "  个人知识系统", "# 项目", "  项目构想", "* 无标题笔记", "# 计划",
-                                        "  本周计划"}));
+    QCOMPARE(treeText(*p),
+             (QStringList{"# 思考", "  个人知识系统", "# 项目", "  项目构想", "* 无标题笔记", "# 计划", "  本周计划"}));
 
     p->openRemoveFolder(QStringLiteral("未分类"));
     QCOMPARE(p->dialogTitle(), QStringLiteral("移除文件夹“未分类”？"));

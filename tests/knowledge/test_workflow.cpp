@@ -47,7 +47,10 @@ Json edge(const char* id, const char* s, const char* t, bool isDefault = false) 
   return e;
 }
 Json flow(Json nodes, Json edges) {
-  return Json{{"id", "w"}, {"title", "流"}, {"nodes", std::move(nodes)}, {"edges", std::move(edges)},
+  return Json{{"id", "w"},
+              {"title", "流"},
+              {"nodes", std::move(nodes)},
+              {"edges", std::move(edges)},
               {"updatedAt", "2025-01-04T20:00:00.000Z"}};
 }
 
@@ -72,18 +75,20 @@ class TestWorkflow : public QObject {
     Json shorter = seed;
     shorter["edges"][2]["isDefault"] = false;
     shorter["edges"][3]["isDefault"] = true;
-    QTest::newRow("the decision's default to the end") << qs(stringify(shorter))
-                                                       << QStringList{"捕捉一个想法", "整理上下文", "值得现在做吗？", "进入待办"};
+    QTest::newRow("the decision's default to the end")
+        << qs(stringify(shorter)) << QStringList{"捕捉一个想法", "整理上下文", "值得现在做吗？", "进入待办"};
     QTest::newRow("no start node: the first node starts")
         << qs(stringify(flow(Json::array({node("a", "步骤", "甲"), node("b", "开始", "乙"), node("c", "步骤", "丙")}),
                              Json::array({edge("1", "a", "c")}))))
         << QStringList{"乙"};
     QTest::newRow("without any start type")
-        << qs(stringify(flow(Json::array({node("a", "步骤", "甲"), node("b", "步骤", "乙")}), Json::array({edge("1", "a", "b")}))))
+        << qs(stringify(flow(Json::array({node("a", "步骤", "甲"), node("b", "步骤", "乙")}),
+                             Json::array({edge("1", "a", "b")}))))
         << QStringList{"甲", "乙"};
     QTest::newRow("a cycle stops before repeating")
-        << qs(stringify(flow(Json::array({node("a", "开始", "甲"), node("b", "步骤", "乙"), node("c", "步骤", "丙")}),
-                             Json::array({edge("1", "a", "b", true), edge("2", "b", "c", true), edge("3", "c", "a", true)}))))
+        << qs(stringify(
+               flow(Json::array({node("a", "开始", "甲"), node("b", "步骤", "乙"), node("c", "步骤", "丙")}),
+                    Json::array({edge("1", "a", "b", true), edge("2", "b", "c", true), edge("3", "c", "a", true)}))))
         << QStringList{"甲", "乙", "丙"};
     QTest::newRow("the end type ends the walk")
         << qs(stringify(flow(Json::array({node("a", "开始", "甲"), node("b", "结束", "乙"), node("c", "步骤", "丙")}),
@@ -98,7 +103,8 @@ class TestWorkflow : public QObject {
                              Json::array({edge("1", "a", "c"), edge("2", "a", "b")}))))
         << QStringList{"甲", "丙"};
     QTest::newRow("numbers never name text ids")
-        << qs(stringify(flow(Json::array({node("a", "开始", "甲"), Json{{"id", 1}, {"type", "步骤"}, {"title", "乙"}}, node("1", "步骤", "丙")}),
+        << qs(stringify(flow(Json::array({node("a", "开始", "甲"), Json{{"id", 1}, {"type", "步骤"}, {"title", "乙"}},
+                                          node("1", "步骤", "丙")}),
                              Json::array({Json{{"id", "e"}, {"source", "a"}, {"target", 1}}}))))
         << QStringList{"甲", "乙"};
     QTest::newRow("no nodes") << qs(stringify(flow(Json::array(), Json::array()))) << QStringList{};
@@ -111,7 +117,8 @@ class TestWorkflow : public QObject {
   }
 
   void connectingRules() {
-    WorkflowBook book(Json::array({flow(Json::array({node("a", "开始", "甲"), node("b", "步骤", "乙"), node("c", "结束", "丙")}), Json::array())}));
+    WorkflowBook book(Json::array({flow(
+        Json::array({node("a", "开始", "甲"), node("b", "步骤", "乙"), node("c", "结束", "丙")}), Json::array())}));
     WorkflowEditor ed(book, std::make_unique<FakeTimer>());
     ed.setSelectedWorkflow("w");
     ed.clickNode("a");
@@ -148,7 +155,8 @@ class TestWorkflow : public QObject {
   void connectionsStayInTheirWorkflow() {
     Json other = flow(Json::array({node("x", "开始", "外")}), Json::array());
     other["id"] = "w2";
-    WorkflowBook book(Json::array({flow(Json::array({node("a", "开始", "甲"), node("b", "步骤", "乙")}), Json::array()), other}));
+    WorkflowBook book(
+        Json::array({flow(Json::array({node("a", "开始", "甲"), node("b", "步骤", "乙")}), Json::array()), other}));
     WorkflowEditor ed(book, std::make_unique<FakeTimer>());
     ed.setSelectedWorkflow("w");
     ed.clickNode("a");
@@ -279,7 +287,8 @@ class TestWorkflow : public QObject {
     JCOMPARE(book.workflow(0)["title"], "新工作流 1");
     QCOMPARE(workflowSubtitle(seedWorkflow()), QString("5 个节点 · 2025/5/12"));
     QCOMPARE(nodeCountLabel(seedWorkflow()), QString("5 个节点"));
-    QCOMPARE(editNodeDescription(seedWorkflow()["nodes"][2]), QString("正在编辑「判断」节点，内容会直接显示在画布中。"));
+    QCOMPARE(editNodeDescription(seedWorkflow()["nodes"][2]),
+             QString("正在编辑「判断」节点，内容会直接显示在画布中。"));
     QCOMPARE(deleteNodeTitle(seedWorkflow()["nodes"][2]), QString("删除“值得现在做吗？”？"));
     QCOMPARE(deleteWorkflowTitle(seedWorkflow()), QString("删除工作流“从灵感到行动”？"));
   }
@@ -536,17 +545,19 @@ class TestWorkflow : public QObject {
       green += qGreen(img.pixel(int(q.x()), int(q.y()))) > 0;
     }
     QVERIFY(green > 0);
-
   }
 
   // Foreign values: the page opens, draws and walks what is sound.
   void foreignValues() {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    Json nodes = Json::array({node("a", "开始", "甲", 10, 20), Json{{"id", "b"}, {"type", "步骤"}, {"title", "乙"}, {"x", "左"}, {"y", 3}},
-                              Json{{"id", "c"}, {"type", 7}, {"title", "丙"}, {"x", 1e308}, {"y", nan}}, 42, node("d", "结束", "丁", 50, 50)});
-    Json edges = Json::array({edge("1", "a", "b", true), edge("2", "b", "c", true), edge("3", "c", "ghost", true), "junk",
-                              edge("4", "a", "d")});
-    Json stored = Json::array({flow(nodes, edges), 5, Json{{"id", "w2"}, {"title", "无节点"}, {"nodes", "不是列表"}, {"edges", nullptr}}});
+    Json nodes = Json::array({node("a", "开始", "甲", 10, 20),
+                              Json{{"id", "b"}, {"type", "步骤"}, {"title", "乙"}, {"x", "左"}, {"y", 3}},
+                              Json{{"id", "c"}, {"type", 7}, {"title", "丙"}, {"x", 1e308}, {"y", nan}}, 42,
+                              node("d", "结束", "丁", 50, 50)});
+    Json edges = Json::array({edge("1", "a", "b", true), edge("2", "b", "c", true), edge("3", "c", "ghost", true),
+                              "junk", edge("4", "a", "d")});
+    Json stored = Json::array(
+        {flow(nodes, edges), 5, Json{{"id", "w2"}, {"title", "无节点"}, {"nodes", "不是列表"}, {"edges", nullptr}}});
     WorkflowBook book(stored);
     QCOMPARE(book.size(), 2);
     JCOMPARE(book.workflow(0), stored[0]);

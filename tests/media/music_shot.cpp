@@ -245,7 +245,9 @@ bool render(QQmlEngine& engine, const Scene& s, const Theme& theme, const QStrin
     if (s.lyrics) {
       QFile::copy(QStringLiteral(":/Lunobe/Media/qml/MusicPage.qml"), dir.filePath(QStringLiteral("t0.mp3")));
       QFile lrc(dir.filePath(QStringLiteral("t0.lrc")));
-      if (lrc.open(QIODevice::WriteOnly)) lrc.write("[ti:夜航]\n[00:58.0]城市在窗外慢慢暗下来\n[01:02.5]我把灯调到最低的一格\n[01:08.0]让声音替我说完今天\n");
+      if (lrc.open(QIODevice::WriteOnly))
+        lrc.write(
+            "[ti:夜航]\n[00:58.0]城市在窗外慢慢暗下来\n[01:02.5]我把灯调到最低的一格\n[01:08.0]让声音替我说完今天\n");
     }
   }
 
@@ -305,6 +307,7 @@ int main(int argc, char** argv) {
   media::defineMusicViews();
   QQmlEngine engine;
   shot::addImports(engine);
-  return tool.run(all, {{QStringLiteral("tech"), QStringLiteral("dark")}, {QStringLiteral("literary"), QStringLiteral("light")}},
-                  [&](const Scene& s, const Theme& t, const QString& out) { return render(engine, s, t, out); });
+  return tool.run(
+      all, {{QStringLiteral("tech"), QStringLiteral("dark")}, {QStringLiteral("literary"), QStringLiteral("light")}},
+      [&](const Scene& s, const Theme& t, const QString& out) { return render(engine, s, t, out); });
 }

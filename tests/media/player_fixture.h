@@ -98,8 +98,8 @@ struct PlayerFixture {
   HostBridge floatingBridge{"floating", &host};
   std::unique_ptr<MainRoot> main;
   std::unique_ptr<MainRoot> floating;
-  media::MusicControl* music = nullptr;    // main window
-  media::MusicControl* remote = nullptr;   // floating window
+  media::MusicControl* music = nullptr;   // main window
+  media::MusicControl* remote = nullptr;  // floating window
   ScriptedOutput* output = nullptr;
   int outputsMade = 0;
 

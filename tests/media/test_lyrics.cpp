@@ -38,20 +38,34 @@ class TestLyrics : public QObject {
   void parsing_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("lines");
-    QTest::newRow("one minute and 2.5 s") << "[01:02.5]你好" << "62.5|你好";
-    QTest::newRow("second tag is text") << "[00:10.00]a[00:12.00]b" << "10|a[00:12.00]b";
-    QTest::newRow("letter tags dropped") << "[ar:歌手]\n[ti:标题]\n[offset:500]\n[00:01]x" << "1|x";
-    QTest::newRow("CRLF, sorted") << "[00:02]b\r\n[00:01]a\r\n" << "1|a\n2|b";
-    QTest::newRow("text trimmed") << "[00:03]\u3000 c d \t" << "3|c d";
-    QTest::newRow("tag after other text") << "intro [00:04] d" << "4|d";
-    QTest::newRow("a tag alone") << "[00:05]" << "5|";
-    QTest::newRow("short tag") << "[1:2]x" << "62|x";
-    QTest::newRow("many minutes") << "[123:00]x" << "7380|x";
-    QTest::newRow("equal times keep their order") << "[00:05]first\n[00:05]second" << "5|first\n5|second";
-    QTest::newRow("no tags") << "hello\nworld\n" << "";
-    QTest::newRow("broken tags") << "[00:1.]a\n[:10]b\n[00:]c\n[00:10\n[0a:10]e\n[00:10.5.1]f" << "";
-    QTest::newRow("a broken tag before a good one") << "[00:xx][00:06]g" << "6|g";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("one minute and 2.5 s") << "[01:02.5]你好"
+                                          << "62.5|你好";
+    QTest::newRow("second tag is text") << "[00:10.00]a[00:12.00]b"
+                                        << "10|a[00:12.00]b";
+    QTest::newRow("letter tags dropped") << "[ar:歌手]\n[ti:标题]\n[offset:500]\n[00:01]x"
+                                         << "1|x";
+    QTest::newRow("CRLF, sorted") << "[00:02]b\r\n[00:01]a\r\n"
+                                  << "1|a\n2|b";
+    QTest::newRow("text trimmed") << "[00:03]\u3000 c d \t"
+                                  << "3|c d";
+    QTest::newRow("tag after other text") << "intro [00:04] d"
+                                          << "4|d";
+    QTest::newRow("a tag alone") << "[00:05]"
+                                 << "5|";
+    QTest::newRow("short tag") << "[1:2]x"
+                               << "62|x";
+    QTest::newRow("many minutes") << "[123:00]x"
+                                  << "7380|x";
+    QTest::newRow("equal times keep their order") << "[00:05]first\n[00:05]second"
+                                                  << "5|first\n5|second";
+    QTest::newRow("no tags") << "hello\nworld\n"
+                             << "";
+    QTest::newRow("broken tags") << "[00:1.]a\n[:10]b\n[00:]c\n[00:10\n[0a:10]e\n[00:10.5.1]f"
+                                 << "";
+    QTest::newRow("a broken tag before a good one") << "[00:xx][00:06]g"
+                                                    << "6|g";
+    QTest::newRow("empty") << ""
+                           << "";
   }
   void parsing() {
     QFETCH(QString, text);
@@ -85,11 +99,16 @@ class TestLyrics : public QObject {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("track");
     QTest::addColumn<QString>("found");  // file name, "" for none
-    QTest::newRow("beside") << QStringList{"夜航.mp3", "夜航.lrc"} << "夜航.mp3" << "夜航.lrc";
-    QTest::newRow("dots in the name") << QStringList{"a.live.flac", "a.live.lrc", "a.lrc"} << "a.live.flac" << "a.live.lrc";
-    QTest::newRow("upper-case extension") << QStringList{"b.ogg", "b.LRC"} << "b.ogg" << "b.LRC";
-    QTest::newRow("another name") << QStringList{"c.mp3", "d.lrc"} << "c.mp3" << "";
-    QTest::newRow("a folder of that name") << QStringList{"e.mp3", "e.lrc/"} << "e.mp3" << "";
+    QTest::newRow("beside") << QStringList{"夜航.mp3", "夜航.lrc"} << "夜航.mp3"
+                            << "夜航.lrc";
+    QTest::newRow("dots in the name") << QStringList{"a.live.flac", "a.live.lrc", "a.lrc"} << "a.live.flac"
+                                      << "a.live.lrc";
+    QTest::newRow("upper-case extension") << QStringList{"b.ogg", "b.LRC"} << "b.ogg"
+                                          << "b.LRC";
+    QTest::newRow("another name") << QStringList{"c.mp3", "d.lrc"} << "c.mp3"
+                                  << "";
+    QTest::newRow("a folder of that name") << QStringList{"e.mp3", "e.lrc/"} << "e.mp3"
+                                           << "";
   }
   void sameNameFile() {
     QFETCH(QStringList, files);
@@ -124,10 +143,14 @@ class TestLyrics : public QObject {
     QTest::addColumn<double>("position");
     QTest::addColumn<QString>("current");
     QTest::addColumn<QString>("next");
-    QTest::newRow("before the first line") << 5.0 << "让声音把注意力带回此刻" << "小屋LUNA · LOCAL AMBIENCE";
-    QTest::newRow("at a line") << 10.0 << "第一句" << "第二句";
-    QTest::newRow("between lines") << 19.9 << "第一句" << "第二句";
-    QTest::newRow("last line") << 25.0 << "第二句" << "小屋LUNA · LOCAL AMBIENCE";
+    QTest::newRow("before the first line") << 5.0 << "让声音把注意力带回此刻"
+                                           << "小屋LUNA · LOCAL AMBIENCE";
+    QTest::newRow("at a line") << 10.0 << "第一句"
+                               << "第二句";
+    QTest::newRow("between lines") << 19.9 << "第一句"
+                                   << "第二句";
+    QTest::newRow("last line") << 25.0 << "第二句"
+                               << "小屋LUNA · LOCAL AMBIENCE";
   }
   void display() {
     QFETCH(double, position);

@@ -100,8 +100,9 @@ class TestMusicPage : public QObject {
   }
 
   void lists() {
-    PlayerFixture f({{"lunobe-tracks-v2", letterTracks("abcd")},
-                     {"lunobe-music-playlists-v1", Json::parse(R"([{"id":"p1","name":"夜航","trackIds":["d","b","x"]}])")}});
+    PlayerFixture f(
+        {{"lunobe-tracks-v2", letterTracks("abcd")},
+         {"lunobe-music-playlists-v1", Json::parse(R"([{"id":"p1","name":"夜航","trackIds":["d","b","x"]}])")}});
     MusicPage* page = attachMusicPage(f.main.get(), f.music);
     QVERIFY(page);
     QVERIFY(!attachMusicPage(f.floating.get(), f.remote));  // no page in the floating window
@@ -178,10 +179,22 @@ class TestMusicPage : public QObject {
     QTest::addColumn<QString>("toneId");
     QTest::addColumn<QString>("a");
     QTest::addColumn<bool>("pure");
-    QTest::newRow("defaults") << "" << "" << "aurora" << "#58e1c1" << false;
-    QTest::newRow("sunset, pure") << "sunset" << "pure" << "sunset" << "#ff8b68" << true;
-    QTest::newRow("unknown palette renders as aurora") << "neon" << "other" << "aurora" << "#58e1c1" << false;
-    QTest::newRow("forest") << "forest" << "sculpture" << "forest" << "#5dca92" << false;
+    QTest::newRow("defaults") << ""
+                              << ""
+                              << "aurora"
+                              << "#58e1c1" << false;
+    QTest::newRow("sunset, pure") << "sunset"
+                                  << "pure"
+                                  << "sunset"
+                                  << "#ff8b68" << true;
+    QTest::newRow("unknown palette renders as aurora") << "neon"
+                                                       << "other"
+                                                       << "aurora"
+                                                       << "#58e1c1" << false;
+    QTest::newRow("forest") << "forest"
+                            << "sculpture"
+                            << "forest"
+                            << "#5dca92" << false;
   }
   void look() {
     QFETCH(QString, tone);

@@ -60,40 +60,127 @@ class TestMusicRules : public QObject {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<int>("direction");
     QTest::addColumn<bool>("ended");
-    QTest::addColumn<int>("draw");  // what the random source answers
+    QTest::addColumn<int>("draw");          // what the random source answers
     QTest::addColumn<QString>("expected");  // "" when nothing happens
     QTest::addColumn<bool>("restart");
     QTest::addColumn<int>("choices");  // how many tracks shuffle draws among (0: no draw)
 
-    QTest::newRow("empty library: next does nothing") << "" << "" << "" << "loop" << 1 << false << 0 << "" << false << 0;
-    QTest::newRow("empty library: end does nothing") << "" << "" << "" << "repeat-one" << 1 << true << 0 << "" << false << 0;
-    QTest::newRow("loop next") << "abcd" << "" << "b" << "loop" << 1 << false << 0 << "c" << false << 0;
-    QTest::newRow("loop previous") << "abcd" << "" << "b" << "loop" << -1 << false << 0 << "a" << false << 0;
-    QTest::newRow("loop next wraps") << "abcd" << "" << "d" << "loop" << 1 << false << 0 << "a" << false << 0;
-    QTest::newRow("loop previous wraps") << "abcd" << "" << "a" << "loop" << -1 << false << 0 << "d" << false << 0;
-    QTest::newRow("loop end goes on") << "abcd" << "" << "d" << "loop" << 1 << true << 0 << "a" << false << 0;
-    QTest::newRow("one track: end restarts") << "a" << "" << "a" << "loop" << 1 << true << 0 << "a" << true << 0;
-    QTest::newRow("one track: next restarts") << "a" << "" << "a" << "loop" << 1 << false << 0 << "a" << true << 0;
-    QTest::newRow("one track: previous restarts") << "a" << "" << "a" << "loop" << -1 << false << 0 << "a" << true << 0;
-    QTest::newRow("repeat-one: end restarts") << "abcd" << "" << "b" << "repeat-one" << 1 << true << 0 << "b" << true << 0;
-    QTest::newRow("repeat-one: next steps") << "abcd" << "" << "b" << "repeat-one" << 1 << false << 0 << "c" << false << 0;
-    QTest::newRow("repeat-one: previous steps") << "abcd" << "" << "b" << "repeat-one" << -1 << false << 0 << "a" << false << 0;
-    QTest::newRow("shuffle of one is loop") << "a" << "" << "a" << "shuffle" << 1 << false << 0 << "a" << true << 0;
-    QTest::newRow("shuffle of two: next") << "ab" << "" << "a" << "shuffle" << 1 << false << 0 << "b" << false << 1;
-    QTest::newRow("shuffle of two: previous") << "ab" << "" << "b" << "shuffle" << -1 << false << 0 << "a" << false << 1;
-    QTest::newRow("shuffle of two: end") << "ab" << "" << "b" << "shuffle" << 1 << true << 0 << "a" << false << 1;
-    QTest::newRow("shuffle skips current, first") << "abcd" << "" << "b" << "shuffle" << 1 << false << 0 << "a" << false << 3;
-    QTest::newRow("shuffle skips current, second") << "abcd" << "" << "b" << "shuffle" << 1 << false << 1 << "c" << false << 3;
-    QTest::newRow("shuffle skips current, last") << "abcd" << "" << "b" << "shuffle" << -1 << false << 2 << "d" << false << 3;
-    QTest::newRow("outside the queue: next is its second") << "abcd" << "bcd" << "a" << "loop" << 1 << false << 0 << "c" << false << 0;
-    QTest::newRow("outside the queue: previous is its last") << "abcd" << "bcd" << "a" << "loop" << -1 << false << 0 << "d" << false << 0;
-    QTest::newRow("outside a queue of one: its only one") << "abcd" << "c" << "a" << "loop" << 1 << false << 0 << "c" << false << 0;
-    QTest::newRow("outside the queue: shuffle may take any") << "abcd" << "bcd" << "a" << "shuffle" << 1 << false << 0 << "b" << false << 3;
-    QTest::newRow("queue in library order") << "abcd" << "db" << "b" << "loop" << 1 << false << 0 << "d" << false << 0;
-    QTest::newRow("empty playlist: whole library") << "abcd" << "-" << "b" << "loop" << 1 << false << 0 << "c" << false << 0;
-    QTest::newRow("empty playlist: previous too") << "abcd" << "-" << "a" << "loop" << -1 << false << 0 << "d" << false << 0;
-    QTest::newRow("unknown current counts as the first") << "abcd" << "" << "x" << "loop" << 1 << false << 0 << "b" << false << 0;
-    QTest::newRow("unknown mode steps as loop") << "abcd" << "" << "b" << "bogus" << 1 << true << 0 << "c" << false << 0;
+    QTest::newRow("empty library: next does nothing") << ""
+                                                      << ""
+                                                      << ""
+                                                      << "loop" << 1 << false << 0 << "" << false << 0;
+    QTest::newRow("empty library: end does nothing") << ""
+                                                     << ""
+                                                     << ""
+                                                     << "repeat-one" << 1 << true << 0 << "" << false << 0;
+    QTest::newRow("loop next") << "abcd"
+                               << ""
+                               << "b"
+                               << "loop" << 1 << false << 0 << "c" << false << 0;
+    QTest::newRow("loop previous") << "abcd"
+                                   << ""
+                                   << "b"
+                                   << "loop" << -1 << false << 0 << "a" << false << 0;
+    QTest::newRow("loop next wraps") << "abcd"
+                                     << ""
+                                     << "d"
+                                     << "loop" << 1 << false << 0 << "a" << false << 0;
+    QTest::newRow("loop previous wraps") << "abcd"
+                                         << ""
+                                         << "a"
+                                         << "loop" << -1 << false << 0 << "d" << false << 0;
+    QTest::newRow("loop end goes on") << "abcd"
+                                      << ""
+                                      << "d"
+                                      << "loop" << 1 << true << 0 << "a" << false << 0;
+    QTest::newRow("one track: end restarts") << "a"
+                                             << ""
+                                             << "a"
+                                             << "loop" << 1 << true << 0 << "a" << true << 0;
+    QTest::newRow("one track: next restarts") << "a"
+                                              << ""
+                                              << "a"
+                                              << "loop" << 1 << false << 0 << "a" << true << 0;
+    QTest::newRow("one track: previous restarts") << "a"
+                                                  << ""
+                                                  << "a"
+                                                  << "loop" << -1 << false << 0 << "a" << true << 0;
+    QTest::newRow("repeat-one: end restarts") << "abcd"
+                                              << ""
+                                              << "b"
+                                              << "repeat-one" << 1 << true << 0 << "b" << true << 0;
+    QTest::newRow("repeat-one: next steps") << "abcd"
+                                            << ""
+                                            << "b"
+                                            << "repeat-one" << 1 << false << 0 << "c" << false << 0;
+    QTest::newRow("repeat-one: previous steps") << "abcd"
+                                                << ""
+                                                << "b"
+                                                << "repeat-one" << -1 << false << 0 << "a" << false << 0;
+    QTest::newRow("shuffle of one is loop") << "a"
+                                            << ""
+                                            << "a"
+                                            << "shuffle" << 1 << false << 0 << "a" << true << 0;
+    QTest::newRow("shuffle of two: next") << "ab"
+                                          << ""
+                                          << "a"
+                                          << "shuffle" << 1 << false << 0 << "b" << false << 1;
+    QTest::newRow("shuffle of two: previous") << "ab"
+                                              << ""
+                                              << "b"
+                                              << "shuffle" << -1 << false << 0 << "a" << false << 1;
+    QTest::newRow("shuffle of two: end") << "ab"
+                                         << ""
+                                         << "b"
+                                         << "shuffle" << 1 << true << 0 << "a" << false << 1;
+    QTest::newRow("shuffle skips current, first") << "abcd"
+                                                  << ""
+                                                  << "b"
+                                                  << "shuffle" << 1 << false << 0 << "a" << false << 3;
+    QTest::newRow("shuffle skips current, second") << "abcd"
+                                                   << ""
+                                                   << "b"
+                                                   << "shuffle" << 1 << false << 1 << "c" << false << 3;
+    QTest::newRow("shuffle skips current, last") << "abcd"
+                                                 << ""
+                                                 << "b"
+                                                 << "shuffle" << -1 << false << 2 << "d" << false << 3;
+    QTest::newRow("outside the queue: next is its second") << "abcd"
+                                                           << "bcd"
+                                                           << "a"
+                                                           << "loop" << 1 << false << 0 << "c" << false << 0;
+    QTest::newRow("outside the queue: previous is its last") << "abcd"
+                                                             << "bcd"
+                                                             << "a"
+                                                             << "loop" << -1 << false << 0 << "d" << false << 0;
+    QTest::newRow("outside a queue of one: its only one") << "abcd"
+                                                          << "c"
+                                                          << "a"
+                                                          << "loop" << 1 << false << 0 << "c" << false << 0;
+    QTest::newRow("outside the queue: shuffle may take any") << "abcd"
+                                                             << "bcd"
+                                                             << "a"
+                                                             << "shuffle" << 1 << false << 0 << "b" << false << 3;
+    QTest::newRow("queue in library order") << "abcd"
+                                            << "db"
+                                            << "b"
+                                            << "loop" << 1 << false << 0 << "d" << false << 0;
+    QTest::newRow("empty playlist: whole library") << "abcd"
+                                                   << "-"
+                                                   << "b"
+                                                   << "loop" << 1 << false << 0 << "c" << false << 0;
+    QTest::newRow("empty playlist: previous too") << "abcd"
+                                                  << "-"
+                                                  << "a"
+                                                  << "loop" << -1 << false << 0 << "d" << false << 0;
+    QTest::newRow("unknown current counts as the first") << "abcd"
+                                                         << ""
+                                                         << "x"
+                                                         << "loop" << 1 << false << 0 << "b" << false << 0;
+    QTest::newRow("unknown mode steps as loop") << "abcd"
+                                                << ""
+                                                << "b"
+                                                << "bogus" << 1 << true << 0 << "c" << false << 0;
   }
   void stepRule() {
     QFETCH(QString, ids);
@@ -137,10 +224,14 @@ class TestMusicRules : public QObject {
   void modeCycle_data() {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("next");
-    QTest::newRow("loop") << "loop" << "repeat-one";
-    QTest::newRow("repeat-one") << "repeat-one" << "shuffle";
-    QTest::newRow("shuffle") << "shuffle" << "loop";
-    QTest::newRow("unknown") << "bogus" << "loop";
+    QTest::newRow("loop") << "loop"
+                          << "repeat-one";
+    QTest::newRow("repeat-one") << "repeat-one"
+                                << "shuffle";
+    QTest::newRow("shuffle") << "shuffle"
+                             << "loop";
+    QTest::newRow("unknown") << "bogus"
+                             << "loop";
   }
   void modeCycle() {
     QFETCH(QString, mode);
@@ -151,14 +242,22 @@ class TestMusicRules : public QObject {
   void titles_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("posix") << "/home/u/Music/a song.mp3" << "a song";
-    QTest::newRow("windows") << "C:\\Users\\u\\Music\\夜航.flac" << "夜航";
-    QTest::newRow("mixed separators") << "C:\\Music/sub\\雨天.ogg" << "雨天";
-    QTest::newRow("last extension only") << "/m/live.2024.wav" << "live.2024";
-    QTest::newRow("no extension") << "/m/track" << "track";
-    QTest::newRow("final dot kept") << "/m/track." << "track.";
-    QTest::newRow("double dot") << "/m/track..mp3" << "track.";
-    QTest::newRow("dot name") << "/m/.mp3" << "";
+    QTest::newRow("posix") << "/home/u/Music/a song.mp3"
+                           << "a song";
+    QTest::newRow("windows") << "C:\\Users\\u\\Music\\夜航.flac"
+                             << "夜航";
+    QTest::newRow("mixed separators") << "C:\\Music/sub\\雨天.ogg"
+                                      << "雨天";
+    QTest::newRow("last extension only") << "/m/live.2024.wav"
+                                         << "live.2024";
+    QTest::newRow("no extension") << "/m/track"
+                                  << "track";
+    QTest::newRow("final dot kept") << "/m/track."
+                                    << "track.";
+    QTest::newRow("double dot") << "/m/track..mp3"
+                                << "track.";
+    QTest::newRow("dot name") << "/m/.mp3"
+                              << "";
   }
   void titles() {
     QFETCH(QString, path);
@@ -195,8 +294,10 @@ class TestMusicRules : public QObject {
   void pickedFilesAreSessionOnly() {
     const MusicState after = importPicked(state("a", "", "a"), {{"晨光.m4a", "blob:x/1"}});
     const Json& t = after.trackList()[1];
-    JCOMPARE(t, J(R"({"id":)" + stringify(t["id"]) +
-                  R"(,"title":"晨光","artist":"本地音乐（本次会话）","duration":0,"color":"#58c8b4","src":"blob:x/1","sessionOnly":true})"));
+    JCOMPARE(
+        t,
+        J(R"({"id":)" + stringify(t["id"]) +
+          R"(,"title":"晨光","artist":"本地音乐（本次会话）","duration":0,"color":"#58c8b4","src":"blob:x/1","sessionOnly":true})"));
     JCOMPARE(after.currentTrack, t["id"]);
     // Nobody who reads the library back keeps it.
     QCOMPARE(repairTracks(after.trackList()).size(), size_t(1));
@@ -205,11 +306,16 @@ class TestMusicRules : public QObject {
   void playlistNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("stored");  // "" when nothing is created
-    QTest::newRow("twenty keeps eighteen") << "一二三四五六七八九十一二三四五六七八九十" << "一二三四五六七八九十一二三四五六七八";
-    QTest::newRow("trimmed first") << "  夜航 \u3000" << "夜航";
-    QTest::newRow("blanks") << " \u3000\t " << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("counted in UTF-16 units") << QString("ab") + QString::fromUcs4(U"😀😀😀😀😀😀😀😀😀") << QString("ab") + QString::fromUcs4(U"😀😀😀😀😀😀😀😀");
+    QTest::newRow("twenty keeps eighteen") << "一二三四五六七八九十一二三四五六七八九十"
+                                           << "一二三四五六七八九十一二三四五六七八";
+    QTest::newRow("trimmed first") << "  夜航 \u3000"
+                                   << "夜航";
+    QTest::newRow("blanks") << " \u3000\t "
+                            << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("counted in UTF-16 units")
+        << QString("ab") + QString::fromUcs4(U"😀😀😀😀😀😀😀😀😀") << QString("ab") + QString::fromUcs4(U"😀😀😀😀😀😀😀😀");
   }
   void playlistNames() {
     QFETCH(QString, name);
@@ -257,12 +363,36 @@ class TestMusicRules : public QObject {
     QTest::addColumn<QString>("nextCurrent");  // "" for none
     QTest::addColumn<bool>("playing");
     QTest::addColumn<double>("progress");
-    QTest::newRow("current last: new last plays") << "abc" << "" << "c" << "c" << "b" << true << 0.0;
-    QTest::newRow("current middle: the one after") << "abc" << "" << "b" << "b" << "c" << true << 0.0;
-    QTest::newRow("only track: none") << "a" << "" << "a" << "a" << "" << false << 0.0;
-    QTest::newRow("another track: playback alone") << "abc" << "" << "b" << "c" << "b" << false << 42.0;
-    QTest::newRow("queue position, library index") << "abcd" << "bd" << "d" << "d" << "b" << true << 0.0;
-    QTest::newRow("unknown track: nothing") << "abc" << "" << "b" << "x" << "b" << false << 42.0;
+    QTest::newRow("current last: new last plays") << "abc"
+                                                  << ""
+                                                  << "c"
+                                                  << "c"
+                                                  << "b" << true << 0.0;
+    QTest::newRow("current middle: the one after") << "abc"
+                                                   << ""
+                                                   << "b"
+                                                   << "b"
+                                                   << "c" << true << 0.0;
+    QTest::newRow("only track: none") << "a"
+                                      << ""
+                                      << "a"
+                                      << "a"
+                                      << "" << false << 0.0;
+    QTest::newRow("another track: playback alone") << "abc"
+                                                   << ""
+                                                   << "b"
+                                                   << "c"
+                                                   << "b" << false << 42.0;
+    QTest::newRow("queue position, library index") << "abcd"
+                                                   << "bd"
+                                                   << "d"
+                                                   << "d"
+                                                   << "b" << true << 0.0;
+    QTest::newRow("unknown track: nothing") << "abc"
+                                            << ""
+                                            << "b"
+                                            << "x"
+                                            << "b" << false << 42.0;
   }
   void removal() {
     QFETCH(QString, ids);
@@ -286,10 +416,18 @@ class TestMusicRules : public QObject {
     QTest::addColumn<QString>("ids");
     QTest::addColumn<QString>("current");
     QTest::addColumn<QString>("repaired");
-    QTest::newRow("null takes the first") << "abc" << "" << "a";
-    QTest::newRow("unknown takes the first") << "abc" << "x" << "a";
-    QTest::newRow("known stays") << "abc" << "c" << "c";
-    QTest::newRow("empty library: null") << "" << "x" << "";
+    QTest::newRow("null takes the first") << "abc"
+                                          << ""
+                                          << "a";
+    QTest::newRow("unknown takes the first") << "abc"
+                                             << "x"
+                                             << "a";
+    QTest::newRow("known stays") << "abc"
+                                 << "c"
+                                 << "c";
+    QTest::newRow("empty library: null") << ""
+                                         << "x"
+                                         << "";
   }
   void currentTrackRepair() {
     QFETCH(QString, ids);

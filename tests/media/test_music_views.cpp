@@ -166,9 +166,25 @@ class TestMusicViews : public QObject {
     QVERIFY(card);
     QStringList names;
     for (const Node& n : nodes()) names << n.name;
-    for (const char* expected : {"透明度", "窗口尺寸", "关闭悬浮窗", "全部待办", "完成待办", "悬浮窗音乐进度",
-                                 "悬浮窗列表循环", "悬浮窗单曲循环", "悬浮窗随机播放", "上一首", "播放", "下一首",
-                                 "开始专注", "Lunobe专注", "今天", "25:00", "透明度 74%", "始终置顶 · 拖动标题栏", "Ta",
+    for (const char* expected : {"透明度",
+                                 "窗口尺寸",
+                                 "关闭悬浮窗",
+                                 "全部待办",
+                                 "完成待办",
+                                 "悬浮窗音乐进度",
+                                 "悬浮窗列表循环",
+                                 "悬浮窗单曲循环",
+                                 "悬浮窗随机播放",
+                                 "上一首",
+                                 "播放",
+                                 "下一首",
+                                 "开始专注",
+                                 "Lunobe专注",
+                                 "今天",
+                                 "25:00",
+                                 "透明度 74%",
+                                 "始终置顶 · 拖动标题栏",
+                                 "Ta",
                                  "00:00 / 00:00"})
       QVERIFY2(names.contains(QString::fromUtf8(expected)), expected);
     QVERIFY(names.contains(r.floating->dateLabel()));
@@ -218,11 +234,34 @@ class TestMusicViews : public QObject {
     QVERIFY(page);
     QStringList names;
     for (const Node& n : nodes()) names << n.name;
-    for (const char* expected : {"音乐视觉层", "氛围层", "图形层", "极光色调", "深海色调", "暮霞色调", "苔境色调",
-                                 "进入氛围感全屏", "加载 LRC 歌词", "音乐进度", "列表循环，点击切换播放模式", "上一首",
-                                 "播放", "下一首", "音量", "添加音乐 ＋", "浏览器方式添加", "新建歌单", "全部音乐", "Ta",
-                                 "Tb", "专注联动", "番茄钟开始时自动播放当前音乐", "MUSIC LIBRARY", "NOW PLAYING · LOCAL",
-                                 "让声音把注意力带回此刻", "LUNOBE · LOCAL AMBIENCE", "68%"})
+    for (const char* expected : {"音乐视觉层",
+                                 "氛围层",
+                                 "图形层",
+                                 "极光色调",
+                                 "深海色调",
+                                 "暮霞色调",
+                                 "苔境色调",
+                                 "进入氛围感全屏",
+                                 "加载 LRC 歌词",
+                                 "音乐进度",
+                                 "列表循环，点击切换播放模式",
+                                 "上一首",
+                                 "播放",
+                                 "下一首",
+                                 "音量",
+                                 "添加音乐 ＋",
+                                 "浏览器方式添加",
+                                 "新建歌单",
+                                 "全部音乐",
+                                 "Ta",
+                                 "Tb",
+                                 "专注联动",
+                                 "番茄钟开始时自动播放当前音乐",
+                                 "MUSIC LIBRARY",
+                                 "NOW PLAYING · LOCAL",
+                                 "让声音把注意力带回此刻",
+                                 "LUNOBE · LOCAL AMBIENCE",
+                                 "68%"})
       QVERIFY2(names.contains(QString::fromUtf8(expected)), expected);
     QVERIFY(named("极光色调")->state().checked);
     QVERIFY(named("图形层")->state().checked);

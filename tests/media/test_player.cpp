@@ -114,10 +114,18 @@ class TestPlayer : public QObject {
     QTest::addColumn<QString>("letters");
     QTest::addColumn<QString>("next");
     QTest::addColumn<bool>("fromStart");  // the same track again, moved to 0
-    QTest::newRow("loop goes on") << "loop" << "abc" << "b" << false;
-    QTest::newRow("loop of one restarts") << "loop" << "a" << "a" << true;
-    QTest::newRow("repeat-one restarts") << "repeat-one" << "abc" << "a" << true;
-    QTest::newRow("shuffle of two alternates") << "shuffle" << "ab" << "b" << false;
+    QTest::newRow("loop goes on") << "loop"
+                                  << "abc"
+                                  << "b" << false;
+    QTest::newRow("loop of one restarts") << "loop"
+                                          << "a"
+                                          << "a" << true;
+    QTest::newRow("repeat-one restarts") << "repeat-one"
+                                         << "abc"
+                                         << "a" << true;
+    QTest::newRow("shuffle of two alternates") << "shuffle"
+                                               << "ab"
+                                               << "b" << false;
   }
   void endOfTrack() {
     QFETCH(QString, mode);
@@ -161,10 +169,14 @@ class TestPlayer : public QObject {
   void storedAddresses_data() {
     QTest::addColumn<QString>("src");
     QTest::addColumn<QString>("plays");  // the address loaded, "" when refused
-    QTest::newRow("local file") << "file:///music/s.mp3" << "file:///music/s.mp3";
-    QTest::newRow("local file outside") << "file:///outside/s.mp3" << "";
-    QTest::newRow("network") << "https://example.com/s.mp3" << "";
-    QTest::newRow("other scheme") << "qrc:/s.mp3" << "";
+    QTest::newRow("local file") << "file:///music/s.mp3"
+                                << "file:///music/s.mp3";
+    QTest::newRow("local file outside") << "file:///outside/s.mp3"
+                                        << "";
+    QTest::newRow("network") << "https://example.com/s.mp3"
+                             << "";
+    QTest::newRow("other scheme") << "qrc:/s.mp3"
+                                  << "";
   }
   void storedAddresses() {
     QFETCH(QString, src);
@@ -281,7 +293,8 @@ class TestPlayer : public QObject {
     f.music->onRemove("c");
     QVERIFY(f.music->removalPending());
     QCOMPARE(f.music->removalTitleText(), QStringLiteral("移除“Tc”？"));
-    QCOMPARE(f.music->removalDescriptionText(), QStringLiteral("只会从Lunobe音乐库中移除，电脑里的原音乐文件不会被删除。"));
+    QCOMPARE(f.music->removalDescriptionText(),
+             QStringLiteral("只会从Lunobe音乐库中移除，电脑里的原音乐文件不会被删除。"));
     f.music->cancelRemoval();
     QVERIFY(!f.music->removalPending());
     QCOMPARE(f.music->trackCount(), 3);

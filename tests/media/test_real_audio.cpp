@@ -66,7 +66,9 @@ double sinkLevelDb(int ms) {
 
 void sox(const QString& out, double seconds, int hz) {
   int code = -1;
-  run("sox", {"-n", "-r", "44100", "-c", "2", out, "synth", QString::number(seconds), "sine", QString::number(hz), "gain", "-6"},
+  run("sox",
+      {"-n", "-r", "44100", "-c", "2", out, "synth", QString::number(seconds), "sine", QString::number(hz), "gain",
+       "-6"},
       &code);
   QVERIFY2(code == 0 && QFileInfo(out).size() > 0, qPrintable("sox could not write " + out));
 }

@@ -41,7 +41,8 @@ const QByteArray kSunny = forecastBody(
     R"({"time":"2024-05-12T14:00","interval":900,"temperature_2m":24.6,"apparent_temperature":26.2,"relative_humidity_2m":61,"weather_code":2})");
 
 // The outcome of an operation, waited for.
-std::optional<WeatherOutcome> await(WeatherApi& api, const std::function<QPointer<WeatherCall>(WeatherApi&, WeatherCall::Callback)>& op) {
+std::optional<WeatherOutcome> await(
+    WeatherApi& api, const std::function<QPointer<WeatherCall>(WeatherApi&, WeatherCall::Callback)>& op) {
   auto out = std::make_shared<std::optional<WeatherOutcome>>();
   op(api, [out](const WeatherOutcome& o) { *out = o; });
   (void)QTest::qWaitFor([&] { return out->has_value(); }, 5000);
@@ -112,8 +113,9 @@ struct Workspace {
     weather = attachWeather(main.get(), options(base, position), timer);
     floatingWeather = attachWeather(floating.get(), options(base, {}));
     QObject::connect(weather, &WeatherControl::changed, weather, [this] {
-      const QString state = weather->loading() ? "loading " + weather->refreshText() + (weather->canRefresh() ? " enabled" : " disabled")
-                                               : "idle " + weather->refreshText() + (weather->canRefresh() ? " enabled" : " disabled");
+      const QString state =
+          weather->loading() ? "loading " + weather->refreshText() + (weather->canRefresh() ? " enabled" : " disabled")
+                             : "idle " + weather->refreshText() + (weather->canRefresh() ? " enabled" : " disabled");
       if (loadingStates.isEmpty() || loadingStates.last() != state) loadingStates << state;
     });
   }
@@ -163,32 +165,43 @@ class TestWeather : public QObject {
     QTest::addColumn<Served>("served");
     QTest::addColumn<int>("timeoutMs");
     QTest::addColumn<QString>("outcome");
-    QTest::newRow("name, admin1 and country") << Served{200, kHangzhou} << 2000
+    QTest::newRow("name, admin1 and country")
+        << Served{200, kHangzhou} << 2000
         << R"({"label":"杭州 · 浙江 · 中国","latitude":30.29365,"longitude":120.16142})";
     QTest::newRow("name equal to admin1")
-        << Served{200, R"({"results":[{"name":"北京","admin1":"北京","country":"中国","latitude":39.9075,"longitude":116.39723}]})"}
+        << Served{200,
+                  R"({"results":[{"name":"北京","admin1":"北京","country":"中国","latitude":39.9075,"longitude":116.39723}]})"}
         << 2000 << R"({"label":"北京 · 中国","latitude":39.9075,"longitude":116.39723})";
     QTest::newRow("no admin1")
-        << Served{200, R"({"results":[{"name":"Singapore","country":"新加坡","latitude":1.28967,"longitude":103.85007}]})"}
+        << Served{200,
+                  R"({"results":[{"name":"Singapore","country":"新加坡","latitude":1.28967,"longitude":103.85007}]})"}
         << 2000 << R"({"label":"Singapore · 新加坡","latitude":1.28967,"longitude":103.85007})";
     QTest::newRow("country equal to name, empty admin1")
-        << Served{200, R"({"results":[{"name":"Monaco","admin1":"","country":"Monaco","latitude":43.7,"longitude":7}]})"}
+        << Served{200,
+                  R"({"results":[{"name":"Monaco","admin1":"","country":"Monaco","latitude":43.7,"longitude":7}]})"}
         << 2000 << R"({"label":"Monaco","latitude":43.7,"longitude":7})";
-    QTest::newRow("only the first result") << Served{200, R"({"results":[{"name":"甲","latitude":1,"longitude":2},{"name":"乙","latitude":3,"longitude":4}]})"}
+    QTest::newRow("only the first result")
+        << Served{200,
+                  R"({"results":[{"name":"甲","latitude":1,"longitude":2},{"name":"乙","latitude":3,"longitude":4}]})"}
         << 2000 << R"({"label":"甲","latitude":1,"longitude":2})";
-    QTest::newRow("no results") << Served{200, R"({"generationtime_ms":0.4})"} << 2000 << "failure: 没有找到这个城市，请换一个名称";
-    QTest::newRow("empty results") << Served{200, R"({"results":[]})"} << 2000 << "failure: 没有找到这个城市，请换一个名称";
-    QTest::newRow("server error") << Served{500, R"({"error":true})"} << 2000 << "failure: 暂时无法搜索城市，请稍后再试";
+    QTest::newRow("no results") << Served{200, R"({"generationtime_ms":0.4})"} << 2000
+                                << "failure: 没有找到这个城市，请换一个名称";
+    QTest::newRow("empty results") << Served{200, R"({"results":[]})"} << 2000
+                                   << "failure: 没有找到这个城市，请换一个名称";
+    QTest::newRow("server error") << Served{500, R"({"error":true})"} << 2000
+                                  << "failure: 暂时无法搜索城市，请稍后再试";
     QTest::newRow("not found status") << Served{404, kHangzhou} << 2000 << "failure: 暂时无法搜索城市，请稍后再试";
-    QTest::newRow("malformed") << Served{200, "{\"results\":[{\"name\":\"杭"} << 2000 << "failure: 暂时无法搜索城市，请稍后再试";
+    QTest::newRow("malformed") << Served{200, "{\"results\":[{\"name\":\"杭"} << 2000
+                               << "failure: 暂时无法搜索城市，请稍后再试";
     QTest::newRow("not JSON") << Served{200, "<html>busy</html>"} << 2000 << "failure: 暂时无法搜索城市，请稍后再试";
     QTest::newRow("no coordinates") << Served{200, R"({"results":[{"name":"杭州","latitude":"30"}]})"} << 2000
-        << "failure: 暂时无法搜索城市，请稍后再试";
-    QTest::newRow("declared larger than 1 MB") << Served{200, {}, Served::HugeDeclared} << 2000
-        << "failure: 暂时无法搜索城市，请稍后再试";
-    QTest::newRow("streams more than 1 MB") << Served{200, {}, Served::HugeStreamed} << 2000
-        << "failure: 暂时无法搜索城市，请稍后再试";
-    QTest::newRow("never ends") << Served{200, kHangzhou, Served::NeverEnds} << 100 << "failure: 暂时无法搜索城市，请稍后再试";
+                                    << "failure: 暂时无法搜索城市，请稍后再试";
+    QTest::newRow("declared larger than 1 MB")
+        << Served{200, {}, Served::HugeDeclared} << 2000 << "failure: 暂时无法搜索城市，请稍后再试";
+    QTest::newRow("streams more than 1 MB")
+        << Served{200, {}, Served::HugeStreamed} << 2000 << "failure: 暂时无法搜索城市，请稍后再试";
+    QTest::newRow("never ends") << Served{200, kHangzhou, Served::NeverEnds} << 100
+                                << "failure: 暂时无法搜索城市，请稍后再试";
   }
   void search() {
     QFETCH(Served, served);
@@ -200,7 +213,8 @@ class TestWeather : public QObject {
     o.hosts = {server.base(), WeatherServer::refusing()};
     o.requestTimeoutMs = timeoutMs;
     WeatherClient client(o);
-    auto result = await(client, [](WeatherApi& api, auto done) { return api.searchPlace(QStringLiteral(" 杭州\u3000"), done); });
+    auto result =
+        await(client, [](WeatherApi& api, auto done) { return api.searchPlace(QStringLiteral(" 杭州\u3000"), done); });
     QVERIFY(result);
     QCOMPARE(show(*result), outcome);
     QCOMPARE(server.targets, QStringList{"/v1/search?name=%E6%9D%AD%E5%B7%9E&count=1&language=zh&format=json"});
@@ -255,26 +269,54 @@ class TestWeather : public QObject {
     QTest::addColumn<int>("timeoutMs");
     QTest::addColumn<QString>("outcome");
     const QString tail = R"(,"updatedAt":"2024-05-12T14:00:00.000Z"})";
-    QTest::newRow("code 2") << Served{200, kSunny} << 2000
-        << R"({"label":"杭州 · 浙江 · 中国","condition":"晴间多云","temperature":24.6,"apparentTemperature":26.2,"humidity":61,"weatherCode":2)" + tail;
-    QTest::newRow("code 82") << Served{200, forecastBody(R"({"temperature_2m":18,"apparent_temperature":17.5,"relative_humidity_2m":93,"weather_code":82})")}
-        << 2000 << R"({"label":"杭州 · 浙江 · 中国","condition":"雨","temperature":18,"apparentTemperature":17.5,"humidity":93,"weatherCode":82)" + tail;
-    QTest::newRow("code 77") << Served{200, forecastBody(R"({"temperature_2m":-3.4,"apparent_temperature":-8,"relative_humidity_2m":80,"weather_code":77})")}
-        << 2000 << R"({"label":"杭州 · 浙江 · 中国","condition":"雪","temperature":-3.4,"apparentTemperature":-8,"humidity":80,"weatherCode":77)" + tail;
-    QTest::newRow("code 4 is not listed") << Served{200, forecastBody(R"({"temperature_2m":20,"apparent_temperature":20,"relative_humidity_2m":50,"weather_code":4})")}
-        << 2000 << R"({"label":"杭州 · 浙江 · 中国","condition":"天气变化中","temperature":20,"apparentTemperature":20,"humidity":50,"weatherCode":4)" + tail;
-    QTest::newRow("no felt temperature, no humidity") << Served{200, forecastBody(R"({"temperature_2m":21.5,"weather_code":0})")}
-        << 2000 << R"({"label":"杭州 · 浙江 · 中国","condition":"晴","temperature":21.5,"apparentTemperature":21.5,"humidity":0,"weatherCode":0)" + tail;
-    QTest::newRow("null felt temperature and humidity") << Served{200, forecastBody(R"({"temperature_2m":21.5,"apparent_temperature":null,"relative_humidity_2m":"x","weather_code":3})")}
-        << 2000 << R"({"label":"杭州 · 浙江 · 中国","condition":"阴","temperature":21.5,"apparentTemperature":21.5,"humidity":0,"weatherCode":3)" + tail;
+    QTest::newRow("code 2")
+        << Served{200, kSunny} << 2000
+        << R"({"label":"杭州 · 浙江 · 中国","condition":"晴间多云","temperature":24.6,"apparentTemperature":26.2,"humidity":61,"weatherCode":2)" +
+               tail;
+    QTest::newRow("code 82")
+        << Served{200,
+                  forecastBody(
+                      R"({"temperature_2m":18,"apparent_temperature":17.5,"relative_humidity_2m":93,"weather_code":82})")}
+        << 2000
+        << R"({"label":"杭州 · 浙江 · 中国","condition":"雨","temperature":18,"apparentTemperature":17.5,"humidity":93,"weatherCode":82)" +
+               tail;
+    QTest::newRow("code 77")
+        << Served{200,
+                  forecastBody(
+                      R"({"temperature_2m":-3.4,"apparent_temperature":-8,"relative_humidity_2m":80,"weather_code":77})")}
+        << 2000
+        << R"({"label":"杭州 · 浙江 · 中国","condition":"雪","temperature":-3.4,"apparentTemperature":-8,"humidity":80,"weatherCode":77)" +
+               tail;
+    QTest::newRow("code 4 is not listed")
+        << Served{200,
+                  forecastBody(
+                      R"({"temperature_2m":20,"apparent_temperature":20,"relative_humidity_2m":50,"weather_code":4})")}
+        << 2000
+        << R"({"label":"杭州 · 浙江 · 中国","condition":"天气变化中","temperature":20,"apparentTemperature":20,"humidity":50,"weatherCode":4)" +
+               tail;
+    QTest::newRow("no felt temperature, no humidity")
+        << Served{200, forecastBody(R"({"temperature_2m":21.5,"weather_code":0})")} << 2000
+        << R"({"label":"杭州 · 浙江 · 中国","condition":"晴","temperature":21.5,"apparentTemperature":21.5,"humidity":0,"weatherCode":0)" +
+               tail;
+    QTest::newRow("null felt temperature and humidity")
+        << Served{200,
+                  forecastBody(
+                      R"({"temperature_2m":21.5,"apparent_temperature":null,"relative_humidity_2m":"x","weather_code":3})")}
+        << 2000
+        << R"({"label":"杭州 · 浙江 · 中国","condition":"阴","temperature":21.5,"apparentTemperature":21.5,"humidity":0,"weatherCode":3)" +
+               tail;
     QTest::newRow("no current") << Served{200, R"({"latitude":30})"} << 2000 << "failure: 天气数据格式异常";
-    QTest::newRow("temperature as text") << Served{200, forecastBody(R"({"temperature_2m":"21","weather_code":0})")} << 2000
-        << "failure: 天气数据格式异常";
-    QTest::newRow("no weather code") << Served{200, forecastBody(R"({"temperature_2m":21})")} << 2000 << "failure: 天气数据格式异常";
-    QTest::newRow("malformed") << Served{200, "{\"current\":{\"temperature_2m\":2"} << 2000 << "failure: 天气数据格式异常";
+    QTest::newRow("temperature as text") << Served{200, forecastBody(R"({"temperature_2m":"21","weather_code":0})")}
+                                         << 2000 << "failure: 天气数据格式异常";
+    QTest::newRow("no weather code") << Served{200, forecastBody(R"({"temperature_2m":21})")} << 2000
+                                     << "failure: 天气数据格式异常";
+    QTest::newRow("malformed") << Served{200, "{\"current\":{\"temperature_2m\":2"} << 2000
+                               << "failure: 天气数据格式异常";
     QTest::newRow("nested far too deep") << Served{200, QByteArray(100000, '[')} << 2000 << "failure: 天气数据格式异常";
-    QTest::newRow("declared larger than 1 MB") << Served{200, {}, Served::HugeDeclared} << 2000 << "failure: 天气数据格式异常";
-    QTest::newRow("streams more than 1 MB") << Served{200, {}, Served::HugeStreamed} << 2000 << "failure: 天气数据格式异常";
+    QTest::newRow("declared larger than 1 MB")
+        << Served{200, {}, Served::HugeDeclared} << 2000 << "failure: 天气数据格式异常";
+    QTest::newRow("streams more than 1 MB")
+        << Served{200, {}, Served::HugeStreamed} << 2000 << "failure: 天气数据格式异常";
     QTest::newRow("service unavailable") << Served{503, kSunny} << 2000 << "failure: 实时天气暂时不可用";
     QTest::newRow("never ends") << Served{200, kSunny, Served::NeverEnds} << 100 << "failure: 实时天气暂时不可用";
   }
@@ -293,8 +335,9 @@ class TestWeather : public QObject {
     QVERIFY(result);
     QCOMPARE(show(*result), outcome);
     QCOMPARE(server.targets,
-             QStringList{"/v1/forecast?latitude=30.29365&longitude=120.16142&current=temperature_2m%2Capparent_temperature%2C"
-                         "relative_humidity_2m%2Cweather_code&timezone=auto"});
+             QStringList{
+                 "/v1/forecast?latitude=30.29365&longitude=120.16142&current=temperature_2m%2Capparent_temperature%2C"
+                 "relative_humidity_2m%2Cweather_code&timezone=auto"});
   }
 
   // A failure of the transport itself carries the transport's own text.
@@ -317,7 +360,8 @@ class TestWeather : public QObject {
     o.hosts = {server.base(), server.base()};
     WeatherClient client(o);
     bool answered = false;
-    QPointer<WeatherCall> call = client.fetchCurrent(location("x", 1, 2), [&](const WeatherOutcome&) { answered = true; });
+    QPointer<WeatherCall> call =
+        client.fetchCurrent(location("x", 1, 2), [&](const WeatherOutcome&) { answered = true; });
     QVERIFY(QTest::qWaitFor([&] { return server.targets.size() == 1; }, 5000));
     call->cancel();
     // A later call on the same client answers after the first one would have.
@@ -365,7 +409,8 @@ class TestWeather : public QObject {
     QCOMPARE(server.count("/v1/forecast"), 2);
 
     // A new label for the same coordinates changes nothing.
-    w.main->updateSettings({{"weatherLocation", QVariantMap{{"label", "杭州市"}, {"latitude", 30.29365}, {"longitude", 120.16142}}}});
+    w.main->updateSettings(
+        {{"weatherLocation", QVariantMap{{"label", "杭州市"}, {"latitude", 30.29365}, {"longitude", 120.16142}}}});
     w.waitIdle();
     QCOMPARE(server.count("/v1/forecast"), 2);
     QCOMPARE(timer.starts, 1);
@@ -425,7 +470,8 @@ class TestWeather : public QObject {
     w.waitIdle();
     // The cancelled call's answer, had it been read, would be here by now.
     server.serve("/v1/forecast", {200, kSunny});
-    w.main->updateSettings({{"weatherLocation", QVariantMap{{"label", "苏州"}, {"latitude", 31.3}, {"longitude", 120.6}}}});
+    w.main->updateSettings(
+        {{"weatherLocation", QVariantMap{{"label", "苏州"}, {"latitude", 31.3}, {"longitude", 120.6}}}});
     w.waitIdle();
     QCOMPARE(w.cache()["label"].get<std::string>(), std::string("苏州"));
     QCOMPARE(server.count("/v1/forecast"), 2);
@@ -463,12 +509,18 @@ class TestWeather : public QObject {
     QFETCH(QString, warning);
     WeatherServer server;
     server.serve("/v1/forecast", served);
-    const Json old{{"label", "杭州"}, {"condition", "晴"}, {"temperature", 20}, {"apparentTemperature", 19},
-                   {"humidity", 40}, {"weatherCode", 0}, {"updatedAt", "2024-05-12T13:00:00.000Z"}};
+    const Json old{{"label", "杭州"},
+                   {"condition", "晴"},
+                   {"temperature", 20},
+                   {"apparentTemperature", 19},
+                   {"humidity", 40},
+                   {"weatherCode", 0},
+                   {"updatedAt", "2024-05-12T13:00:00.000Z"}};
     QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
     // The stored snapshot shows at once; the fetch at start fails.
-    Workspace w(refused ? WeatherServer::refusing() : server.base(),
-                {{"lunobe-settings-v2", liveAt(location("杭州", 30.29365, 120.16142))}, {"lunobe-weather-cache-v1", old}});
+    Workspace w(
+        refused ? WeatherServer::refusing() : server.base(),
+        {{"lunobe-settings-v2", liveAt(location("杭州", 30.29365, 120.16142))}, {"lunobe-weather-cache-v1", old}});
     QCOMPARE(w.weather->chipText(), QStringLiteral("晴 20°"));
     QVERIFY(QTest::qWaitFor([&] { return !w.loadingStates.isEmpty() && !w.weather->loading(); }, 5000));
     QCOMPARE(server.count("/v1/forecast"), refused ? 0 : 1);
@@ -547,9 +599,12 @@ class TestWeather : public QObject {
   void positionFailures_data() {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("error");
-    QTest::newRow("no position service") << "none" << "当前系统不支持自动定位，请输入城市名称";
-    QTest::newRow("no fix before the time-out") << "silent" << "无法读取当前位置，请允许定位或手动输入城市";
-    QTest::newRow("refused") << "refused" << "无法读取当前位置，请允许定位或手动输入城市";
+    QTest::newRow("no position service") << "none"
+                                         << "当前系统不支持自动定位，请输入城市名称";
+    QTest::newRow("no fix before the time-out") << "silent"
+                                                << "无法读取当前位置，请允许定位或手动输入城市";
+    QTest::newRow("refused") << "refused"
+                             << "无法读取当前位置，请允许定位或手动输入城市";
   }
   void positionFailures() {
     QFETCH(QString, source);
@@ -559,7 +614,8 @@ class TestWeather : public QObject {
       if (source == "none") return nullptr;
       auto* s = new ScriptedSource(parent);
       if (source == "refused")
-        QMetaObject::invokeMethod(s, [s] { emit s->errorOccurred(QGeoPositionInfoSource::AccessError); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            s, [s] { emit s->errorOccurred(QGeoPositionInfoSource::AccessError); }, Qt::QueuedConnection);
       return s;
     });
     const Json before = w.settings();
@@ -603,7 +659,8 @@ class TestWeather : public QObject {
     const qint64 now = clock_.nowMs();
     Workspace w(server.base(), {}, [&made, now, ageMs](QObject* parent) {
       auto* s = new ScriptedSource(parent);
-      s->last = QGeoPositionInfo(QGeoCoordinate(22.5, 114.0), QDateTime::fromMSecsSinceEpoch(now - ageMs, QTimeZone::utc()));
+      s->last =
+          QGeoPositionInfo(QGeoCoordinate(22.5, 114.0), QDateTime::fromMSecsSinceEpoch(now - ageMs, QTimeZone::utc()));
       made = s;
       return s;
     });

@@ -11,8 +11,12 @@ using namespace lunobe::media;
 namespace {
 
 Json snapshot(double temperature, double felt, Json humidity) {
-  return Json{{"label", "杭州 · 浙江 · 中国"}, {"condition", "晴间多云"}, {"temperature", temperature},
-              {"apparentTemperature", felt}, {"humidity", humidity}, {"weatherCode", 2},
+  return Json{{"label", "杭州 · 浙江 · 中国"},
+              {"condition", "晴间多云"},
+              {"temperature", temperature},
+              {"apparentTemperature", felt},
+              {"humidity", humidity},
+              {"weatherCode", 2},
               {"updatedAt", "2024-05-12T14:00:00.000Z"}};
 }
 
@@ -39,23 +43,28 @@ class TestWeatherRules : public QObject {
     QTest::addColumn<QString>("shown");
     auto text = [](const Json& j) { return QString::fromStdString(stringify(j)); };
     const QString diary = R"({"content":"","mood":"","weather":"小雨","temperature":"18°C"})";
-    QTest::newRow("live, with a snapshot") << text(settings(true, true)) << text(snapshot(24.6, 26.2, 61)) << diary
+    QTest::newRow("live, with a snapshot")
+        << text(settings(true, true)) << text(snapshot(24.6, 26.2, 61)) << diary
         << "晴间多云 25° / 杭州 · 浙江 · 中国 / 体感 26°C · 湿度 61% · 点击进入设置\n晴间多云 · 25°C\n"
            "晴间多云 · 25°C / 杭州 · 浙江 · 中国 · 体感 26°C · 湿度 61%";
-    QTest::newRow("live off: the diary, the snapshot still in settings") << text(settings(false, true))
-        << text(snapshot(24.6, 26.2, 61)) << diary
+    QTest::newRow("live off: the diary, the snapshot still in settings")
+        << text(settings(false, true)) << text(snapshot(24.6, 26.2, 61)) << diary
         << "no chip\n小雨 · 18°C\n晴间多云 · 25°C / 杭州 · 浙江 · 中国 · 体感 26°C · 湿度 61%";
     QTest::newRow("live, nothing fetched yet") << text(settings(true, true)) << "null"
-        << R"({"content":"x","mood":"","weather":"","temperature":""})"
-        << "no chip\n天气待记录\n等待获取天气 / 杭州市";
-    QTest::newRow("no place") << text(settings(false, false)) << "null" << "null"
-        << "no chip\n天气待记录\n尚未设置城市 / 设置后会同步到顶部与悬浮窗";
+                                               << R"({"content":"x","mood":"","weather":"","temperature":""})"
+                                               << "no chip\n天气待记录\n等待获取天气 / 杭州市";
+    QTest::newRow("no place") << text(settings(false, false)) << "null"
+                              << "null"
+                              << "no chip\n天气待记录\n尚未设置城市 / 设置后会同步到顶部与悬浮窗";
     QTest::newRow("diary temperature only") << text(settings(false, false)) << "null"
-        << R"({"content":"","mood":"","weather":"","temperature":"3°C"})" << "no chip\n天气待记录 · 3°C\n尚未设置城市 / 设置后会同步到顶部与悬浮窗";
-    QTest::newRow("halves round up, humidity as stored") << text(settings(true, true)) << text(snapshot(-2.5, 24.5, 61.5))
-        << "null" << "晴间多云 -2° / 杭州 · 浙江 · 中国 / 体感 25°C · 湿度 61.5% · 点击进入设置\n晴间多云 · -2°C\n"
-                     "晴间多云 · -2°C / 杭州 · 浙江 · 中国 · 体感 25°C · 湿度 61.5%";
-    QTest::newRow("just below zero is 0, not -0") << text(settings(true, true)) << text(snapshot(-0.4, -0.5, 0)) << "null"
+                                            << R"({"content":"","mood":"","weather":"","temperature":"3°C"})"
+                                            << "no chip\n天气待记录 · 3°C\n尚未设置城市 / 设置后会同步到顶部与悬浮窗";
+    QTest::newRow("halves round up, humidity as stored")
+        << text(settings(true, true)) << text(snapshot(-2.5, 24.5, 61.5)) << "null"
+        << "晴间多云 -2° / 杭州 · 浙江 · 中国 / 体感 25°C · 湿度 61.5% · 点击进入设置\n晴间多云 · -2°C\n"
+           "晴间多云 · -2°C / 杭州 · 浙江 · 中国 · 体感 25°C · 湿度 61.5%";
+    QTest::newRow("just below zero is 0, not -0")
+        << text(settings(true, true)) << text(snapshot(-0.4, -0.5, 0)) << "null"
         << "晴间多云 0° / 杭州 · 浙江 · 中国 / 体感 0°C · 湿度 0% · 点击进入设置\n晴间多云 · 0°C\n"
            "晴间多云 · 0°C / 杭州 · 浙江 · 中国 · 体感 0°C · 湿度 0%";
   }
@@ -102,10 +111,12 @@ class TestWeatherRules : public QObject {
 
   void addresses() {
     QCOMPARE(geocodingUrl(QUrl("http://127.0.0.1:8080/proxy/"), "杭州").toString(QUrl::FullyEncoded),
-             QStringLiteral("http://127.0.0.1:8080/proxy/v1/search?name=%E6%9D%AD%E5%B7%9E&count=1&language=zh&format=json"));
-    QCOMPARE(forecastUrl(QUrl("https://api.open-meteo.com"), -33.86785, 151.20732).toString(QUrl::FullyEncoded),
-             QStringLiteral("https://api.open-meteo.com/v1/forecast?latitude=-33.86785&longitude=151.20732&current="
-                            "temperature_2m%2Capparent_temperature%2Crelative_humidity_2m%2Cweather_code&timezone=auto"));
+             QStringLiteral(
+                 "http://127.0.0.1:8080/proxy/v1/search?name=%E6%9D%AD%E5%B7%9E&count=1&language=zh&format=json"));
+    QCOMPARE(
+        forecastUrl(QUrl("https://api.open-meteo.com"), -33.86785, 151.20732).toString(QUrl::FullyEncoded),
+        QStringLiteral("https://api.open-meteo.com/v1/forecast?latitude=-33.86785&longitude=151.20732&current="
+                       "temperature_2m%2Capparent_temperature%2Crelative_humidity_2m%2Cweather_code&timezone=auto"));
   }
 
   void hostsFromEnvironment_data() {

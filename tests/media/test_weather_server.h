@@ -86,7 +86,8 @@ class WeatherServer : public QObject {
     const QString target = line.size() > 1 ? QString::fromLatin1(line[1]) : QString();
     targets << target;
     const Served answer = answers_.value(QUrl(target).path(), Served{404, "{}", Served::Whole});
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\n"
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) +
+                      " Answer\r\n"
                       "Content-Type: application/json; charset=utf-8\r\nConnection: close\r\n";
     switch (answer.mode) {
       case Served::Whole:
@@ -94,7 +95,8 @@ class WeatherServer : public QObject {
         s->disconnectFromHost();
         break;
       case Served::Held:
-        held_.emplace_back(s, head + "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n\r\n" + answer.body);
+        held_.emplace_back(
+            s, head + "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n\r\n" + answer.body);
         break;
       case Served::NeverEnds:
         s->write(head + "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n\r\n" +

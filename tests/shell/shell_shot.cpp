@@ -56,9 +56,12 @@ void presetStore(Store& store, const Shot& s) {
 
 bool render(QQmlEngine& engine, const Shot& s) {
   for (const auto& page : shellPages())
-    PageRegistry::define(QString::fromUtf8(page.id),
-                         s.demo ? QUrl::fromLocalFile(QStringLiteral(LUNOBE_SHELL_TOOL_DIR "/ShellDemoPage.qml")) : QUrl(),
-                         [](MainRoot& r) { return QVariantMap{{QStringLiteral("root"), QVariant::fromValue(&r)}}; });
+    PageRegistry::define(
+        QString::fromUtf8(page.id),
+        s.demo ? QUrl::fromLocalFile(QStringLiteral(LUNOBE_SHELL_TOOL_DIR "/ShellDemoPage.qml")) : QUrl(),
+        [](MainRoot& r) {
+          return QVariantMap{{QStringLiteral("root"), QVariant::fromValue(&r)}};
+        });
   Store store;
   presetStore(store, s);
   const bool plain = s.window == QLatin1String("reminder") || s.window == QLatin1String("companion");

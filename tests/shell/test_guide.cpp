@@ -25,8 +25,7 @@ class TestGuide : public QObject {
   }
   void shownAtStart() {
     QFETCH(bool, showOnboarding);
-    SettingsWorkspace w(WeatherServer::refusing(),
-                        {{"lunobe-settings-v2", Json{{"showOnboarding", showOnboarding}}}});
+    SettingsWorkspace w(WeatherServer::refusing(), {{"lunobe-settings-v2", Json{{"showOnboarding", showOnboarding}}}});
     QCOMPARE(w.root->guideShown(), showOnboarding);
   }
 

@@ -60,14 +60,28 @@ class TestSettings : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("whileTyping");  // the name the workspace shows meanwhile
     QTest::addColumn<QString>("left");         // the box and the record after leaving
-    QTest::newRow("twenty characters are cut to sixteen")
-        << "display" << "abcdefghijklmnopqrst" << "abcdefghijklmnop" << "abcdefghijklmnop";
-    QTest::newRow("cleared shows and restores Lunobe") << "display" << "" << "Lunobe" << "Lunobe";
-    QTest::newRow("white space only restores Lunobe") << "display" << QString::fromUtf8("\u3000 ") << "Lunobe" << "Lunobe";
-    QTest::newRow("trimmed when left") << "display" << "  我的宇宙 " << "我的宇宙" << "我的宇宙";
-    QTest::newRow("companion cut to twelve")
-        << "companion" << "一二三四五六七八九十甲乙丙" << "一二三四五六七八九十甲乙" << "一二三四五六七八九十甲乙";
-    QTest::newRow("companion cleared restores its name") << "companion" << "" << "小栖" << "小栖";
+    QTest::newRow("twenty characters are cut to sixteen") << "display"
+                                                          << "abcdefghijklmnopqrst"
+                                                          << "abcdefghijklmnop"
+                                                          << "abcdefghijklmnop";
+    QTest::newRow("cleared shows and restores Lunobe") << "display"
+                                                       << ""
+                                                       << "Lunobe"
+                                                       << "Lunobe";
+    QTest::newRow("white space only restores Lunobe") << "display" << QString::fromUtf8("\u3000 ") << "Lunobe"
+                                                      << "Lunobe";
+    QTest::newRow("trimmed when left") << "display"
+                                       << "  我的宇宙 "
+                                       << "我的宇宙"
+                                       << "我的宇宙";
+    QTest::newRow("companion cut to twelve") << "companion"
+                                             << "一二三四五六七八九十甲乙丙"
+                                             << "一二三四五六七八九十甲乙"
+                                             << "一二三四五六七八九十甲乙";
+    QTest::newRow("companion cleared restores its name") << "companion"
+                                                         << ""
+                                                         << "小栖"
+                                                         << "小栖";
   }
   void names() {
     QFETCH(QString, field);
@@ -133,9 +147,9 @@ class TestSettings : public QObject {
     JCOMPARE(w.setting("notifications"), false);
     QVERIFY(!sound().enabled);
     QCOMPARE(sound().opacity, 0.48);
-    QVERIFY(sound().current);                // its value stays
+    QVERIFY(sound().current);  // its value stays
     JCOMPARE(w.setting("reminderSound"), true);
-    QCOMPARE(rows.count(), 2);               // the two rows that changed, no reset
+    QCOMPARE(rows.count(), 2);                // the two rows that changed, no reset
     page->setSwitch("reminderSound", false);  // greyed: no change
     JCOMPARE(w.setting("reminderSound"), true);
     QCOMPARE(asked, 0);
@@ -357,12 +371,39 @@ class TestSettings : public QObject {
     settleEvents();
 
     AccessibleTree tree(&v.window);
-    for (const char* name : {"视觉风格", "实时天气", "名称与字体", "本地数据", "提醒与后台", "极简科技", "赛博朋克", "文艺",
-                             "浅色", "深色", "标准", "舒适", "大字", "尚未设置城市", "刷新", "城市", "搜索城市",
-                             "使用当前位置", "在界面与悬浮窗显示实时天气", "Weather data by Open-Meteo · CC BY 4.0",
-                             "软件显示名称", "灵宠人物预览", "桌面悬浮灵宠", "灵宠名字", "立即显示到桌面",
-                             "%APPDATA%\\com.quillbay.personal", "创建完整备份", "从备份恢复", "提醒总开关：置顶弹窗与系统通知",
-                             "提醒时播放声音", "音乐或计时运行时缩到托盘", "记住悬浮窗位置与折叠状态", "每次启动显示新手引导",
+    for (const char* name : {"视觉风格",
+                             "实时天气",
+                             "名称与字体",
+                             "本地数据",
+                             "提醒与后台",
+                             "极简科技",
+                             "赛博朋克",
+                             "文艺",
+                             "浅色",
+                             "深色",
+                             "标准",
+                             "舒适",
+                             "大字",
+                             "尚未设置城市",
+                             "刷新",
+                             "城市",
+                             "搜索城市",
+                             "使用当前位置",
+                             "在界面与悬浮窗显示实时天气",
+                             "Weather data by Open-Meteo · CC BY 4.0",
+                             "软件显示名称",
+                             "灵宠人物预览",
+                             "桌面悬浮灵宠",
+                             "灵宠名字",
+                             "立即显示到桌面",
+                             "%APPDATA%\\com.quillbay.personal",
+                             "创建完整备份",
+                             "从备份恢复",
+                             "提醒总开关：置顶弹窗与系统通知",
+                             "提醒时播放声音",
+                             "音乐或计时运行时缩到托盘",
+                             "记住悬浮窗位置与折叠状态",
+                             "每次启动显示新手引导",
                              "重新查看引导"})
       QVERIFY2(tree.find(QString::fromUtf8(name)), name);
 

@@ -105,9 +105,7 @@ class TestShell : public QObject {
   std::unique_ptr<Store> store_;
   std::unique_ptr<MainRoot> root_;
 
-  Theme* theme() {
-    return engine_->singletonInstance<Theme*>(qmlTypeId("Lunobe.Core", 1, 0, "Theme"));
-  }
+  Theme* theme() { return engine_->singletonInstance<Theme*>(qmlTypeId("Lunobe.Core", 1, 0, "Theme")); }
   MainRoot* freshRoot(bool floating = false) {
     root_ = std::make_unique<MainRoot>(*store_, nullptr, floating);
     return root_.get();
@@ -200,11 +198,20 @@ class TestShell : public QObject {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("letter");
-    QTest::newRow("latin") << "Lunobe" << "待办" << "LUNOBE / 待办" << "L";
-    QTest::newRow("mixed case") << "my Desk" << "设置" << "MY DESK / 设置" << "m";
-    QTest::newRow("chinese") << "小月" << "日记" << "小月 / 日记" << "小";
-    QTest::newRow("emoji keeps its pair") << QString::fromUtf8("🌙moon") << "笔记"
-                                          << QString::fromUtf8("🌙MOON / 笔记") << QString::fromUtf8("🌙");
+    QTest::newRow("latin") << "Lunobe"
+                           << "待办"
+                           << "LUNOBE / 待办"
+                           << "L";
+    QTest::newRow("mixed case") << "my Desk"
+                                << "设置"
+                                << "MY DESK / 设置"
+                                << "m";
+    QTest::newRow("chinese") << "小月"
+                             << "日记"
+                             << "小月 / 日记"
+                             << "小";
+    QTest::newRow("emoji keeps its pair")
+        << QString::fromUtf8("🌙moon") << "笔记" << QString::fromUtf8("🌙MOON / 笔记") << QString::fromUtf8("🌙");
   }
   void captionAndAvatar() {
     QFETCH(QString, name);
@@ -225,10 +232,10 @@ class TestShell : public QObject {
     QTest::newRow("relative lines and implicit pairs") << "M4 5l6 0 0 4" << QPointF(10, 9) << QRectF(4, 5, 6, 4);
     QTest::newRow("horizontal and vertical") << "M2 2H8V6h-3v2" << QPointF(5, 8) << QRectF(2, 2, 6, 6);
     QTest::newRow("compact numbers") << "M.5.5l1-.5" << QPointF(1.5, 0) << QRectF(0.5, 0, 1, 0.5);
-    QTest::newRow("circle as two half arcs") << "M8 12a4 4 0 1 0 8 0a4 4 0 1 0-8 0" << QPointF(8, 12)
-                                             << QRectF(8, 8, 8, 8);
-    QTest::newRow("quarter arc, counter-clockwise") << "M3.6 0.8A2.8 2.8 0 0 0 0.8 3.6" << QPointF(0.8, 3.6)
-                                                    << QRectF(0.8, 0.8, 2.8, 2.8);
+    QTest::newRow("circle as two half arcs")
+        << "M8 12a4 4 0 1 0 8 0a4 4 0 1 0-8 0" << QPointF(8, 12) << QRectF(8, 8, 8, 8);
+    QTest::newRow("quarter arc, counter-clockwise")
+        << "M3.6 0.8A2.8 2.8 0 0 0 0.8 3.6" << QPointF(0.8, 3.6) << QRectF(0.8, 0.8, 2.8, 2.8);
     QTest::newRow("close returns to the start") << "M1 1L5 1L5 5z" << QPointF(1, 1) << QRectF(1, 1, 4, 4);
     QTest::newRow("quadratic") << "M12 3Q13 11 21 12" << QPointF(21, 12) << QRectF(12, 3, 9, 9);
     QTest::newRow("stops at a bad token") << "M1 1L5 1Lx 9" << QPointF(5, 1) << QRectF(1, 1, 4, 0);
@@ -252,8 +259,8 @@ class TestShell : public QObject {
   void svgArcDirection_data() {
     QTest::addColumn<QString>("data");
     QTest::addColumn<QPointF>("middle");
-    QTest::newRow("counter-clockwise around the lower right") << "M3.6 0.8A2.8 2.8 0 0 0 0.8 3.6"
-                                                              << QPointF(1.62, 1.62);
+    QTest::newRow("counter-clockwise around the lower right")
+        << "M3.6 0.8A2.8 2.8 0 0 0 0.8 3.6" << QPointF(1.62, 1.62);
     QTest::newRow("clockwise around the upper left") << "M3.6 0.8A2.8 2.8 0 0 1 0.8 3.6" << QPointF(2.78, 2.78);
     QTest::newRow("large arc") << "M0 2A2 2 0 1 0 2 0" << QPointF(3.41, 3.41);
   }
@@ -285,20 +292,23 @@ class TestShell : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("font");
     QTest::newRow("CJK, medium") << QString::fromUtf8("待办") << "pixelSize: 12; weight: Font.Medium";
-    QTest::newRow("Latin, letter-spaced") << "Lunobe" << "pixelSize: 18; weight: Font.DemiBold; letterSpacing: 1.6";
+    QTest::newRow("Latin, letter-spaced") << "Lunobe"
+                                          << "pixelSize: 18; weight: Font.DemiBold; letterSpacing: 1.6";
     QTest::newRow("upper case, small") << "personal space"
-                                      << "pixelSize: 8; weight: Font.DemiBold; letterSpacing: 1.8; "
-                                         "capitalization: Font.AllUppercase";
+                                       << "pixelSize: 8; weight: Font.DemiBold; letterSpacing: 1.8; "
+                                          "capitalization: Font.AllUppercase";
     QTest::newRow("mixed, bold") << QString::fromUtf8("专注计时 25:00") << "pixelSize: 13; weight: Font.Bold";
   }
   void labelLikeText() {
     QFETCH(QString, text);
     QFETCH(QString, font);
-    const QString qml = QStringLiteral(
-        "import QtQuick\nimport Lunobe.Core\nItem {\n"
-        "  property alias label: label\n  property alias reference: reference\n"
-        "  PaintedLabel { id: label; text: \"%1\"; color: \"#ff0000\"; leftPadding: 3; font { %2 } }\n"
-        "  Text { id: reference; text: \"%1\"; leftPadding: 3; font { %2 } }\n}\n").arg(text, font);
+    const QString qml =
+        QStringLiteral(
+            "import QtQuick\nimport Lunobe.Core\nItem {\n"
+            "  property alias label: label\n  property alias reference: reference\n"
+            "  PaintedLabel { id: label; text: \"%1\"; color: \"#ff0000\"; leftPadding: 3; font { %2 } }\n"
+            "  Text { id: reference; text: \"%1\"; leftPadding: 3; font { %2 } }\n}\n")
+            .arg(text, font);
     QQmlComponent c(engine_.get());
     c.setData(qml.toUtf8(), QUrl());
     std::unique_ptr<QObject> top(c.create());
@@ -344,8 +354,7 @@ class TestShell : public QObject {
   void badgeCountsOpenTodosWhateverTheirDate() {
     MainRoot* root = freshRoot();
     root->area(Todos)->set(Json::array({todo(1, false, "2020-01-01"), todo(2, true, "2020-01-01"),
-                                        todo(3, false, "2099-12-31"), todo(4, false, ""),
-                                        todo(5, true, "")}));
+                                        todo(3, false, "2099-12-31"), todo(4, false, ""), todo(5, true, "")}));
     Window w(*engine_, root, "main", kMainView, {1280, 800});
     QQuickItem* entry = w.item("nav_todos");
     QVERIFY(entry);
@@ -424,13 +433,27 @@ class TestShell : public QObject {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("title");
-    QTest::newRow("diary") << "nav_diary" << "diary" << "日记";
-    QTest::newRow("notes") << "nav_notes" << "notes" << "笔记";
-    QTest::newRow("whiteboard") << "nav_whiteboard" << "whiteboard" << "白板";
-    QTest::newRow("workflow") << "nav_workflow" << "workflow" << "工作流";
-    QTest::newRow("music") << "nav_music" << "music" << "音乐";
-    QTest::newRow("assistant") << "nav_assistant" << "assistant" << "智能助手";
-    QTest::newRow("settings") << "nav_settings" << "settings" << "设置";
+    QTest::newRow("diary") << "nav_diary"
+                           << "diary"
+                           << "日记";
+    QTest::newRow("notes") << "nav_notes"
+                           << "notes"
+                           << "笔记";
+    QTest::newRow("whiteboard") << "nav_whiteboard"
+                                << "whiteboard"
+                                << "白板";
+    QTest::newRow("workflow") << "nav_workflow"
+                              << "workflow"
+                              << "工作流";
+    QTest::newRow("music") << "nav_music"
+                           << "music"
+                           << "音乐";
+    QTest::newRow("assistant") << "nav_assistant"
+                               << "assistant"
+                               << "智能助手";
+    QTest::newRow("settings") << "nav_settings"
+                              << "settings"
+                              << "设置";
   }
   void titleFollowsNavigation() {
     QFETCH(QString, entry);

@@ -72,9 +72,9 @@ struct Scene {
   const char* todos = nullptr;  // null: the seeds
   QString filter = QStringLiteral("today");
   QString layout = QStringLiteral("list");
-  QString dialog;  // "", "new", "edit:<id>", "waiting:<id>"
+  QString dialog;   // "", "new", "edit:<id>", "waiting:<id>"
   QString heading;  // the heading line to show (empty: whichever the page drew)
-  QString picker;  // a field of the dialog whose picker is open ("field" or "field:time" at its time stage)
+  QString picker;   // a field of the dialog whose picker is open ("field" or "field:time" at its time stage)
   // Focus record (JSON) for page and focus scenes; null: the first-start state.
   const char* focus = nullptr;
   // Reminder scenes: the active record (null: none).
@@ -117,7 +117,8 @@ QList<Scene> scenes() {
   page("page-narrow-600", kMixedTodos, "waiting", "list", 600, 1000);
   page("page-narrow-420", kMixedTodos, "today", "list", 420, 900);
   page("dialog-new", kMixedTodos, "today", "list")->dialog = QStringLiteral("new");
-  page("page-heading-1120", kMixedTodos, "today", "list", 1120, 720)->heading = QStringLiteral("把时间交给真正重要的事。");
+  page("page-heading-1120", kMixedTodos, "today", "list", 1120, 720)->heading =
+      QStringLiteral("把时间交给真正重要的事。");
   page("page-timeline-420", kMixedTodos, "today", "timeline", 420, 900);
   page("dialog-420", kMixedTodos, "today", "list", 420, 900)->dialog = QStringLiteral("edit:3");
   page("dialog-edit-action", kMixedTodos, "today", "list")->dialog = QStringLiteral("edit:2");
@@ -134,12 +135,14 @@ QList<Scene> scenes() {
   }
 
   static const QByteArray running =
-      focusJson(R"({"mode":"focus","transitionMode":"manual","running":true,"remaining":1500,"endAt":%1,"completedSessions":3,"focusMinutes":75})",
-                kNow + 1128 * 1000)
+      focusJson(
+          R"({"mode":"focus","transitionMode":"manual","running":true,"remaining":1500,"endAt":%1,"completedSessions":3,"focusMinutes":75})",
+          kNow + 1128 * 1000)
           .toUtf8();
   static const QByteArray runningBreak =
-      focusJson(R"({"mode":"break","transitionMode":"auto","running":true,"remaining":300,"endAt":%1,"completedSessions":4,"focusMinutes":100})",
-                kNow + 71 * 1000)
+      focusJson(
+          R"({"mode":"break","transitionMode":"auto","running":true,"remaining":300,"endAt":%1,"completedSessions":4,"focusMinutes":100})",
+          kNow + 71 * 1000)
           .toUtf8();
   auto focus = [&](const char* name, const char* record) {
     Scene s;
@@ -152,10 +155,16 @@ QList<Scene> scenes() {
   };
   focus("focus-ready", R"({"mode":"focus","transitionMode":"manual","completedSessions":3,"focusMinutes":75})");
   focus("focus-running", running.constData());
-  focus("focus-paused", R"({"mode":"focus","transitionMode":"manual","running":false,"remaining":870,"completedSessions":3,"focusMinutes":75})");
-  focus("focus-awaiting", R"({"mode":"focus","transitionMode":"manual","awaitingTransition":true,"running":false,"remaining":0,"completedSessions":4,"focusMinutes":100})");
+  focus(
+      "focus-paused",
+      R"({"mode":"focus","transitionMode":"manual","running":false,"remaining":870,"completedSessions":3,"focusMinutes":75})");
+  focus(
+      "focus-awaiting",
+      R"({"mode":"focus","transitionMode":"manual","awaitingTransition":true,"running":false,"remaining":0,"completedSessions":4,"focusMinutes":100})");
   focus("focus-break-running", runningBreak.constData());
-  focus("focus-break-awaiting", R"({"mode":"break","transitionMode":"manual","awaitingTransition":true,"running":false,"remaining":0,"completedSessions":4,"focusMinutes":100})");
+  focus(
+      "focus-break-awaiting",
+      R"({"mode":"break","transitionMode":"manual","awaitingTransition":true,"running":false,"remaining":0,"completedSessions":4,"focusMinutes":100})");
   page("page-focus-running", nullptr, "today", "list")->focus = running.constData();
 
   auto reminder = [&](const char* name, const char* record, int w = 440, int h = 318) {
@@ -168,21 +177,29 @@ QList<Scene> scenes() {
     s.reminderTodos = kMixedTodos;
     list << s;
   };
-  reminder("reminder-todo",
-           R"({"id":1,"kind":"todo","title":"晚间复盘","description":"写下今天最值得记住的片段","todoId":7,"createdAt":"2025-05-12T13:00:02.000Z"})");
-  reminder("reminder-followup",
-           R"({"id":2,"kind":"todo","title":"确认项目方案","description":"该跟进 客户 的反馈了。等设计稿定稿后再排期","todoId":3,"createdAt":"2025-05-12T01:00:04.000Z"})");
-  reminder("reminder-done-todo",
-           R"({"id":3,"kind":"todo","title":"买咖啡豆","description":"计划时间 08:00","todoId":8,"createdAt":"2025-05-12T00:00:01.000Z"})");
-  reminder("reminder-deleted-todo",
-           R"({"id":4,"kind":"todo","title":"一件已经删除的事，标题很长很长会在一行里被截断","description":"计划时间 18:00","todoId":99,"createdAt":"2025-05-12T10:00:01.000Z"})");
-  reminder("reminder-focus-manual",
-           R"({"id":5,"kind":"focus","title":"专注完成","description":"计时已停止，请确认后切换到休息。","manual":true,"createdAt":"2025-05-12T01:25:00.000Z"})");
-  reminder("reminder-focus-auto",
-           R"({"id":6,"kind":"focus","title":"专注完成","description":"提醒已送达，正在自动进入五分钟休息。","manual":false,"createdAt":"2025-05-12T01:25:00.000Z"})");
+  reminder(
+      "reminder-todo",
+      R"({"id":1,"kind":"todo","title":"晚间复盘","description":"写下今天最值得记住的片段","todoId":7,"createdAt":"2025-05-12T13:00:02.000Z"})");
+  reminder(
+      "reminder-followup",
+      R"({"id":2,"kind":"todo","title":"确认项目方案","description":"该跟进 客户 的反馈了。等设计稿定稿后再排期","todoId":3,"createdAt":"2025-05-12T01:00:04.000Z"})");
+  reminder(
+      "reminder-done-todo",
+      R"({"id":3,"kind":"todo","title":"买咖啡豆","description":"计划时间 08:00","todoId":8,"createdAt":"2025-05-12T00:00:01.000Z"})");
+  reminder(
+      "reminder-deleted-todo",
+      R"({"id":4,"kind":"todo","title":"一件已经删除的事，标题很长很长会在一行里被截断","description":"计划时间 18:00","todoId":99,"createdAt":"2025-05-12T10:00:01.000Z"})");
+  reminder(
+      "reminder-focus-manual",
+      R"({"id":5,"kind":"focus","title":"专注完成","description":"计时已停止，请确认后切换到休息。","manual":true,"createdAt":"2025-05-12T01:25:00.000Z"})");
+  reminder(
+      "reminder-focus-auto",
+      R"({"id":6,"kind":"focus","title":"专注完成","description":"提醒已送达，正在自动进入五分钟休息。","manual":false,"createdAt":"2025-05-12T01:25:00.000Z"})");
   reminder("reminder-none", nullptr);
-  reminder("reminder-max", R"({"id":1,"kind":"todo","title":"晚间复盘","description":"写下今天最值得记住的片段","todoId":7,"createdAt":"2025-05-12T13:00:02.000Z"})",
-           520, 380);
+  reminder(
+      "reminder-max",
+      R"({"id":1,"kind":"todo","title":"晚间复盘","description":"写下今天最值得记住的片段","todoId":7,"createdAt":"2025-05-12T13:00:02.000Z"})",
+      520, 380);
   return list;
 }
 
@@ -237,8 +254,10 @@ bool render(QQmlEngine& engine, const Scene& s, const Theme& theme, const QStrin
     root.reset(r);
     extendMainRoot(r);
     r->setCurrentPage(QStringLiteral("todos"));
-    if (s.kind == Kind::Focus) inlineQml = kFocusScene;
-    else source = shot::mainView();
+    if (s.kind == Kind::Focus)
+      inlineQml = kFocusScene;
+    else
+      source = shot::mainView();
   }
 
   QQuickView view(&engine, nullptr);
@@ -290,8 +309,10 @@ bool render(QQmlEngine& engine, const Scene& s, const Theme& theme, const QStrin
     for (int i = 0; i < 200 && !s.heading.isEmpty() && page->headingLine() != s.heading; ++i) page->open();
     page->setFilter(s.filter);
     page->setLayout(s.layout);
-    if (s.dialog == QLatin1String("new")) page->openNew();
-    else if (s.dialog.startsWith(QLatin1String("edit:"))) page->openEdit(s.dialog.mid(5).toDouble());
+    if (s.dialog == QLatin1String("new"))
+      page->openNew();
+    else if (s.dialog.startsWith(QLatin1String("edit:")))
+      page->openEdit(s.dialog.mid(5).toDouble());
     else if (s.dialog.startsWith(QLatin1String("waiting:")))
       page->openEditAs(s.dialog.mid(8).toDouble(), QStringLiteral("waiting"));
   }

@@ -40,8 +40,9 @@ struct Node {
 // Every node on screen, depth first. An invisible node's subtree is left out.
 void walk(QAccessibleInterface* iface, int depth, QList<Node>& out) {
   if (!iface || !iface->isValid() || iface->state().invisible) return;
-  Node n{iface->role(), iface->text(QAccessible::Name), iface->text(QAccessible::Description), iface->state(),
-         {}, iface, depth};
+  Node n{
+      iface->role(), iface->text(QAccessible::Name), iface->text(QAccessible::Description), iface->state(), {}, iface,
+      depth};
   if (QAccessibleActionInterface* a = iface->actionInterface()) n.actions = a->actionNames();
   out << n;
   for (int i = 0; i < iface->childCount(); ++i) walk(iface->child(i), depth + 1, out);
@@ -115,9 +116,10 @@ class TestAccessibility : public QObject {
 
   static void expectTexts(const QList<Node>& nodes, std::initializer_list<Text> texts) {
     for (const Text& t : texts)
-      QVERIFY2(find(nodes, t.role, QString::fromUtf8(t.name)),
-               qPrintable(QStringLiteral("no 0x%1 \"%2\" in\n%3").arg(t.role, 0, 16).arg(QString::fromUtf8(t.name),
-                                                                                          dump(nodes))));
+      QVERIFY2(
+          find(nodes, t.role, QString::fromUtf8(t.name)),
+          qPrintable(
+              QStringLiteral("no 0x%1 \"%2\" in\n%3").arg(t.role, 0, 16).arg(QString::fromUtf8(t.name), dump(nodes))));
   }
 
  private slots:
@@ -198,9 +200,9 @@ class TestAccessibility : public QObject {
       const QString object = QString::fromUtf8(p.object);
       const Node* n = nullptr;
       // A page shown again by the previous press loads on a later frame.
-      QTRY_VERIFY2((nodes = tree(view.get()),
-                    n = object.startsWith(QLatin1String("button:")) ? find(nodes, QAccessible::Button, object.mid(7))
-                                                                     : byObject(nodes, object)),
+      QTRY_VERIFY2((nodes = tree(view.get()), n = object.startsWith(QLatin1String("button:"))
+                                                      ? find(nodes, QAccessible::Button, object.mid(7))
+                                                      : byObject(nodes, object)),
                    p.object);
       QCOMPARE(n->name, QString::fromUtf8(p.name));
       QVERIFY2(press(n), p.object);
@@ -262,10 +264,12 @@ class TestAccessibility : public QObject {
     FakeHost host;
     HostBridge bridge("reminder", &host);
     ReminderRoot root(store, &bridge);
-    root.todos()->set(repairTodos(J(R"([{"id":9,"title":"回电话","description":"约时间","planDate":"2025-05-12","time":"18:00"}])")));
-    store.write(kActiveReminderKey,
-                J(R"({"id":1,"kind":"todo","title":"回电话","description":"约时间","todoId":9,"createdAt":"2025-05-12T01:05:00.000Z"})"),
-                &store);
+    root.todos()->set(
+        repairTodos(J(R"([{"id":9,"title":"回电话","description":"约时间","planDate":"2025-05-12","time":"18:00"}])")));
+    store.write(
+        kActiveReminderKey,
+        J(R"({"id":1,"kind":"todo","title":"回电话","description":"约时间","todoId":9,"createdAt":"2025-05-12T01:05:00.000Z"})"),
+        &store);
     settle();
     auto view = show(&root, &bridge, "reminder", "qrc:/Lunobe/Tasks/qml/ReminderView.qml", {440, 318});
     QVERIFY(view);
@@ -293,9 +297,10 @@ class TestAccessibility : public QObject {
 
     // A manual phase end: "切换阶段" switches it.
     root.focus()->set(repairFocus(J(R"({"mode":"focus","awaitingTransition":true,"remaining":0})")));
-    store.write(kActiveReminderKey,
-                J(R"({"id":2,"kind":"focus","title":"专注完成","description":"计时已停止，请确认后切换到休息。","manual":true,"createdAt":"2025-05-12T01:30:00.000Z"})"),
-                &store);
+    store.write(
+        kActiveReminderKey,
+        J(R"({"id":2,"kind":"focus","title":"专注完成","description":"计时已停止，请确认后切换到休息。","manual":true,"createdAt":"2025-05-12T01:30:00.000Z"})"),
+        &store);
     settle();
     nodes = tree(view.get());
     expectTexts(nodes, {{QAccessible::StaticText, "需要你的确认"}, {QAccessible::StaticText, "专注完成"}});

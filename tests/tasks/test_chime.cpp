@@ -29,7 +29,8 @@ double amplitude(const std::vector<float>& s, double freq, double from, double t
 
 double peak(const std::vector<float>& s, double from, double to) {
   double m = 0;
-  for (size_t i = size_t(from * kRate); i < std::min(s.size(), size_t(to * kRate)); ++i) m = std::max(m, double(std::abs(s[i])));
+  for (size_t i = size_t(from * kRate); i < std::min(s.size(), size_t(to * kRate)); ++i)
+    m = std::max(m, double(std::abs(s[i])));
   return m;
 }
 
@@ -66,8 +67,7 @@ class TestChime : public QObject {
   void envelope() {
     QFETCH(double, t);
     QFETCH(double, gain);
-    QVERIFY2(std::abs(chimeGain(t) - gain) <= gain * 1e-6 + 1e-12,
-             qPrintable(QString::number(chimeGain(t), 'g', 10)));
+    QVERIFY2(std::abs(chimeGain(t) - gain) <= gain * 1e-6 + 1e-12, qPrintable(QString::number(chimeGain(t), 'g', 10)));
   }
 
   void length() {
@@ -91,7 +91,9 @@ class TestChime : public QObject {
     // Alone in [start + 0.03, start + 0.12) once the previous tone has faded.
     const double a = amplitude(s, f, start + 0.03, start + 0.12);
     for (int j = 0; j < 3; ++j)
-      if (j != k) QVERIFY2(amplitude(s, kChimeFrequencies[j], start + 0.03, start + 0.12) < a / 20, qPrintable(QString::number(j)));
+      if (j != k)
+        QVERIFY2(amplitude(s, kChimeFrequencies[j], start + 0.03, start + 0.12) < a / 20,
+                 qPrintable(QString::number(j)));
     QVERIFY(std::abs(crossingFrequency(s, start + 0.03, start + 0.12) - f) < f * 0.005);
     // Silent just before its start, loud just after.
     QVERIFY(amplitude(s, f, start - 0.03, start) < 0.002);

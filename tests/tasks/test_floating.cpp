@@ -97,13 +97,14 @@ class TestFloating : public QObject {
     QTest::addColumn<QStringList>("facts");
     QTest::addColumn<QString>("completed");
     QTest::newRow("waiting with follow-up and who")
-        << R"({"status":"waiting","followUpAt":"2025-05-12T18:00","waitingOn":"客户"})" << "跟进 05-12 · 18:00"
-        << QStringList{"等待 客户反馈 · 2025-05-12 18:00 跟进"} << "尚未完成";
+        << R"({"status":"waiting","followUpAt":"2025-05-12T18:00","waitingOn":"客户"})"
+        << "跟进 05-12 · 18:00" << QStringList{"等待 客户反馈 · 2025-05-12 18:00 跟进"} << "尚未完成";
     QTest::newRow("waiting with follow-up only")
-        << R"({"status":"waiting","followUpAt":"2025-05-12T18:00"})" << "跟进 05-12 · 18:00"
-        << QStringList{"等待反馈 · 2025-05-12 18:00 跟进"} << "尚未完成";
-    QTest::newRow("waiting without follow-up") << R"({"status":"waiting"})" << "待设跟进时间"
-                                               << QStringList{"等待反馈 · 未设跟进时间"} << "尚未完成";
+        << R"({"status":"waiting","followUpAt":"2025-05-12T18:00"})"
+        << "跟进 05-12 · 18:00" << QStringList{"等待反馈 · 2025-05-12 18:00 跟进"} << "尚未完成";
+    QTest::newRow("waiting without follow-up")
+        << R"({"status":"waiting"})"
+        << "待设跟进时间" << QStringList{"等待反馈 · 未设跟进时间"} << "尚未完成";
     QTest::newRow("action with reminder, completed")
         << R"({"status":"action","planDate":"2025-05-12","time":"18:00","reminder":"2025-05-12T17:30",
                "completed":true,"completedAt":"2025-05-12T01:05:00.000Z"})"
@@ -130,14 +131,15 @@ class TestFloating : public QObject {
     QTest::newRow("standard tall, capped") << "standard" << 1000.0 << false << QList<int>{0, 1, 405, 40, 245, -1, -1};
     QTest::newRow("standard just above 410") << "standard" << 411.0 << false << QList<int>{0, 1, 76, 40, 245, -1, -1};
     QTest::newRow("410 hides the music") << "standard" << 410.0 << false << QList<int>{0, 0, 160, 40, 245, 45, 355};
-    QTest::newRow("short window, list at least 58") << "expanded" << 240.0 << false
-                                                    << QList<int>{0, 0, 58, 48, 310, 45, 185};
+    QTest::newRow("short window, list at least 58")
+        << "expanded" << 240.0 << false << QList<int>{0, 0, 58, 48, 310, 45, 185};
     QTest::newRow("expanded 720") << "expanded" << 720.0 << false << QList<int>{0, 1, 338, 48, 310, -1, -1};
-    QTest::newRow("expanded 450, at least 110") << "expanded" << 450.0 << false << QList<int>{0, 1, 110, 48, 310, -1, -1};
-    QTest::newRow("190 is compact whatever the preset") << "standard" << 190.0 << false
-                                                        << QList<int>{1, 0, 132, 40, 245, -1, -1};
-    QTest::newRow("compact preset in a tall window") << "compact" << 500.0 << false
-                                                     << QList<int>{1, 0, 132, 40, 245, -1, -1};
+    QTest::newRow("expanded 450, at least 110")
+        << "expanded" << 450.0 << false << QList<int>{0, 1, 110, 48, 310, -1, -1};
+    QTest::newRow("190 is compact whatever the preset")
+        << "standard" << 190.0 << false << QList<int>{1, 0, 132, 40, 245, -1, -1};
+    QTest::newRow("compact preset in a tall window")
+        << "compact" << 500.0 << false << QList<int>{1, 0, 132, 40, 245, -1, -1};
     QTest::newRow("in page keeps 132") << "standard" << 150.0 << true << QList<int>{0, 1, 132, 40, 245, -1, -1};
   }
   void layout() {
@@ -215,7 +217,8 @@ class TestFloating : public QObject {
   void remoteCompletion() {
     TwoWindows w;
     FloatingWidget* card = w.card();
-    QAbstractItemModelTester tester(const_cast<FloatingTodoModel*>(&card->todoModel()), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(const_cast<FloatingTodoModel*>(&card->todoModel()),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     card->setActive(true);
     const auto& model = card->todoModel();
     QCOMPARE(titles(model), (QStringList{"整理今天最重要的三件事", "整理本周笔记", "晚间复盘"}));

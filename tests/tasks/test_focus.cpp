@@ -74,19 +74,23 @@ class TestFocus : public QObject {
     QTest::newRow("focus manual")
         << R"({"mode":"focus","running":true,"endAt":1,"remaining":1500,"completedSessions":2,"focusMinutes":50})"
         << R"({"mode":"focus","transitionMode":"manual","awaitingTransition":true,"running":false,"remaining":0,"endAt":null,"completedSessions":3,"focusMinutes":75})"
-        << "专注完成" << "计时已停止，请确认后切换到休息。" << true;
+        << "专注完成"
+        << "计时已停止，请确认后切换到休息。" << true;
     QTest::newRow("focus auto")
         << R"({"mode":"focus","transitionMode":"auto","running":true,"endAt":1,"remaining":1500})"
         << R"({"mode":"break","transitionMode":"auto","awaitingTransition":false,"running":true,"remaining":300,"endAt":1747011900000,"completedSessions":1,"focusMinutes":25})"
-        << "专注完成" << "提醒已送达，正在自动进入五分钟休息。" << false;
+        << "专注完成"
+        << "提醒已送达，正在自动进入五分钟休息。" << false;
     QTest::newRow("break manual keeps counters")
         << R"({"mode":"break","running":true,"endAt":1,"remaining":300,"completedSessions":4,"focusMinutes":100})"
         << R"({"mode":"break","transitionMode":"manual","awaitingTransition":true,"running":false,"remaining":0,"endAt":null,"completedSessions":4,"focusMinutes":100})"
-        << "休息结束" << "休息结束，请确认后切换到下一轮专注。" << true;
+        << "休息结束"
+        << "休息结束，请确认后切换到下一轮专注。" << true;
     QTest::newRow("break auto")
         << R"({"mode":"break","transitionMode":"auto","running":true,"endAt":1,"remaining":300,"completedSessions":1,"focusMinutes":25})"
         << R"({"mode":"focus","transitionMode":"auto","awaitingTransition":false,"running":true,"remaining":1500,"endAt":1747013100000,"completedSessions":1,"focusMinutes":25})"
-        << "休息结束" << "提醒已送达，正在自动开始下一轮专注。" << false;
+        << "休息结束"
+        << "提醒已送达，正在自动开始下一轮专注。" << false;
   }
   void finishPhase() {
     QFETCH(QString, state);
@@ -221,8 +225,8 @@ class TestFocus : public QObject {
   void longGapCountsOnePhase() {
     MainFixture f;
     f.setSetting("notifications", false);
-    f.focus()->set(repairFocus(
-        focusState(R"({"transitionMode":"auto","running":true,"endAt":1747008000000,"remaining":1500})")));
+    f.focus()->set(
+        repairFocus(focusState(R"({"transitionMode":"auto","running":true,"endAt":1747008000000,"remaining":1500})")));
     auto* timer = f.timer();
     QVERIFY(timer->tickTimer().isActive());
     timer->tick();
@@ -320,13 +324,20 @@ class TestFocus : public QObject {
     QTest::addColumn<bool>("stays");
     QTest::addColumn<QString>("mode");  // the main window's phase afterwards
     QTest::addColumn<bool>("running");
-    QTest::newRow("reminder window switches") << "manual" << "reminder act" << false << "break" << false;
-    QTest::newRow("floating switches") << "manual" << "toggle" << false << "break" << false;
-    QTest::newRow("floating chooses a phase") << "manual" << "focus" << false << "focus" << false;
-    QTest::newRow("floating sets the rule") << "manual" << "auto" << true << "focus" << false;
-    QTest::newRow("floating pauses after auto") << "auto" << "toggle" << false << "break" << false;
-    QTest::newRow("floating resets after auto") << "auto" << "break" << false << "break" << false;
-    QTest::newRow("reminder window after auto") << "auto" << "reminder act" << true << "break" << true;
+    QTest::newRow("reminder window switches") << "manual"
+                                              << "reminder act" << false << "break" << false;
+    QTest::newRow("floating switches") << "manual"
+                                       << "toggle" << false << "break" << false;
+    QTest::newRow("floating chooses a phase") << "manual"
+                                              << "focus" << false << "focus" << false;
+    QTest::newRow("floating sets the rule") << "manual"
+                                            << "auto" << true << "focus" << false;
+    QTest::newRow("floating pauses after auto") << "auto"
+                                                << "toggle" << false << "break" << false;
+    QTest::newRow("floating resets after auto") << "auto"
+                                                << "break" << false << "break" << false;
+    QTest::newRow("reminder window after auto") << "auto"
+                                                << "reminder act" << true << "break" << true;
   }
   void noticeFollowsOtherWindows() {
     QFETCH(QString, transition);

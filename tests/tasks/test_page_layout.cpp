@@ -176,8 +176,10 @@ class TestPageLayout : public QObject {
     QTest::addColumn<int>("pageWidth");
     QTest::addColumn<QString>("layout");
     QTest::addColumn<QString>("item");
-    QTest::newRow("heading at the smallest window") << 1120 << 863 << "list" << "todoHeadingLine";
-    QTest::newRow("counter tiles on a phone") << 420 << 368 << "timeline" << "counterNote";
+    QTest::newRow("heading at the smallest window") << 1120 << 863 << "list"
+                                                    << "todoHeadingLine";
+    QTest::newRow("counter tiles on a phone") << 420 << 368 << "timeline"
+                                              << "counterNote";
   }
   void noCharacterAloneOnALine() {
     QFETCH(int, windowWidth);
@@ -240,11 +242,19 @@ class TestPageLayout : public QObject {
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("icon");
-    QTest::newRow("ready") << R"({"mode":"focus","remaining":1500})" << true << QColor() << "准备开始" << "开始专注" << "play";
-    QTest::newRow("running") << R"({"mode":"break","running":true,"remaining":300})" << true << QColor() << "正在计时" << "暂停" << "pause";
-    QTest::newRow("paused") << R"({"mode":"focus","remaining":870})" << true << QColor() << "准备开始" << "开始专注" << "play";
+    QTest::newRow("ready") << R"({"mode":"focus","remaining":1500})" << true << QColor() << "准备开始"
+                           << "开始专注"
+                           << "play";
+    QTest::newRow("running") << R"({"mode":"break","running":true,"remaining":300})" << true << QColor() << "正在计时"
+                             << "暂停"
+                             << "pause";
+    QTest::newRow("paused") << R"({"mode":"focus","remaining":870})" << true << QColor() << "准备开始"
+                            << "开始专注"
+                            << "play";
     QTest::newRow("awaiting") << R"({"mode":"focus","awaitingTransition":true,"remaining":0})" << false
-                              << QColor(0xf1, 0xc4, 0x8c) << "等待手动切换" << "切换至休息" << "chevron";
+                              << QColor(0xf1, 0xc4, 0x8c) << "等待手动切换"
+                              << "切换至休息"
+                              << "chevron";
   }
   void focusRing() {
     QFETCH(QString, state);
@@ -259,8 +269,7 @@ class TestPageLayout : public QObject {
     if (s.value("running", false)) s["endAt"] = clock_.nowMs() + s["remaining"].get<qint64>() * 1000;
     f.focus()->set(repairFocus(s));
     resizeWindow(1380, 860);
-    auto card = load("qrc:/Lunobe/Tasks/qml/FocusCard.qml",
-                     {{"timer", QVariant::fromValue(f.timer())}}, 329);
+    auto card = load("qrc:/Lunobe/Tasks/qml/FocusCard.qml", {{"timer", QVariant::fromValue(f.timer())}}, 329);
     QVERIFY(card);
     polish(card.get());
     auto* ring = child(card.get(), "focusRing");

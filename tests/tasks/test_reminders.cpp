@@ -17,7 +17,8 @@ namespace {
 const qint64 kNine = at(2025, 5, 12, 9, 0);
 
 Json todo(const char* fields) {
-  Json t = J(R"({"id":1,"title":"写周报","description":"","priority":"medium","planDate":"2025-05-12","time":"18:00","status":"action","followUpSent":false,"reminderSent":false,"completed":false})");
+  Json t = J(
+      R"({"id":1,"title":"写周报","description":"","priority":"medium","planDate":"2025-05-12","time":"18:00","status":"action","followUpSent":false,"reminderSent":false,"completed":false})");
   Json p = J(fields);
   for (auto& [k, v] : p.items()) t[k] = v;
   return t;
@@ -48,10 +49,12 @@ class TestReminders : public QObject {
     QTest::newRow("unreadable reminder") << R"({"reminder":"soon"})" << 5 << false;
     QTest::newRow("action ignores follow-up") << R"({"followUpAt":"2025-05-12T08:00"})" << 5 << false;
     QTest::newRow("waiting follow-up due") << R"({"status":"waiting","followUpAt":"2025-05-12T09:00"})" << 0 << true;
-    QTest::newRow("waiting follow-up sent") << R"({"status":"waiting","followUpAt":"2025-05-12T08:00","followUpSent":true})" << 0 << false;
+    QTest::newRow("waiting follow-up sent")
+        << R"({"status":"waiting","followUpAt":"2025-05-12T08:00","followUpSent":true})" << 0 << false;
     QTest::newRow("waiting ignores reminder") << R"({"status":"waiting","reminder":"2025-05-12T08:00"})" << 0 << false;
     QTest::newRow("waiting without follow-up") << R"({"status":"waiting"})" << 0 << false;
-    QTest::newRow("follow-up with seconds") << R"({"status":"waiting","followUpAt":"2025-05-12T09:00:30"})" << 29 << false;
+    QTest::newRow("follow-up with seconds")
+        << R"({"status":"waiting","followUpAt":"2025-05-12T09:00:30"})" << 29 << false;
   }
   void due() {
     QFETCH(QString, fields);
@@ -63,13 +66,16 @@ class TestReminders : public QObject {
   void description_data() {
     QTest::addColumn<QString>("fields");
     QTest::addColumn<QString>("text");
-    QTest::newRow("waiting with person")
-        << R"({"status":"waiting","waitingOn":"客户","description":"报价单"})" << "该跟进 客户 的反馈了。报价单";
-    QTest::newRow("waiting without person") << R"({"status":"waiting","description":"报价单"})" << "该跟进 的反馈了。报价单";
-    QTest::newRow("waiting without description")
-        << R"({"status":"waiting","waitingOn":"小陈"})" << "该跟进 小陈 的反馈了。确认进展，别让这件事悄悄遗漏。";
-    QTest::newRow("action without description") << R"({"time":"18:00"})" << "计划时间 18:00";
-    QTest::newRow("action with description") << R"({"description":"发给老板"})" << "发给老板";
+    QTest::newRow("waiting with person") << R"({"status":"waiting","waitingOn":"客户","description":"报价单"})"
+                                         << "该跟进 客户 的反馈了。报价单";
+    QTest::newRow("waiting without person") << R"({"status":"waiting","description":"报价单"})"
+                                            << "该跟进 的反馈了。报价单";
+    QTest::newRow("waiting without description") << R"({"status":"waiting","waitingOn":"小陈"})"
+                                                 << "该跟进 小陈 的反馈了。确认进展，别让这件事悄悄遗漏。";
+    QTest::newRow("action without description") << R"({"time":"18:00"})"
+                                                << "计划时间 18:00";
+    QTest::newRow("action with description") << R"({"description":"发给老板"})"
+                                             << "发给老板";
   }
   void description() {
     QFETCH(QString, fields);
@@ -93,7 +99,9 @@ class TestReminders : public QObject {
     QVERIFY(scheduler->scan());
     settle();
     Json rec = f.activeReminder();
-    JCOMPARE(rec, J(R"({"id":1747011603000,"kind":"todo","title":"交稿","description":"计划时间 18:00","todoId":7,"createdAt":"2025-05-12T01:00:03.000Z"})"));
+    JCOMPARE(
+        rec,
+        J(R"({"id":1747011603000,"kind":"todo","title":"交稿","description":"计划时间 18:00","todoId":7,"createdAt":"2025-05-12T01:00:03.000Z"})"));
     JCOMPARE(f.todos()->value()[0]["reminderSent"], true);
     QCOMPARE(sounds.chimes, 1);
     QCOMPARE(int(sounds.notes.size()), 1);
@@ -104,15 +112,23 @@ class TestReminders : public QObject {
     // Only the title changes: still sent.
     auto* page = f.page();
     page->openEdit(7);
-    QVERIFY(page->submit({{"title", "交稿（终版）"}, {"status", "action"}, {"priority", "medium"},
-                          {"planDate", "2025-05-12"}, {"time", "18:00"}, {"reminder", "2025-05-12T09:00"}}));
+    QVERIFY(page->submit({{"title", "交稿（终版）"},
+                          {"status", "action"},
+                          {"priority", "medium"},
+                          {"planDate", "2025-05-12"},
+                          {"time", "18:00"},
+                          {"reminder", "2025-05-12T09:00"}}));
     JCOMPARE(f.todos()->value()[0]["reminderSent"], true);
     settle();
     QCOMPARE(sounds.chimes, 1);
     // A new time re-arms it.
     page->openEdit(7);
-    QVERIFY(page->submit({{"title", "交稿（终版）"}, {"status", "action"}, {"priority", "medium"},
-                          {"planDate", "2025-05-12"}, {"time", "18:00"}, {"reminder", "2025-05-12T09:30"}}));
+    QVERIFY(page->submit({{"title", "交稿（终版）"},
+                          {"status", "action"},
+                          {"priority", "medium"},
+                          {"planDate", "2025-05-12"},
+                          {"time", "18:00"},
+                          {"reminder", "2025-05-12T09:30"}}));
     JCOMPARE(f.todos()->value()[0]["reminderSent"], false);
     settle();
     QCOMPARE(sounds.chimes, 1);
@@ -209,7 +225,8 @@ class TestReminders : public QObject {
     QCOMPARE(reminder.actionLabel(), QStringLiteral("知道了"));
     QCOMPARE(reminder.timeText(), QStringLiteral("09:00"));
 
-    f.todos()->set(Json::array({todo(R"({"id":9,"title":"回电话","description":"约时间","reminder":"2025-05-12T08:55"})")}));
+    f.todos()->set(
+        Json::array({todo(R"({"id":9,"title":"回电话","description":"约时间","reminder":"2025-05-12T08:55"})")}));
     settle();
     QVERIFY(reminder.hasRecord());
     QCOMPARE(reminder.caption(), QStringLiteral("待办时间到了"));
@@ -248,12 +265,18 @@ class TestReminders : public QObject {
     todos->set(Json::array({todo(R"({"id":2,"status":"waiting","followUpAt":"2025-05-12T10:15","description":"合同"})"),
                             todo(R"({"id":3,"status":"waiting"})")}));
     const void* other = &store;
-    store.write(kActiveReminderKey, J(R"({"id":1,"kind":"todo","title":"合同","description":"x","todoId":2,"createdAt":"2025-05-12T00:05:00.000Z"})"), other);
+    store.write(
+        kActiveReminderKey,
+        J(R"({"id":1,"kind":"todo","title":"合同","description":"x","todoId":2,"createdAt":"2025-05-12T00:05:00.000Z"})"),
+        other);
     settle();
     QCOMPARE(reminder.caption(), QStringLiteral("该跟进反馈了"));
     QCOMPARE(reminder.todoLine(), QStringLiteral("下次跟进 2025-05-12 10:15"));
     QCOMPARE(reminder.timeText(), QStringLiteral("08:05"));
-    store.write(kActiveReminderKey, J(R"({"id":1,"kind":"todo","title":"t","description":"x","todoId":3,"createdAt":"2025-05-12T00:05:00.000Z"})"), other);
+    store.write(
+        kActiveReminderKey,
+        J(R"({"id":1,"kind":"todo","title":"t","description":"x","todoId":3,"createdAt":"2025-05-12T00:05:00.000Z"})"),
+        other);
     settle();
     QCOMPARE(reminder.todoLine(), QStringLiteral("下次跟进 未设置"));
     // An empty or unreadable change is ignored.
@@ -263,7 +286,9 @@ class TestReminders : public QObject {
     store.writeText(kActiveReminderKey, "{not json", other);
     settle();
     QCOMPARE(reminder.title(), QStringLiteral("t"));
-    store.write(kActiveReminderKey, J(R"({"id":1,"kind":"focus","title":"专注完成","description":"d","manual":false,"createdAt":"x"})"), other);
+    store.write(kActiveReminderKey,
+                J(R"({"id":1,"kind":"focus","title":"专注完成","description":"d","manual":false,"createdAt":"x"})"),
+                other);
     settle();
     QCOMPARE(reminder.caption(), QStringLiteral("番茄钟已切换"));
     QCOMPARE(reminder.actionLabel(), QStringLiteral("知道了"));

@@ -23,7 +23,7 @@ class TestStoredAreas : public QObject {
     QTest::addColumn<QString>("olderKey");
     QTest::addColumn<QString>("olderText");  // empty: nothing stored under it
     QTest::addColumn<int>("area");
-    QTest::addColumn<QString>("expected");   // the area's value in every root
+    QTest::addColumn<QString>("expected");  // the area's value in every root
     QTest::addColumn<bool>("reminderFirst");
 
     const Json seeds = repairTodos(seedTodos());
@@ -33,13 +33,13 @@ class TestStoredAreas : public QObject {
       const char* order = reminderFirst ? "reminder window first" : "main window first";
       QTest::addRow("older to-dos, %s", order)
           << "quillo-todos" << legacyTodos << int(Todos) << repairedTodos << reminderFirst;
-      QTest::addRow("seed to-dos, %s", order)
-          << "quillo-todos" << "" << int(Todos) << qs(stringify(seeds)) << reminderFirst;
-      QTest::addRow("older theme, %s", order)
-          << "quillo-theme" << R"("light")" << int(ThemeMode) << R"("light")" << reminderFirst;
+      QTest::addRow("seed to-dos, %s", order) << "quillo-todos"
+                                              << "" << int(Todos) << qs(stringify(seeds)) << reminderFirst;
+      QTest::addRow("older theme, %s", order) << "quillo-theme"
+                                              << R"("light")" << int(ThemeMode) << R"("light")" << reminderFirst;
       QTest::addRow("older focus totals, %s", order)
-          << "quillo-focus-sessions" << "4" << int(Focus) << qs(stringify(seedFocus(Json(4), nullptr)))
-          << reminderFirst;
+          << "quillo-focus-sessions"
+          << "4" << int(Focus) << qs(stringify(seedFocus(Json(4), nullptr))) << reminderFirst;
     }
   }
 

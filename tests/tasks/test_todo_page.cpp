@@ -15,7 +15,8 @@ namespace {
 const qint64 kNine = at(2025, 5, 12, 9, 0);  // a Monday
 
 Json todo(const char* fields) {
-  Json t = J(R"({"id":1,"title":"事","description":"","priority":"medium","planDate":"2025-05-12","time":"18:00","status":"action","followUpSent":false,"reminderSent":false,"completed":false})");
+  Json t = J(
+      R"({"id":1,"title":"事","description":"","priority":"medium","planDate":"2025-05-12","time":"18:00","status":"action","followUpSent":false,"reminderSent":false,"completed":false})");
   Json p = J(fields);
   for (auto& [k, v] : p.items()) t[k] = v;
   return t;
@@ -68,7 +69,8 @@ std::vector<TestRow> testRows(const QString& spec) {
 QString specOf(const QAbstractItemModel& m) {
   QStringList out;
   for (int i = 0; i < m.rowCount(); ++i)
-    out << QString::number(m.index(i, 0).data(Qt::UserRole + 1).toDouble()) + m.index(i, 0).data(Qt::UserRole + 2).toString();
+    out << QString::number(m.index(i, 0).data(Qt::UserRole + 1).toDouble()) +
+               m.index(i, 0).data(Qt::UserRole + 2).toString();
   return out.join(' ');
 }
 
@@ -89,7 +91,11 @@ struct ModelSignals {
   QString summary() {
     int changedRows = 0;
     for (const auto& a : changed) changedRows += a[1].toModelIndex().row() - a[0].toModelIndex().row() + 1;
-    return QStringLiteral("+%1 -%2 ~%3%4").arg(rows(inserted)).arg(rows(removed)).arg(changedRows).arg(reset.isEmpty() ? "" : " reset");
+    return QStringLiteral("+%1 -%2 ~%3%4")
+        .arg(rows(inserted))
+        .arg(rows(removed))
+        .arg(changedRows)
+        .arg(reset.isEmpty() ? "" : " reset");
   }
 };
 
@@ -99,7 +105,8 @@ Json sample() {
       todo(R"({"id":1,"title":"明天","planDate":"2025-05-13","time":"08:00"})"),
       todo(R"({"id":2,"title":"昨天","planDate":"2025-05-11","time":"20:00","priority":"high"})"),
       todo(R"({"id":3,"title":"今天晚些","time":"18:00","reminder":"2025-05-12T17:30","priority":"low"})"),
-      todo(R"({"id":4,"title":"等客户","status":"waiting","waitingOn":"客户","followUpAt":"2025-05-12T08:00","description":"报价"})"),
+      todo(
+          R"({"id":4,"title":"等客户","status":"waiting","waitingOn":"客户","followUpAt":"2025-05-12T08:00","description":"报价"})"),
       todo(R"({"id":5,"title":"等谁","status":"waiting"})"),
       todo(R"({"id":6,"title":"做完了","completed":true,"completedAt":"2025-05-12T00:30:00.000Z"})"),
       todo(R"({"id":7,"title":"等下周","status":"waiting","followUpAt":"2025-05-19T10:00"})"),
@@ -141,23 +148,57 @@ class TestTodoPage : public QObject {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
     QTest::addColumn<QString>("told");
-    QTest::newRow("first fill") << "" << "1a 2b 3c" << "+3 -0 ~0";
-    QTest::newRow("all gone") << "1a 2b" << "" << "+0 -2 ~0";
-    QTest::newRow("same") << "1a 2b" << "1a 2b" << "+0 -0 ~0";
-    QTest::newRow("one changed") << "1a 2b 3c" << "1a 2x 3c" << "+0 -0 ~1";
-    QTest::newRow("neighbours changed") << "1a 2b 3c" << "1x 2y 3c" << "+0 -0 ~2";
-    QTest::newRow("one removed") << "1a 2b 3c" << "1a 3c" << "+0 -1 ~0";
-    QTest::newRow("one added in the middle") << "1a 3c" << "1a 2b 3c" << "+1 -0 ~0";
-    QTest::newRow("removed and added") << "1a 2b 3c 4d" << "2b 5e 4d 6f" << "+2 -2 ~0";
-    QTest::newRow("moved to the front") << "1a 2b 3c" << "3c 1a 2b" << "+1 -1 ~0";
-    QTest::newRow("repeated ids by occurrence") << "1a 1b 2c" << "1a 2c 1b" << "+1 -1 ~0";
-    QTest::newRow("repeated id changed") << "1a 1b" << "1a 1x" << "+0 -0 ~1";
-    QTest::newRow("reversed") << "1a 2b 3c" << "3c 2b 1a" << "+2 -2 ~0";
-    QTest::newRow("moved to the end") << "1a 2b 3c 4d" << "2b 3c 4d 1a" << "+1 -1 ~0";
-    QTest::newRow("moved to the end and changed") << "1a 2b 3c 4d" << "2b 3c 4d 1x" << "+1 -1 ~0";
-    QTest::newRow("one moved forward among many") << "1a 2b 3c 4d 5e 6f" << "1a 2b 5e 3c 4d 6f" << "+1 -1 ~0";
-    QTest::newRow("narrowed") << "1a 2b 3c 4d 5e 6f" << "2b 4d 6f" << "+0 -3 ~0";
-    QTest::newRow("widened") << "2b 4d 6f" << "1a 2b 3c 4d 5e 6f" << "+3 -0 ~0";
+    QTest::newRow("first fill") << ""
+                                << "1a 2b 3c"
+                                << "+3 -0 ~0";
+    QTest::newRow("all gone") << "1a 2b"
+                              << ""
+                              << "+0 -2 ~0";
+    QTest::newRow("same") << "1a 2b"
+                          << "1a 2b"
+                          << "+0 -0 ~0";
+    QTest::newRow("one changed") << "1a 2b 3c"
+                                 << "1a 2x 3c"
+                                 << "+0 -0 ~1";
+    QTest::newRow("neighbours changed") << "1a 2b 3c"
+                                        << "1x 2y 3c"
+                                        << "+0 -0 ~2";
+    QTest::newRow("one removed") << "1a 2b 3c"
+                                 << "1a 3c"
+                                 << "+0 -1 ~0";
+    QTest::newRow("one added in the middle") << "1a 3c"
+                                             << "1a 2b 3c"
+                                             << "+1 -0 ~0";
+    QTest::newRow("removed and added") << "1a 2b 3c 4d"
+                                       << "2b 5e 4d 6f"
+                                       << "+2 -2 ~0";
+    QTest::newRow("moved to the front") << "1a 2b 3c"
+                                        << "3c 1a 2b"
+                                        << "+1 -1 ~0";
+    QTest::newRow("repeated ids by occurrence") << "1a 1b 2c"
+                                                << "1a 2c 1b"
+                                                << "+1 -1 ~0";
+    QTest::newRow("repeated id changed") << "1a 1b"
+                                         << "1a 1x"
+                                         << "+0 -0 ~1";
+    QTest::newRow("reversed") << "1a 2b 3c"
+                              << "3c 2b 1a"
+                              << "+2 -2 ~0";
+    QTest::newRow("moved to the end") << "1a 2b 3c 4d"
+                                      << "2b 3c 4d 1a"
+                                      << "+1 -1 ~0";
+    QTest::newRow("moved to the end and changed") << "1a 2b 3c 4d"
+                                                  << "2b 3c 4d 1x"
+                                                  << "+1 -1 ~0";
+    QTest::newRow("one moved forward among many") << "1a 2b 3c 4d 5e 6f"
+                                                  << "1a 2b 5e 3c 4d 6f"
+                                                  << "+1 -1 ~0";
+    QTest::newRow("narrowed") << "1a 2b 3c 4d 5e 6f"
+                              << "2b 4d 6f"
+                              << "+0 -3 ~0";
+    QTest::newRow("widened") << "2b 4d 6f"
+                             << "1a 2b 3c 4d 5e 6f"
+                             << "+3 -0 ~0";
   }
   void rowsReplaceByRow() {
     QFETCH(QString, before);
@@ -256,19 +297,45 @@ class TestTodoPage : public QObject {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("short date") << "shortDate" << "2025-05-02" << "5/2";
-    QTest::newRow("short date unreadable") << "shortDate" << "2025-5-2" << "2025-5-2";
-    QTest::newRow("short date-time") << "shortDateTime" << "2025-05-12T09:05" << "5/12 09:05";
-    QTest::newRow("short date-time of instant") << "shortDateTime" << "2025-05-12T01:05:00.000Z" << "5/12 09:05";
-    QTest::newRow("long day label") << "longDayLabel" << "2025-05-12" << "5月12日星期一";
-    QTest::newRow("long day label Sunday") << "longDayLabel" << "2025-05-18" << "5月18日星期日";
-    QTest::newRow("full local date-time") << "full" << "2024-05-12T09:05" << "2024/5/12 09:05:00";
-    QTest::newRow("calendar date of action") << "calendarDate" << R"({"planDate":"2025-05-14"})" << "2025-05-14";
-    QTest::newRow("calendar date of waiting") << "calendarDate" << R"({"status":"waiting","followUpAt":"2025-05-20T10:30"})" << "2025-05-20";
-    QTest::newRow("calendar date of waiting without") << "calendarDate" << R"({"status":"waiting"})" << "<none>";
-    QTest::newRow("calendar time of action") << "calendarTime" << R"({"time":"07:45"})" << "07:45";
-    QTest::newRow("calendar time of waiting") << "calendarTime" << R"({"status":"waiting","followUpAt":"2025-05-20T10:30"})" << "10:30";
-    QTest::newRow("calendar time of waiting without") << "calendarTime" << R"({"status":"waiting"})" << "";
+    QTest::newRow("short date") << "shortDate"
+                                << "2025-05-02"
+                                << "5/2";
+    QTest::newRow("short date unreadable") << "shortDate"
+                                           << "2025-5-2"
+                                           << "2025-5-2";
+    QTest::newRow("short date-time") << "shortDateTime"
+                                     << "2025-05-12T09:05"
+                                     << "5/12 09:05";
+    QTest::newRow("short date-time of instant") << "shortDateTime"
+                                                << "2025-05-12T01:05:00.000Z"
+                                                << "5/12 09:05";
+    QTest::newRow("long day label") << "longDayLabel"
+                                    << "2025-05-12"
+                                    << "5月12日星期一";
+    QTest::newRow("long day label Sunday") << "longDayLabel"
+                                           << "2025-05-18"
+                                           << "5月18日星期日";
+    QTest::newRow("full local date-time") << "full"
+                                          << "2024-05-12T09:05"
+                                          << "2024/5/12 09:05:00";
+    QTest::newRow("calendar date of action") << "calendarDate"
+                                             << R"({"planDate":"2025-05-14"})"
+                                             << "2025-05-14";
+    QTest::newRow("calendar date of waiting") << "calendarDate"
+                                              << R"({"status":"waiting","followUpAt":"2025-05-20T10:30"})"
+                                              << "2025-05-20";
+    QTest::newRow("calendar date of waiting without") << "calendarDate"
+                                                      << R"({"status":"waiting"})"
+                                                      << "<none>";
+    QTest::newRow("calendar time of action") << "calendarTime"
+                                             << R"({"time":"07:45"})"
+                                             << "07:45";
+    QTest::newRow("calendar time of waiting") << "calendarTime"
+                                              << R"({"status":"waiting","followUpAt":"2025-05-20T10:30"})"
+                                              << "10:30";
+    QTest::newRow("calendar time of waiting without") << "calendarTime"
+                                                      << R"({"status":"waiting"})"
+                                                      << "";
   }
   void textForms() {
     QFETCH(QString, form);
@@ -276,12 +343,18 @@ class TestTodoPage : public QObject {
     QFETCH(QString, expected);
     const std::string in = input.toStdString();
     QString got;
-    if (form == "shortDate") got = shortDate(in);
-    else if (form == "shortDateTime") got = shortDateTime(in);
-    else if (form == "longDayLabel") got = longDayLabel(in);
-    else if (form == "full") got = fullLocalDateTime(in);
-    else if (form == "calendarDate") got = qs(todoCalendarDate(todo(in.c_str())).value_or("<none>"));
-    else got = qs(todoCalendarTime(todo(in.c_str())));
+    if (form == "shortDate")
+      got = shortDate(in);
+    else if (form == "shortDateTime")
+      got = shortDateTime(in);
+    else if (form == "longDayLabel")
+      got = longDayLabel(in);
+    else if (form == "full")
+      got = fullLocalDateTime(in);
+    else if (form == "calendarDate")
+      got = qs(todoCalendarDate(todo(in.c_str())).value_or("<none>"));
+    else
+      got = qs(todoCalendarTime(todo(in.c_str())));
     QCOMPARE(got, expected);
   }
 
@@ -364,7 +437,8 @@ class TestTodoPage : public QObject {
       out[5]["planDate"] = "2025-05-01";
       return out;
     });
-    QCOMPARE(chipTexts(p.page->cards()->rows()[0]), (QStringList{"中|medium", "5/1|plain", "18:00|plain", "完成 5/12 08:30|plain"}));
+    QCOMPARE(chipTexts(p.page->cards()->rows()[0]),
+             (QStringList{"中|medium", "5/1|plain", "18:00|plain", "完成 5/12 08:30|plain"}));
     QVERIFY(p.page->cards()->rows()[0].completed());
   }
 
@@ -397,8 +471,10 @@ class TestTodoPage : public QObject {
     QCOMPARE(p.page->waitingCount(), 3);
     QCOMPARE(p.page->unscheduledCount(), 1);
     QStringList counters;
-    for (const auto& c : p.page->counters()->rows()) counters << c.caption + " " + QString::number(c.value) + " " + c.note;
-    QCOMPARE(counters, (QStringList{"需要关注 3 已过计划或跟进时间", "等待反馈 3 持续追踪中的事务", "未设跟进 1 建议补上下一次确认时间"}));
+    for (const auto& c : p.page->counters()->rows())
+      counters << c.caption + " " + QString::number(c.value) + " " + c.note;
+    QCOMPARE(counters, (QStringList{"需要关注 3 已过计划或跟进时间", "等待反馈 3 持续追踪中的事务",
+                                    "未设跟进 1 建议补上下一次确认时间"}));
     QStringList labels, keys;
     QList<QStringList> members;
     const auto groups = groupsOf(*p.page);
@@ -444,9 +520,12 @@ class TestTodoPage : public QObject {
   }
 
   void entryActions() {
-    Page p(Json::array({todo(R"({"id":4,"status":"waiting","waitingOn":"客户","followUpAt":"2025-05-12T08:00","followUpSent":true,"reminder":"2025-05-12T10:00","planDate":"2025-05-01","time":"11:00"})")}));
+    Page p(Json::array({todo(
+        R"({"id":4,"status":"waiting","waitingOn":"客户","followUpAt":"2025-05-12T08:00","followUpSent":true,"reminder":"2025-05-12T10:00","planDate":"2025-05-01","time":"11:00"})")}));
     p.page->entryAction(4, "feedback");
-    JCOMPARE(p.f.todos()->value()[0], J(R"({"id":4,"title":"事","description":"","priority":"medium","planDate":"2025-05-12","time":"18:00","status":"action","followUpSent":false,"reminderSent":false,"completed":false,"reminder":"2025-05-12T10:00"})"));
+    JCOMPARE(
+        p.f.todos()->value()[0],
+        J(R"({"id":4,"title":"事","description":"","priority":"medium","planDate":"2025-05-12","time":"18:00","status":"action","followUpSent":false,"reminderSent":false,"completed":false,"reminder":"2025-05-12T10:00"})"));
     p.page->entryAction(4, "toWaiting");
     QVERIFY(p.page->dialogOpen());
     QCOMPARE(p.page->dialogTitle(), QStringLiteral("修改事务"));
@@ -472,8 +551,12 @@ class TestTodoPage : public QObject {
     QStringList rows;
     for (const FormField& f : p.page->form()->fieldList()) {
       QString shown = f.visibleWhenName.isEmpty() ? "always" : f.visibleWhenName + "=" + f.visibleWhenValue;
-      rows << QStringList{f.name, f.label, fieldKindName(f.kind), p.page->form()->value(f.name),
-                          f.required ? "required" : "", shown}
+      rows << QStringList{f.name,
+                          f.label,
+                          fieldKindName(f.kind),
+                          p.page->form()->value(f.name),
+                          f.required ? "required" : "",
+                          shown}
                   .join("|");
     }
     QCOMPARE(rows, (QStringList{
@@ -509,12 +592,19 @@ class TestTodoPage : public QObject {
     QVERIFY(!p.page->submit({{"title", "   "}, {"status", "action"}}));
     QVERIFY(p.page->dialogOpen());
     clock_.advance(1234);
-    QVERIFY(p.page->submit({{"title", " 新事 "}, {"status", "action"}, {"description", " 细节 "}, {"priority", "high"},
-                            {"planDate", ""}, {"time", ""}, {"reminder", ""}}));
+    QVERIFY(p.page->submit({{"title", " 新事 "},
+                            {"status", "action"},
+                            {"description", " 细节 "},
+                            {"priority", "high"},
+                            {"planDate", ""},
+                            {"time", ""},
+                            {"reminder", ""}}));
     QVERIFY(!p.page->dialogOpen());
     const Json& list = p.f.todos()->value();
     QCOMPARE(list.size(), size_t(9));
-    JCOMPARE(list.back(), J(R"({"id":1747011601234,"title":"新事","description":"细节","priority":"high","planDate":"2025-05-12","time":"18:00","status":"action","followUpSent":false,"reminderSent":false,"completed":false})"));
+    JCOMPARE(
+        list.back(),
+        J(R"({"id":1747011601234,"title":"新事","description":"细节","priority":"high","planDate":"2025-05-12","time":"18:00","status":"action","followUpSent":false,"reminderSent":false,"completed":false})"));
     JCOMPARE(repairTodos(list).back(), list.back());
   }
 
@@ -525,27 +615,40 @@ class TestTodoPage : public QObject {
     QTest::addColumn<QString>("after");
     QTest::newRow("to waiting drops the reminder, keeps plan")
         << R"({"id":1,"title":"a","description":"","priority":"medium","planDate":"2025-05-01","time":"11:00","status":"action","followUpSent":false,"reminder":"2025-05-12T10:00","reminderSent":true,"completed":false})"
-        << QVariantMap{{"title", "a"}, {"status", "waiting"}, {"description", ""}, {"priority", "medium"}, {"waitingOn", " 客户 "}, {"followUpAt", ""}}
+        << QVariantMap{{"title", "a"},         {"status", "waiting"},   {"description", ""},
+                       {"priority", "medium"}, {"waitingOn", " 客户 "}, {"followUpAt", ""}}
         << R"({"id":1,"title":"a","description":"","priority":"medium","planDate":"2025-05-01","time":"11:00","status":"waiting","followUpSent":false,"reminderSent":false,"completed":false,"waitingOn":"客户"})";
     QTest::newRow("back to action keeps old plan")
         << R"({"id":1,"title":"a","description":"","priority":"medium","planDate":"2025-05-01","time":"11:00","status":"waiting","waitingOn":"x","followUpAt":"2025-05-12T08:00","followUpSent":true,"reminderSent":false,"completed":false})"
-        << QVariantMap{{"title", "a"}, {"status", "action"}, {"description", ""}, {"priority", "low"}, {"planDate", "2025-05-01"}, {"time", "11:00"}, {"reminder", ""}}
+        << QVariantMap{{"title", "a"},      {"status", "action"},       {"description", ""},
+                       {"priority", "low"}, {"planDate", "2025-05-01"}, {"time", "11:00"},
+                       {"reminder", ""}}
         << R"({"id":1,"title":"a","description":"","priority":"low","planDate":"2025-05-01","time":"11:00","status":"action","followUpSent":false,"reminderSent":false,"completed":false})";
     QTest::newRow("unchanged follow-up stays sent")
         << R"({"id":1,"title":"a","description":"","priority":"medium","planDate":"2025-05-01","time":"11:00","status":"waiting","followUpAt":"2025-05-12T08:00","followUpSent":true,"reminderSent":false,"completed":true,"completedAt":"x"})"
-        << QVariantMap{{"title", "b"}, {"status", "waiting"}, {"description", "d"}, {"priority", "medium"}, {"waitingOn", ""}, {"followUpAt", "2025-05-12T08:00"}}
+        << QVariantMap{{"title", "b"},         {"status", "waiting"}, {"description", "d"},
+                       {"priority", "medium"}, {"waitingOn", ""},     {"followUpAt", "2025-05-12T08:00"}}
         << R"({"id":1,"title":"b","description":"d","priority":"medium","planDate":"2025-05-01","time":"11:00","status":"waiting","followUpAt":"2025-05-12T08:00","followUpSent":true,"reminderSent":false,"completed":true,"completedAt":"x"})";
     QTest::newRow("changed follow-up re-arms")
         << R"({"id":1,"title":"a","description":"","priority":"medium","planDate":"2025-05-01","time":"11:00","status":"waiting","followUpAt":"2025-05-12T08:00","followUpSent":true,"reminderSent":false,"completed":false})"
-        << QVariantMap{{"title", "a"}, {"status", "waiting"}, {"description", ""}, {"priority", "medium"}, {"waitingOn", ""}, {"followUpAt", "2025-05-12T09:00"}}
+        << QVariantMap{{"title", "a"},         {"status", "waiting"}, {"description", ""},
+                       {"priority", "medium"}, {"waitingOn", ""},     {"followUpAt", "2025-05-12T09:00"}}
         << R"({"id":1,"title":"a","description":"","priority":"medium","planDate":"2025-05-01","time":"11:00","status":"waiting","followUpAt":"2025-05-12T09:00","followUpSent":false,"reminderSent":false,"completed":false})";
     QTest::newRow("unchanged reminder stays sent")
         << R"({"id":1,"title":"a","description":"","priority":"medium","planDate":"2025-05-01","time":"11:00","status":"action","followUpSent":false,"reminder":"2025-05-12T10:00","reminderSent":true,"completed":false})"
-        << QVariantMap{{"title", "c"}, {"status", "action"}, {"description", ""}, {"priority", "medium"}, {"planDate", "2025-05-02"}, {"time", "12:00"}, {"reminder", "2025-05-12T10:00"}}
+        << QVariantMap{{"title", "c"},
+                       {"status", "action"},
+                       {"description", ""},
+                       {"priority", "medium"},
+                       {"planDate", "2025-05-02"},
+                       {"time", "12:00"},
+                       {"reminder", "2025-05-12T10:00"}}
         << R"({"id":1,"title":"c","description":"","priority":"medium","planDate":"2025-05-02","time":"12:00","status":"action","followUpSent":false,"reminder":"2025-05-12T10:00","reminderSent":true,"completed":false})";
     QTest::newRow("removed reminder")
         << R"({"id":1,"title":"a","description":"","priority":"medium","planDate":"2025-05-01","time":"11:00","status":"action","followUpSent":false,"reminder":"2025-05-12T10:00","reminderSent":true,"completed":false})"
-        << QVariantMap{{"title", "a"}, {"status", "action"}, {"description", ""}, {"priority", "medium"}, {"planDate", "2025-05-01"}, {"time", "11:00"}, {"reminder", ""}}
+        << QVariantMap{{"title", "a"},         {"status", "action"},       {"description", ""},
+                       {"priority", "medium"}, {"planDate", "2025-05-01"}, {"time", "11:00"},
+                       {"reminder", ""}}
         << R"({"id":1,"title":"a","description":"","priority":"medium","planDate":"2025-05-01","time":"11:00","status":"action","followUpSent":false,"reminderSent":false,"completed":false})";
   }
   void saveRules() {

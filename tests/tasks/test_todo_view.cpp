@@ -38,8 +38,8 @@ const char* kReadable = R"([
  {"id":5,"title":"做完了","description":"","priority":"low","planDate":"2025-05-11","time":"08:00","status":"action","completed":true,"completedAt":"2025-05-11T01:00:00.000Z"}
 ])";
 
-const QStringList kFields{"title",    "status", "description", "priority",  "planDate",
-                          "time",     "reminder", "waitingOn", "followUpAt"};
+const QStringList kFields{"title", "status",   "description", "priority",  "planDate",
+                          "time",  "reminder", "waitingOn",   "followUpAt"};
 
 // What the dialog must show: the item's own values, or the defaults of a new
 // one; choice lists by their labels, date-times with a space for the "T".
@@ -49,8 +49,11 @@ QMap<QString, QString> expectedShown(const Json* item, const QString& status) {
     auto it = item->find(k);
     return it != item->end() && it->is_string() ? qs(it->get<std::string>()) : QString();
   };
-  const QMap<QString, QString> labels{{"action", "待我处理"}, {"waiting", "等待反馈"}, {"high", "高优先级"},
-                                      {"medium", "中优先级"}, {"low", "低优先级"}};
+  const QMap<QString, QString> labels{{"action", "待我处理"},
+                                      {"waiting", "等待反馈"},
+                                      {"high", "高优先级"},
+                                      {"medium", "中优先级"},
+                                      {"low", "低优先级"}};
   auto spaced = [](QString t) { return t.replace('T', ' '); };
   return {{"title", text("title", "")},
           {"status", labels[status]},
@@ -88,8 +91,7 @@ class TestTodoView : public QObject {
       qWarning() << c.errors();
       return nullptr;
     }
-    v->page.reset(qobject_cast<QQuickItem*>(
-        c.createWithInitialProperties(v->f.viewProperties("todos"))));
+    v->page.reset(qobject_cast<QQuickItem*>(c.createWithInitialProperties(v->f.viewProperties("todos"))));
     if (!v->page) return nullptr;
     v->page->setParentItem(window_.contentItem());
     v->page->setSize(QSizeF(1100, 800));
@@ -115,7 +117,8 @@ class TestTodoView : public QObject {
         out[name] = QStringLiteral("<no control>");
         continue;
       }
-      out[name] = c->inherits("QQuickComboBox") ? c->property("currentText").toString() : c->property("text").toString();
+      out[name] =
+          c->inherits("QQuickComboBox") ? c->property("currentText").toString() : c->property("text").toString();
     }
     return out;
   }
@@ -134,13 +137,20 @@ class TestTodoView : public QObject {
   // "cancel", "close", "backdrop", "save", "type:FIELD=TEXT".
   static void step(View& v, const QString& s) {
     const QString arg = s.section(QLatin1Char(':'), 1);
-    if (s == "new") v.model->openNew();
-    else if (s.startsWith("edit:")) v.model->openEdit(arg.toDouble());
-    else if (s.startsWith("toWaiting:")) v.model->entryAction(arg.toDouble(), "toWaiting");
-    else if (s.startsWith("timelineEdit:")) v.model->entryAction(arg.toDouble(), "edit");
-    else if (s == "cancel") press(dialogItem(v.dialog, "cancelButton"));
-    else if (s == "close") press(dialogItem(v.dialog, "closeButton"));
-    else if (s == "save") press(dialogItem(v.dialog, "submitButton"));
+    if (s == "new")
+      v.model->openNew();
+    else if (s.startsWith("edit:"))
+      v.model->openEdit(arg.toDouble());
+    else if (s.startsWith("toWaiting:"))
+      v.model->entryAction(arg.toDouble(), "toWaiting");
+    else if (s.startsWith("timelineEdit:"))
+      v.model->entryAction(arg.toDouble(), "edit");
+    else if (s == "cancel")
+      press(dialogItem(v.dialog, "cancelButton"));
+    else if (s == "close")
+      press(dialogItem(v.dialog, "closeButton"));
+    else if (s == "save")
+      press(dialogItem(v.dialog, "submitButton"));
     else if (s.startsWith("type:")) {
       QQuickItem* c = control(v.dialog, arg.section(QLatin1Char('='), 0, 0));
       QVERIFY(c);
@@ -202,21 +212,34 @@ class TestTodoView : public QObject {
   // for (or a new item's defaults), and saving it unchanged writes that.
   void dialogShowsTheItemItOpensFor_data() {
     QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<int>("item");       // 0: a new item
+    QTest::addColumn<int>("item");        // 0: a new item
     QTest::addColumn<QString>("status");  // the status it opens with
     QTest::addColumn<QString>("saved");   // the item after saving, or "" for unchanged
-    QTest::newRow("edit, cancel, edit another") << QStringList{"edit:1", "cancel", "edit:3"} << 3 << "action" << "";
-    QTest::newRow("edit action, close, edit waiting") << QStringList{"edit:1", "close", "edit:2"} << 2 << "waiting" << "";
-    QTest::newRow("edit waiting, cancel, edit action") << QStringList{"edit:2", "cancel", "edit:1"} << 1 << "action" << "";
-    QTest::newRow("new after edit") << QStringList{"edit:1", "cancel", "new", "type:title=新的事"} << 0 << "action"
-                                    << R"({"id":1747011600000,"title":"新的事","description":"","priority":"medium","planDate":"2025-05-12","time":"18:00","status":"action","followUpSent":false,"reminderSent":false,"completed":false})";
-    QTest::newRow("edit after cancelled new") << QStringList{"new", "type:title=草稿", "cancel", "edit:1"} << 1 << "action" << "";
-    QTest::newRow("edit after saved edit") << QStringList{"edit:3", "type:title=买菜和水果", "save", "edit:1"} << 1 << "action" << "";
-    QTest::newRow("timeline edit after edit") << QStringList{"edit:2", "cancel", "timelineEdit:3"} << 3 << "action" << "";
-    QTest::newRow("to waiting after edit") << QStringList{"edit:1", "cancel", "toWaiting:3"} << 3 << "waiting"
-                                           << R"({"id":3,"title":"买菜","description":"","priority":"medium","planDate":"2025-05-12","time":"20:00","status":"waiting","followUpSent":false,"reminderSent":false,"completed":false})";
-    QTest::newRow("edit after to waiting") << QStringList{"toWaiting:1", "cancel", "edit:3"} << 3 << "action" << "";
-    QTest::newRow("the same item twice") << QStringList{"edit:1", "type:description=改了", "cancel", "edit:1"} << 1 << "action" << "";
+    QTest::newRow("edit, cancel, edit another") << QStringList{"edit:1", "cancel", "edit:3"} << 3 << "action"
+                                                << "";
+    QTest::newRow("edit action, close, edit waiting") << QStringList{"edit:1", "close", "edit:2"} << 2 << "waiting"
+                                                      << "";
+    QTest::newRow("edit waiting, cancel, edit action") << QStringList{"edit:2", "cancel", "edit:1"} << 1 << "action"
+                                                       << "";
+    QTest::newRow("new after edit")
+        << QStringList{"edit:1", "cancel", "new", "type:title=新的事"} << 0 << "action"
+        << R"({"id":1747011600000,"title":"新的事","description":"","priority":"medium","planDate":"2025-05-12","time":"18:00","status":"action","followUpSent":false,"reminderSent":false,"completed":false})";
+    QTest::newRow("edit after cancelled new")
+        << QStringList{"new", "type:title=草稿", "cancel", "edit:1"} << 1 << "action"
+        << "";
+    QTest::newRow("edit after saved edit")
+        << QStringList{"edit:3", "type:title=买菜和水果", "save", "edit:1"} << 1 << "action"
+        << "";
+    QTest::newRow("timeline edit after edit") << QStringList{"edit:2", "cancel", "timelineEdit:3"} << 3 << "action"
+                                              << "";
+    QTest::newRow("to waiting after edit")
+        << QStringList{"edit:1", "cancel", "toWaiting:3"} << 3 << "waiting"
+        << R"({"id":3,"title":"买菜","description":"","priority":"medium","planDate":"2025-05-12","time":"20:00","status":"waiting","followUpSent":false,"reminderSent":false,"completed":false})";
+    QTest::newRow("edit after to waiting") << QStringList{"toWaiting:1", "cancel", "edit:3"} << 3 << "action"
+                                           << "";
+    QTest::newRow("the same item twice") << QStringList{"edit:1", "type:description=改了", "cancel", "edit:1"} << 1
+                                         << "action"
+                                         << "";
   }
   void dialogShowsTheItemItOpensFor() {
     QFETCH(QStringList, steps);
@@ -258,11 +281,13 @@ class TestTodoView : public QObject {
   void renamedFieldIsCaught_data() {
     QTest::addColumn<QString>("delegate");
     QTest::addColumn<QString>("warning");
-    QTest::newRow("role the row lacks") << "Item { required property string titel }" << "titel";
-    QTest::newRow("misspelt chip field")
-        << "Item { required property var chips; Repeater { model: chips; Text { required property var modelData; text: modelData.txt } } }"
-        << "Unable to assign [undefined]";
-    QTest::newRow("correct names") << "Item { required property string title; required property var chips; Repeater { model: chips; Text { required property var modelData; text: modelData.text } } }"
+    QTest::newRow("role the row lacks") << "Item { required property string titel }"
+                                        << "titel";
+    QTest::newRow("misspelt chip field") << "Item { required property var chips; Repeater { model: chips; Text { "
+                                            "required property var modelData; text: modelData.txt } } }"
+                                         << "Unable to assign [undefined]";
+    QTest::newRow("correct names") << "Item { required property string title; required property var chips; Repeater { "
+                                      "model: chips; Text { required property var modelData; text: modelData.text } } }"
                                    << "";
   }
   void renamedFieldIsCaught() {
@@ -271,7 +296,8 @@ class TestTodoView : public QObject {
     auto v = open(kTodos);
     QVERIFY(v);
     QQmlComponent c(&engine_);
-    c.setData(("import QtQuick\nListView { width: 400; height: 400; delegate: " + delegate + " }").toUtf8(), QUrl("inline.qml"));
+    c.setData(("import QtQuick\nListView { width: 400; height: 400; delegate: " + delegate + " }").toUtf8(),
+              QUrl("inline.qml"));
     std::unique_ptr<QQuickItem> list(qobject_cast<QQuickItem*>(c.create()));
     QVERIFY2(list, qPrintable(c.errorString()));
     list->setParentItem(window_.contentItem());
@@ -294,11 +320,12 @@ class TestTodoView : public QObject {
     QVERIFY(v);
     settleView(*v);
     QStringList seen = names(tree());
-    for (const QString& text : {QStringLiteral("FOCUS LIST"), v->model->headingLine(), QStringLiteral("按状态整理每一件事"),
-                                QStringLiteral("买菜"), QStringLiteral("暂无描述"), QStringLiteral("早饭"),
-                                QStringLiteral("中"), QStringLiteral("低"), QStringLiteral("5/12"),
-                                QStringLiteral("20:00"), QStringLiteral("20%"), QStringLiteral("总体进度"),
-                                QStringLiteral("透明悬浮待办"), QStringLiteral("打开其他软件时也能控制计时与完成待办。")})
+    for (const QString& text :
+         {QStringLiteral("FOCUS LIST"), v->model->headingLine(), QStringLiteral("按状态整理每一件事"),
+          QStringLiteral("买菜"), QStringLiteral("暂无描述"), QStringLiteral("早饭"), QStringLiteral("中"),
+          QStringLiteral("低"), QStringLiteral("5/12"), QStringLiteral("20:00"), QStringLiteral("20%"),
+          QStringLiteral("总体进度"), QStringLiteral("透明悬浮待办"),
+          QStringLiteral("打开其他软件时也能控制计时与完成待办。")})
       QVERIFY2(seen.contains(text), qPrintable(text + " not in " + seen.join(" | ")));
     // The active filter reads as checked, the others not.
     for (const char* f : {"今天与逾期", "即将到来", "等待反馈 1", "已完成"}) {
@@ -321,11 +348,28 @@ class TestTodoView : public QObject {
     v->model->setLayout("timeline");
     settleView(*v);
     seen = names(tree());
-    for (const char* text : {"需要关注", "已过计划或跟进时间", "等待反馈", "持续追踪中的事务", "未设跟进",
-                             "建议补上下一次确认时间", "需要关注 · 已过时间", "今天", "1 项", "5月13日星期二",
-                             "买菜", "早饭", "原定 2025-05-12 08:00", "08:00", "20:00", "等待 客户 的反馈",
-                             "转为等待反馈", "收到反馈 · 转待办", "编辑", "标记完成"})
-      QVERIFY2(seen.contains(QString::fromUtf8(text)), qPrintable(QString::fromUtf8(text) + " not in " + seen.join(" | ")));
+    for (const char* text : {"需要关注",
+                             "已过计划或跟进时间",
+                             "等待反馈",
+                             "持续追踪中的事务",
+                             "未设跟进",
+                             "建议补上下一次确认时间",
+                             "需要关注 · 已过时间",
+                             "今天",
+                             "1 项",
+                             "5月13日星期二",
+                             "买菜",
+                             "早饭",
+                             "原定 2025-05-12 08:00",
+                             "08:00",
+                             "20:00",
+                             "等待 客户 的反馈",
+                             "转为等待反馈",
+                             "收到反馈 · 转待办",
+                             "编辑",
+                             "标记完成"})
+      QVERIFY2(seen.contains(QString::fromUtf8(text)),
+               qPrintable(QString::fromUtf8(text) + " not in " + seen.join(" | ")));
 
     // The dialog: its title and description, every shown field with its
     // value, the choice lists with their current choice and named options.
@@ -333,7 +377,8 @@ class TestTodoView : public QObject {
     waitForDialog(*v);
     QAccessibleInterface* dialog = named("修改事务", QAccessible::Dialog);
     QVERIFY(dialog);
-    QCOMPARE(dialog->text(QAccessible::Description), QStringLiteral("待我处理的事安排计划时间；等待反馈的事安排下一次跟进。"));
+    QCOMPARE(dialog->text(QAccessible::Description),
+             QStringLiteral("待我处理的事安排计划时间；等待反馈的事安排下一次跟进。"));
     QCOMPARE(named("这件事是什么")->text(QAccessible::Value), QStringLiteral("等报价"));
     QCOMPARE(named("在等谁的反馈（可选）")->text(QAccessible::Value), QStringLiteral("客户"));
     QCOMPARE(named("下次跟进时间（留空也会提示）")->text(QAccessible::Value), QStringLiteral("2025-05-14 10:00"));
@@ -364,25 +409,82 @@ class TestTodoView : public QObject {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("action");  // press or toggle
     QTest::addColumn<QString>("effect");
-    QTest::newRow("new to-do") << "list" << "新建待办" << "press" << "dialog:new";
-    QTest::newRow("open floating") << "list" << "打开悬浮窗" << "press" << "floating";
-    QTest::newRow("floating card") << "list" << "打开" << "press" << "floating";
-    QTest::newRow("layout switch") << "list" << "时间轴" << "press" << "layout:timeline";
-    QTest::newRow("filter") << "list" << "已完成" << "press" << "filter:done";
-    QTest::newRow("completion box pressed") << "list" << "切换完成状态" << "press" << "completed:3";
-    QTest::newRow("completion box toggled") << "list" << "切换完成状态" << "toggle" << "completed:3";
-    QTest::newRow("edit") << "list" << "修改" << "press" << "dialog:3";
-    QTest::newRow("delete") << "list" << "删除" << "press" << "removed:3";
-    QTest::newRow("focus timer") << "list" << "开始专注" << "press" << "focus:running";
-    QTest::newRow("to waiting") << "timeline" << "转为等待反馈" << "press" << "dialog:3:waiting";
-    QTest::newRow("timeline edit") << "timeline" << "编辑" << "press" << "dialog:3";
-    QTest::newRow("mark done") << "timeline" << "标记完成" << "press" << "completed:3";
-    QTest::newRow("feedback received") << "timeline" << "收到反馈 · 转待办" << "press" << "action:2";
-    QTest::newRow("dialog close") << "dialog:1" << "关闭" << "press" << "closed";
-    QTest::newRow("dialog cancel") << "dialog:1" << "取消" << "press" << "closed";
-    QTest::newRow("dialog save") << "dialog:1" << "保存修改" << "press" << "saved";
-    QTest::newRow("choice list") << "dialog:1" << "当前状态" << "press" << "popup";
-    QTest::newRow("choice option") << "dialog:1" << "等待反馈" << "press" << "status:waiting";
+    QTest::newRow("new to-do") << "list"
+                               << "新建待办"
+                               << "press"
+                               << "dialog:new";
+    QTest::newRow("open floating") << "list"
+                                   << "打开悬浮窗"
+                                   << "press"
+                                   << "floating";
+    QTest::newRow("floating card") << "list"
+                                   << "打开"
+                                   << "press"
+                                   << "floating";
+    QTest::newRow("layout switch") << "list"
+                                   << "时间轴"
+                                   << "press"
+                                   << "layout:timeline";
+    QTest::newRow("filter") << "list"
+                            << "已完成"
+                            << "press"
+                            << "filter:done";
+    QTest::newRow("completion box pressed") << "list"
+                                            << "切换完成状态"
+                                            << "press"
+                                            << "completed:3";
+    QTest::newRow("completion box toggled") << "list"
+                                            << "切换完成状态"
+                                            << "toggle"
+                                            << "completed:3";
+    QTest::newRow("edit") << "list"
+                          << "修改"
+                          << "press"
+                          << "dialog:3";
+    QTest::newRow("delete") << "list"
+                            << "删除"
+                            << "press"
+                            << "removed:3";
+    QTest::newRow("focus timer") << "list"
+                                 << "开始专注"
+                                 << "press"
+                                 << "focus:running";
+    QTest::newRow("to waiting") << "timeline"
+                                << "转为等待反馈"
+                                << "press"
+                                << "dialog:3:waiting";
+    QTest::newRow("timeline edit") << "timeline"
+                                   << "编辑"
+                                   << "press"
+                                   << "dialog:3";
+    QTest::newRow("mark done") << "timeline"
+                               << "标记完成"
+                               << "press"
+                               << "completed:3";
+    QTest::newRow("feedback received") << "timeline"
+                                       << "收到反馈 · 转待办"
+                                       << "press"
+                                       << "action:2";
+    QTest::newRow("dialog close") << "dialog:1"
+                                  << "关闭"
+                                  << "press"
+                                  << "closed";
+    QTest::newRow("dialog cancel") << "dialog:1"
+                                   << "取消"
+                                   << "press"
+                                   << "closed";
+    QTest::newRow("dialog save") << "dialog:1"
+                                 << "保存修改"
+                                 << "press"
+                                 << "saved";
+    QTest::newRow("choice list") << "dialog:1"
+                                 << "当前状态"
+                                 << "press"
+                                 << "popup";
+    QTest::newRow("choice option") << "dialog:1"
+                                   << "等待反馈"
+                                   << "press"
+                                   << "status:waiting";
   }
   void pressActionsWorkLikeClicks() {
     QFETCH(QString, layout);
@@ -450,8 +552,11 @@ class TestTodoView : public QObject {
   void onlyRowsOnScreenAreBuilt() {
     Json many = Json::array();
     for (int i = 0; i < 600; ++i)
-      many.push_back(Json{{"id", i + 1}, {"title", "事 " + std::to_string(i)}, {"planDate", "2025-05-12"},
-                          {"time", "10:00"}, {"status", i % 4 ? "action" : "waiting"}});
+      many.push_back(Json{{"id", i + 1},
+                          {"title", "事 " + std::to_string(i)},
+                          {"planDate", "2025-05-12"},
+                          {"time", "10:00"},
+                          {"status", i % 4 ? "action" : "waiting"}});
     auto v = open(stringify(many).c_str());
     QVERIFY(v);
     for (int pass = 0; pass < 3; ++pass) polish(v->page.get());

@@ -48,28 +48,34 @@ class TestViewSeams : public QObject {
     QTest::addColumn<QString>("error");    // expected in the errors; empty: loads cleanly
 
     for (const char* id : {"todos", "slot:focus-status", "slot:focus-notice"}) {
-      QTest::addRow("%s as registered", id) << id << Given::Registered << "" << "";
-      QTest::addRow("%s without its objects", id) << id << Given::Nothing << "" << "Required property timer was not initialized";
+      QTest::addRow("%s as registered", id) << id << Given::Registered << ""
+                                            << "";
+      QTest::addRow("%s without its objects", id) << id << Given::Nothing << ""
+                                                  << "Required property timer was not initialized";
     }
     // A focus timer where the page model belongs, and the other way round.
     QTest::addRow("todos with a timer as its model") << "todos" << Given::WrongType << "model"
-                                                << "Could not set initial property model";
+                                                     << "Could not set initial property model";
     QTest::addRow("todos with a page as its timer") << "todos" << Given::WrongType << "timer"
-                                                << "Could not set initial property timer";
-    QTest::addRow("focus status with a page as its timer")
-        << "slot:focus-status" << Given::WrongType << "timer"
-                                                << "Could not set initial property timer";
+                                                    << "Could not set initial property timer";
+    QTest::addRow("focus status with a page as its timer") << "slot:focus-status" << Given::WrongType << "timer"
+                                                           << "Could not set initial property timer";
 
-    QTest::addRow("main view") << "qrc:/Lunobe/Core/qml/MainView.qml" << Given::RootView << "" << "";
+    QTest::addRow("main view") << "qrc:/Lunobe/Core/qml/MainView.qml" << Given::RootView << ""
+                               << "";
     QTest::addRow("main view without its root")
-        << "qrc:/Lunobe/Core/qml/MainView.qml" << Given::RootViewWithoutRoot << "" << "Required property root";
-    QTest::addRow("reminder view") << "qrc:/Lunobe/Tasks/qml/ReminderView.qml" << Given::RootView << "" << "";
+        << "qrc:/Lunobe/Core/qml/MainView.qml" << Given::RootViewWithoutRoot << ""
+        << "Required property root";
+    QTest::addRow("reminder view") << "qrc:/Lunobe/Tasks/qml/ReminderView.qml" << Given::RootView << ""
+                                   << "";
     QTest::addRow("reminder view without its root")
-        << "qrc:/Lunobe/Tasks/qml/ReminderView.qml" << Given::RootViewWithoutRoot << "" << "Required property root";
+        << "qrc:/Lunobe/Tasks/qml/ReminderView.qml" << Given::RootViewWithoutRoot << ""
+        << "Required property root";
     QTest::addRow("reminder view with the main root")
         << "qrc:/Lunobe/Tasks/qml/ReminderView.qml" << Given::WrongType << "root"
         << "Could not set initial property root";
-    QTest::addRow("plain view") << "qrc:/Lunobe/Core/qml/PlainRootView.qml" << Given::RootView << "" << "";
+    QTest::addRow("plain view") << "qrc:/Lunobe/Core/qml/PlainRootView.qml" << Given::RootView << ""
+                                << "";
   }
 
   void views() {
@@ -99,7 +105,7 @@ class TestViewSeams : public QObject {
       QVERIFY(!props.isEmpty());
     }
     if (given == Given::WrongType) {
-      QObject* other = swapped == QLatin1String("model") ? static_cast<QObject*>(f.timer())
+      QObject* other = swapped == QLatin1String("model")  ? static_cast<QObject*>(f.timer())
                        : swapped == QLatin1String("root") ? static_cast<QObject*>(f.root.get())
                                                           : static_cast<QObject*>(f.page());
       props[swapped] = QVariant::fromValue(other);

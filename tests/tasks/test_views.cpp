@@ -43,13 +43,16 @@ QStringList runningAnimations(QObject* in) {
   QStringList out;
   for (QObject* o : in->findChildren<QObject*>()) {
     bool running = false;
-    if (o->inherits("QQuickAbstractAnimation")) running = o->property("running").toBool();
-    else if (auto* a = qobject_cast<QAbstractAnimation*>(o)) running = a->state() == QAbstractAnimation::Running;
+    if (o->inherits("QQuickAbstractAnimation"))
+      running = o->property("running").toBool();
+    else if (auto* a = qobject_cast<QAbstractAnimation*>(o))
+      running = a->state() == QAbstractAnimation::Running;
     if (!running) continue;
     QObject* owner = o->parent();
     while (owner && owner->objectName().isEmpty()) owner = owner->parent();
-    out << QStringLiteral("%1 in %2").arg(QString::fromLatin1(o->metaObject()->className()),
-                                          owner ? owner->objectName() : QStringLiteral("?"));
+    out << QStringLiteral("%1 in %2")
+               .arg(QString::fromLatin1(o->metaObject()->className()),
+                    owner ? owner->objectName() : QStringLiteral("?"));
   }
   return out;
 }
@@ -108,7 +111,8 @@ class TestViews : public QObject {
   void todoPage() {
     Sounds sounds;
     MainFixture f;
-    f.todos()->set(repairTodos(J(R"([{"id":1,"title":"a","status":"waiting"},{"id":2,"title":"b","completed":true},{"id":3,"title":"c","planDate":"2025-05-01"}])")));
+    f.todos()->set(repairTodos(J(
+        R"([{"id":1,"title":"a","status":"waiting"},{"id":2,"title":"b","completed":true},{"id":3,"title":"c","planDate":"2025-05-01"}])")));
     std::unique_ptr<QQuickItem> page(load("qrc:/Lunobe/Tasks/qml/TodoPage.qml", f.viewProperties("todos")));
     QVERIFY(page);
     auto* model = f.page();
@@ -132,15 +136,18 @@ class TestViews : public QObject {
     Store store;
     HostBridge bridge("reminder", nullptr);
     ReminderRoot root(store, &bridge);
-    std::unique_ptr<QQuickItem> view(load("qrc:/Lunobe/Tasks/qml/ReminderView.qml",
-                                          {{"root", QVariant::fromValue<QObject*>(&root)},
-                                           {"bridge", QVariant::fromValue(&bridge)},
-                                           {"windowLabel", "reminder"}}));
+    std::unique_ptr<QQuickItem> view(
+        load("qrc:/Lunobe/Tasks/qml/ReminderView.qml", {{"root", QVariant::fromValue<QObject*>(&root)},
+                                                        {"bridge", QVariant::fromValue(&bridge)},
+                                                        {"windowLabel", "reminder"}}));
     QVERIFY(view);
     auto* title = view->findChild<QObject*>("reminderTitle");
     QVERIFY(title);
     QCOMPARE(title->property("text").toString(), QStringLiteral("该休息一下了"));
-    store.write("lunobe-active-reminder", J(R"({"id":1,"kind":"todo","title":"交稿","description":"d","todoId":1,"createdAt":"2025-05-12T01:00:00.000Z"})"), &store);
+    store.write(
+        "lunobe-active-reminder",
+        J(R"({"id":1,"kind":"todo","title":"交稿","description":"d","todoId":1,"createdAt":"2025-05-12T01:00:00.000Z"})"),
+        &store);
     settle();
     QCOMPARE(title->property("text").toString(), QStringLiteral("交稿"));
     QCOMPARE(view->findChild<QObject*>("reminderAction")->property("text").toString(), QStringLiteral("标记完成"));
@@ -165,10 +172,10 @@ Rectangle {
 })",
                     QUrl());
     view.setContent(QUrl(), &stripes, stripes.create());
-    std::unique_ptr<QQuickItem> card(load("qrc:/Lunobe/Tasks/qml/ReminderView.qml",
-                                          {{"root", QVariant::fromValue<QObject*>(&root)},
-                                           {"bridge", QVariant::fromValue(&bridge)},
-                                           {"windowLabel", "reminder"}}));
+    std::unique_ptr<QQuickItem> card(
+        load("qrc:/Lunobe/Tasks/qml/ReminderView.qml", {{"root", QVariant::fromValue<QObject*>(&root)},
+                                                        {"bridge", QVariant::fromValue(&bridge)},
+                                                        {"windowLabel", "reminder"}}));
     QVERIFY(card);
     card->setParentItem(view.rootObject());
     card->setSize(QSizeF(440, 318));
@@ -203,10 +210,22 @@ Rectangle {
     QTest::addColumn<QString>("action");  // switch, close or timeout
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("description");
-    QTest::newRow("manual, switched") << "manual" << "switch" << "需要你的确认" << "计时已停止，请确认后切换到休息。";
-    QTest::newRow("manual, closed") << "manual" << "close" << "需要你的确认" << "计时已停止，请确认后切换到休息。";
-    QTest::newRow("auto, hides itself") << "auto" << "timeout" << "已自动切换" << "提醒已送达，正在自动进入五分钟休息。";
-    QTest::newRow("auto, closed") << "auto" << "close" << "已自动切换" << "提醒已送达，正在自动进入五分钟休息。";
+    QTest::newRow("manual, switched") << "manual"
+                                      << "switch"
+                                      << "需要你的确认"
+                                      << "计时已停止，请确认后切换到休息。";
+    QTest::newRow("manual, closed") << "manual"
+                                    << "close"
+                                    << "需要你的确认"
+                                    << "计时已停止，请确认后切换到休息。";
+    QTest::newRow("auto, hides itself") << "auto"
+                                        << "timeout"
+                                        << "已自动切换"
+                                        << "提醒已送达，正在自动进入五分钟休息。";
+    QTest::newRow("auto, closed") << "auto"
+                                  << "close"
+                                  << "已自动切换"
+                                  << "提醒已送达，正在自动进入五分钟休息。";
   }
   void focusNotice() {
     QFETCH(QString, transition);
@@ -218,7 +237,8 @@ Rectangle {
     MainFixture f;
     f.focus()->set(overdueFocus(manual ? "manual" : "auto", clock_.nowMs()));
     auto* timer = f.timer();
-    std::unique_ptr<QQuickItem> view(load("qrc:/Lunobe/Tasks/qml/FocusNotice.qml", f.viewProperties("slot:focus-notice")));
+    std::unique_ptr<QQuickItem> view(
+        load("qrc:/Lunobe/Tasks/qml/FocusNotice.qml", f.viewProperties("slot:focus-notice")));
     QVERIFY(view);
     QVERIFY(!popupShown(view.get()));
 
@@ -290,12 +310,14 @@ Rectangle {
     };
     resize(windowWidth);
     const auto restore = qScopeGuard([&] { resize(1200); });
-    std::unique_ptr<QQuickItem> view(load("qrc:/Lunobe/Tasks/qml/FocusNotice.qml", f.viewProperties("slot:focus-notice")));
+    std::unique_ptr<QQuickItem> view(
+        load("qrc:/Lunobe/Tasks/qml/FocusNotice.qml", f.viewProperties("slot:focus-notice")));
     QVERIFY(view);
     f.timer()->tick();
     settle();
     QObject* popup = view->property("popup").value<QObject*>();
-    const QRectF got(popup->property("x").toReal(), popup->property("y").toReal(), popup->property("width").toReal(), 0);
+    const QRectF got(popup->property("x").toReal(), popup->property("y").toReal(), popup->property("width").toReal(),
+                     0);
     QCOMPARE(got, place);
     child<QQuickItem>(view.get(), "focusNoticeGrid")->ensurePolished();
     auto* badge = child<QQuickItem>(view.get(), "focusNoticeBadge");
@@ -312,11 +334,36 @@ Rectangle {
     QTest::addColumn<QString>("dot");  // faint, mint or amber
     QTest::addColumn<QString>("time");
     QTest::addColumn<QString>("afterPress");  // the label once pressed
-    QTest::newRow("idle") << R"({"mode":"focus","remaining":1500})" << "专注计时" << "play" << "faint" << "25:00" << "正在专注";
-    QTest::newRow("paused") << R"({"mode":"focus","remaining":870})" << "专注计时" << "play" << "faint" << "14:30" << "正在专注";
-    QTest::newRow("focusing") << R"({"mode":"focus","running":true,"remaining":1500})" << "正在专注" << "pause" << "mint" << "25:00" << "专注计时";
-    QTest::newRow("resting") << R"({"mode":"break","running":true,"remaining":300})" << "正在休息" << "pause" << "mint" << "05:00" << "专注计时";
-    QTest::newRow("awaiting") << R"({"mode":"focus","awaitingTransition":true,"remaining":0})" << "等待切换" << "chevron" << "amber" << "00:00" << "专注计时";
+    QTest::newRow("idle") << R"({"mode":"focus","remaining":1500})"
+                          << "专注计时"
+                          << "play"
+                          << "faint"
+                          << "25:00"
+                          << "正在专注";
+    QTest::newRow("paused") << R"({"mode":"focus","remaining":870})"
+                            << "专注计时"
+                            << "play"
+                            << "faint"
+                            << "14:30"
+                            << "正在专注";
+    QTest::newRow("focusing") << R"({"mode":"focus","running":true,"remaining":1500})"
+                              << "正在专注"
+                              << "pause"
+                              << "mint"
+                              << "25:00"
+                              << "专注计时";
+    QTest::newRow("resting") << R"({"mode":"break","running":true,"remaining":300})"
+                             << "正在休息"
+                             << "pause"
+                             << "mint"
+                             << "05:00"
+                             << "专注计时";
+    QTest::newRow("awaiting") << R"({"mode":"focus","awaitingTransition":true,"remaining":0})"
+                              << "等待切换"
+                              << "chevron"
+                              << "amber"
+                              << "00:00"
+                              << "专注计时";
   }
   void focusStatus() {
     QFETCH(QString, state);
@@ -327,12 +374,15 @@ Rectangle {
     QFETCH(QString, afterPress);
     MainFixture f;
     f.focus()->set(repairFocus(focusState(state.toUtf8().constData(), clock_.nowMs())));
-    std::unique_ptr<QQuickItem> view(load("qrc:/Lunobe/Tasks/qml/FocusStatus.qml", f.viewProperties("slot:focus-status")));
+    std::unique_ptr<QQuickItem> view(
+        load("qrc:/Lunobe/Tasks/qml/FocusStatus.qml", f.viewProperties("slot:focus-status")));
     QVERIFY(view);
     QCOMPARE(child(view.get(), "focusStatusLabel")->property("text").toString(), label);
     QCOMPARE(child(view.get(), "focusStatusIcon")->property("name").toString(), icon);
     QCOMPARE(child(view.get(), "focusStatusTime")->property("text").toString(), time);
-    const QColor expected = dot == QLatin1String("mint") ? theme()->mint() : dot == QLatin1String("amber") ? kAmber : theme()->faint();
+    const QColor expected = dot == QLatin1String("mint")    ? theme()->mint()
+                            : dot == QLatin1String("amber") ? kAmber
+                                                            : theme()->faint();
     QTRY_COMPARE(child(view.get(), "focusStatusDot")->property("color").value<QColor>(), expected);
     QMetaObject::invokeMethod(child(view.get(), "focusStatusButton"), "clicked");
     QCOMPARE(child(view.get(), "focusStatusLabel")->property("text").toString(), afterPress);

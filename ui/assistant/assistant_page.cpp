@@ -14,13 +14,19 @@ QVariant MessageModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= int(rows_.size())) return {};
   const Message& m = rows_[size_t(index.row())];
   switch (role) {
-    case IdRole: return m.id;
-    case RoleRole: return m.user ? QStringLiteral("user") : QStringLiteral("assistant");
+    case IdRole:
+      return m.id;
+    case RoleRole:
+      return m.user ? QStringLiteral("user") : QStringLiteral("assistant");
     case Qt::DisplayRole:
-    case TextRole: return m.text;
-    case SpeakerRole: return m.user ? QStringLiteral("我") : assistantName_;
-    case MineRole: return m.user;
-    default: return {};
+    case TextRole:
+      return m.text;
+    case SpeakerRole:
+      return m.user ? QStringLiteral("我") : assistantName_;
+    case MineRole:
+      return m.user;
+    default:
+      return {};
   }
 }
 

@@ -61,9 +61,12 @@ CameraView::~CameraView() {
 
 QString CameraView::handLink() const {
   switch (gestureState()) {
-    case GestureState::pinching: return QStringLiteral("PINCH");
-    case GestureState::ready: return QStringLiteral("READY");
-    default: return QStringLiteral("SEARCH");
+    case GestureState::pinching:
+      return QStringLiteral("PINCH");
+    case GestureState::ready:
+      return QStringLiteral("READY");
+    default:
+      return QStringLiteral("SEARCH");
   }
 }
 

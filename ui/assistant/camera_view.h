@@ -48,8 +48,8 @@ using HandDetectorFactory = std::function<std::unique_ptr<HandDetector>()>;
 HandDetectorFactory landmarkerDetector(vision::HandLandmarkerOptions options = {});
 
 // The panel's drawn size in pixels for a view of this size.
-double panelWidthFor(double viewWidth);      // 25 % of the width, 230..360
-double panelMinHeightFor(double viewHeight); // 27 % of the height, 170..245
+double panelWidthFor(double viewWidth);       // 25 % of the width, 230..360
+double panelMinHeightFor(double viewHeight);  // 27 % of the height, 170..245
 // "X 050 / Y 007".
 QString reticleText(int x, int y);
 

@@ -11,12 +11,17 @@ QVariant CompanionTodoModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= int(rows_.size())) return {};
   const Row& r = rows_[size_t(index.row())];
   switch (role) {
-    case IdRole: return r.id;
+    case IdRole:
+      return r.id;
     case Qt::DisplayRole:
-    case TitleRole: return r.title;
-    case TimeRole: return r.time;
-    case DoneRole: return r.done;
-    default: return {};
+    case TitleRole:
+      return r.title;
+    case TimeRole:
+      return r.time;
+    case DoneRole:
+      return r.done;
+    default:
+      return {};
   }
 }
 
@@ -44,9 +49,10 @@ void CompanionTodoModel::setRows(std::vector<Row> rows) {
 
 CompanionRoot::CompanionRoot(Store& store, HostBridge* bridge, QObject* parent)
     : ThemeRoot(store, bridge, parent), draw_([] { return int(QRandomGenerator::global()->bounded(kMoodCount)); }) {
-  settings_ = std::make_unique<PersistedValue>(store_, this, "lunobe-settings-v2", [] { return settingsDefaults(); },
-                                               repairSettings);
-  todos_ = std::make_unique<PersistedValue>(store_, this, "lunobe-todos-v2", [] { return seedTodos(); }, repairTodos);
+  settings_ = std::make_unique<PersistedValue>(
+      store_, this, "lunobe-settings-v2", [] { return settingsDefaults(); }, repairSettings);
+  todos_ = std::make_unique<PersistedValue>(
+      store_, this, "lunobe-todos-v2", [] { return seedTodos(); }, repairTodos);
   connect(settings_.get(), &PersistedValue::changed, this, &CompanionRoot::settingsChanged);
   connect(todos_.get(), &PersistedValue::changed, this, &CompanionRoot::rebuildToday);
   connect(&today_, &CompanionTodoModel::toggleRequested, this, &CompanionRoot::toggleTodo);
@@ -60,7 +66,8 @@ CompanionRoot::CompanionRoot(Store& store, HostBridge* bridge, QObject* parent)
 QString CompanionRoot::companionName() const { return companionNameOf(settings_->value()); }
 
 QString CompanionRoot::characterName() const {
-  return expanded_ ? QStringLiteral("收起今日卡片；拖动人物可移动灵宠") : QStringLiteral("打开今日卡片；拖动人物可移动灵宠");
+  return expanded_ ? QStringLiteral("收起今日卡片；拖动人物可移动灵宠")
+                   : QStringLiteral("打开今日卡片；拖动人物可移动灵宠");
 }
 
 void CompanionRoot::rebuildToday() {

@@ -18,20 +18,28 @@ bool isOpen(const Json& todo) { return !truthyField(todo, "completed"); }
 
 QString moodName(Mood m) {
   switch (m) {
-    case Mood::wave: return QStringLiteral("wave");
-    case Mood::happy: return QStringLiteral("happy");
-    case Mood::thinking: return QStringLiteral("thinking");
-    case Mood::idle: break;
+    case Mood::wave:
+      return QStringLiteral("wave");
+    case Mood::happy:
+      return QStringLiteral("happy");
+    case Mood::thinking:
+      return QStringLiteral("thinking");
+    case Mood::idle:
+      break;
   }
   return QStringLiteral("idle");
 }
 
 QString moodEmote(Mood m) {
   switch (m) {
-    case Mood::wave: return QStringLiteral("嗨");
-    case Mood::happy: return QStringLiteral("✦");
-    case Mood::thinking: return QStringLiteral("…");
-    case Mood::idle: break;
+    case Mood::wave:
+      return QStringLiteral("嗨");
+    case Mood::happy:
+      return QStringLiteral("✦");
+    case Mood::thinking:
+      return QStringLiteral("…");
+    case Mood::idle:
+      break;
   }
   return {};
 }

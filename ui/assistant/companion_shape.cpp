@@ -22,15 +22,16 @@ QRegion pictureRegion(const QImage& picture, const QRectF& box) {
   const QRectF drawn = standingRect(picture.size(), box);
   if (drawn.isEmpty()) return {};
   const QRect px = drawn.toAlignedRect();
-  const QImage alpha = picture.scaled(px.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                           .convertToFormat(QImage::Format_ARGB32);
+  const QImage alpha =
+      picture.scaled(px.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_ARGB32);
   // One band of spans per row; rows with the same spans merge into one band.
   QRegion out;
   QVector<QRect> band;
   QVector<std::pair<int, int>> spans, previous;
   int bandTop = 0;
   auto flush = [&](int bottom) {
-    for (const auto& [x0, x1] : previous) band.push_back(QRect(px.x() + x0, px.y() + bandTop, x1 - x0, bottom - bandTop));
+    for (const auto& [x0, x1] : previous)
+      band.push_back(QRect(px.x() + x0, px.y() + bandTop, x1 - x0, bottom - bandTop));
   };
   for (int y = 0; y < alpha.height(); ++y) {
     spans.clear();

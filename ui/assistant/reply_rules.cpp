@@ -83,7 +83,8 @@ QString replyTo(const QString& q, const ReplyInputs& in) {
   if (containsAny(q, {u"你好", u"在吗"}) || q.contains(QLatin1String("hello"), Qt::CaseInsensitive))
     return QStringLiteral("我在。%1已就绪，今天也会安静地协助你。").arg(in.assistantName);
   // The product's own name, not the display name.
-  return QStringLiteral("这是本地助手原型。目前我能读取Lunobe里的待办、专注状态与实时天气；接入模型 API 后，就能继续处理更开放的问题。");
+  return QStringLiteral(
+      "这是本地助手原型。目前我能读取Lunobe里的待办、专注状态与实时天气；接入模型 API 后，就能继续处理更开放的问题。");
 }
 
 bool focusRunning(const Json& focus) { return truthyField(focus, "running"); }

@@ -17,8 +17,7 @@ std::optional<int> chooseVoice(const QList<VoiceInfo>& voices) {
     if (voices[i].language.contains(QLatin1String("zh"))) return i;
   for (int i = 0; i < voices.size(); ++i) {
     const VoiceInfo& v = voices[i];
-    if (v.name.contains(QLatin1String("Mandarin"), Qt::CaseInsensitive) && !v.name.contains(QLatin1Char('+')))
-      return i;
+    if (v.name.contains(QLatin1String("Mandarin"), Qt::CaseInsensitive) && !v.name.contains(QLatin1Char('+'))) return i;
   }
   return std::nullopt;
 }
@@ -56,9 +55,14 @@ bool SpeechOutput::canSpeak() const {
 void SpeechOutput::speak(const QString& text) {
   if (!engine_) return;
   switch (engine_->status()) {
-    case SpeechEngine::Status::missing: return;
-    case SpeechEngine::Status::loading: pending_ = text; return;
-    case SpeechEngine::Status::ready: sayNow(text); return;
+    case SpeechEngine::Status::missing:
+      return;
+    case SpeechEngine::Status::loading:
+      pending_ = text;
+      return;
+    case SpeechEngine::Status::ready:
+      sayNow(text);
+      return;
   }
 }
 

@@ -44,8 +44,10 @@ class SpeechWorker : public QObject {
     if (consider(std::move(first))) return;
     for (const QString& name : QTextToSpeech::availableEngines())
       if (name != tried && consider(std::make_unique<QTextToSpeech>(name))) return;
-    if (fallback) take(std::move(fallback), fallbackVoices);
-    else emit loaded(false, {});
+    if (fallback)
+      take(std::move(fallback), fallbackVoices);
+    else
+      emit loaded(false, {});
   }
 
   void say(const Utterance& u) {
@@ -110,8 +112,10 @@ class SpeechWorker : public QObject {
 
   void start(const Utterance& u) {
     current_ = u.id;
-    if (u.voice >= 0 && u.voice < voices_.size()) tts_->setVoice(voices_[u.voice]);
-    else tts_->setLocale(QLocale(u.language));
+    if (u.voice >= 0 && u.voice < voices_.size())
+      tts_->setVoice(voices_[u.voice]);
+    else
+      tts_->setLocale(QLocale(u.language));
     tts_->setRate(u.rate);
     tts_->setPitch(u.pitch);
     tts_->say(u.text);
@@ -171,7 +175,8 @@ class QtSpeechEngine : public SpeechEngine {
   Status status() const override { return status_; }
   QList<VoiceInfo> voices() const override { return voices_; }
   void say(const Utterance& u) override {
-    QMetaObject::invokeMethod(worker_, [w = worker_, u] { w->say(u); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_, u] { w->say(u); }, Qt::QueuedConnection);
   }
   void stop() override { QMetaObject::invokeMethod(worker_, &SpeechWorker::stop, Qt::QueuedConnection); }
 

@@ -454,7 +454,8 @@ void BoardAreaWriter::start() {
   const uint64_t revision = book_.revision();
   pool_.start([this, boards = std::move(boards), revision] {
     auto value = std::make_shared<const Json>(boardsJson(boards));
-    QMetaObject::invokeMethod(this, [this, value, revision] { finished(value, revision); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, value, revision] { finished(value, revision); }, Qt::QueuedConnection);
   });
 }
 

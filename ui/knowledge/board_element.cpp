@@ -64,12 +64,18 @@ ElementKind elementKindOf(const Json& type) {
 
 const char* elementTypeName(ElementKind kind) {
   switch (kind) {
-    case ElementKind::Path: return "path";
-    case ElementKind::Rect: return "rect";
-    case ElementKind::Ellipse: return "ellipse";
-    case ElementKind::Arrow: return "arrow";
-    case ElementKind::Text: return "text";
-    case ElementKind::Foreign: break;
+    case ElementKind::Path:
+      return "path";
+    case ElementKind::Rect:
+      return "rect";
+    case ElementKind::Ellipse:
+      return "ellipse";
+    case ElementKind::Arrow:
+      return "arrow";
+    case ElementKind::Text:
+      return "text";
+    case ElementKind::Foreign:
+      break;
   }
   return "";
 }
@@ -174,17 +180,21 @@ Json movedElement(const Json& element, double dx, double dy) {
 }
 
 Json newShapeElement(ElementKind kind, std::string id, QPointF at) {
-  Json e{{"id", std::move(id)}, {"type", elementTypeName(kind)}, {"x", at.x()}, {"y", at.y()},
-         {"width", 0},          {"height", 0},                    {"color", kElementColor},
+  Json e{{"id", std::move(id)},
+         {"type", elementTypeName(kind)},
+         {"x", at.x()},
+         {"y", at.y()},
+         {"width", 0},
+         {"height", 0},
+         {"color", kElementColor},
          {"strokeWidth", kElementStrokeWidth}};
   if (kind == ElementKind::Path) e["points"] = Json::array({Json{{"x", at.x()}, {"y", at.y()}}});
   return e;
 }
 
 Json newTextElement(std::string id, QPointF at, const std::string& text) {
-  return Json{{"id", std::move(id)},     {"type", "text"},
-              {"x", at.x()},             {"y", at.y()},
-              {"color", kElementColor},  {"strokeWidth", kElementStrokeWidth},
+  return Json{{"id", std::move(id)}, {"type", "text"},         {"x", at.x()},
+              {"y", at.y()},         {"color", kElementColor}, {"strokeWidth", kElementStrokeWidth},
               {"text", text}};
 }
 

@@ -36,12 +36,18 @@ QHash<int, QByteArray> BoardRow::roleNames() {
 
 QVariant BoardRow::get(int role) const {
   switch (role) {
-    case IdRole: return id;
-    case TitleRole: return title;
-    case SubtitleRole: return subtitle;
-    case ThumbnailRole: return thumbnail;
-    case CurrentRole: return current;
-    default: return {};
+    case IdRole:
+      return id;
+    case TitleRole:
+      return title;
+    case SubtitleRole:
+      return subtitle;
+    case ThumbnailRole:
+      return thumbnail;
+    case CurrentRole:
+      return current;
+    default:
+      return {};
   }
 }
 
@@ -394,7 +400,8 @@ void BoardCanvas::setModel(BoardPageModel* m) {
   if (m == model_) return;
   if (model_) disconnect(model_, nullptr, this, nullptr);
   model_ = m;
-  if (model_) connect(model_, &BoardPageModel::canvasChanged, this, [this] {
+  if (model_)
+    connect(model_, &BoardPageModel::canvasChanged, this, [this] {
       stale_ = true;
       polish();
     });

@@ -377,8 +377,8 @@ void paintSelectionMark(QPainter& p, const Box& box) {
   pen.setDashPattern({7 / 1.5, 6 / 1.5});
   p.setPen(pen);
   p.setBrush(Qt::NoBrush);
-  const QPointF c[4] = {{m.left, m.top}, {m.left + m.width, m.top}, {m.left + m.width, m.top + m.height},
-                        {m.left, m.top + m.height}};
+  const QPointF c[4] = {
+      {m.left, m.top}, {m.left + m.width, m.top}, {m.left + m.width, m.top + m.height}, {m.left, m.top + m.height}};
   QPainterPath path;
   if (boxInBound(m)) {
     path.moveTo(c[0]);

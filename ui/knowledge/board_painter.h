@@ -24,8 +24,7 @@ void paintElements(QPainter& p, const ElementList& elements, std::string_view se
                    const BoardElement* drawing = nullptr);
 
 // The 1200 × 720 canvas bitmap, transparent where nothing is drawn.
-QImage paintBoard(const ElementList& elements, std::string_view selectedId = {},
-                  const BoardElement* drawing = nullptr);
+QImage paintBoard(const ElementList& elements, std::string_view selectedId = {}, const BoardElement* drawing = nullptr);
 // The 120 × 72 thumbnail: the painter at a tenth of the size, no mark.
 QImage paintThumbnail(const ElementList& elements);
 // PNG bytes of a bitmap.
@@ -38,8 +37,7 @@ QByteArray encodePng(const QImage& image);
 // layers blend in a different order, which may round an edge pixel by one).
 class BoardRenderer {
  public:
-  const QImage& render(const ElementList& elements, std::string_view selectedId,
-                       const BoardElement* drawing = nullptr);
+  const QImage& render(const ElementList& elements, std::string_view selectedId, const BoardElement* drawing = nullptr);
   // Forget every layer (another board, a theme change of the device).
   void reset();
   // How the last frame was made (tests, benchmarks).
@@ -52,9 +50,9 @@ class BoardRenderer {
 
   ElementList elements_;
   std::string selected_;
-  QImage board_;         // all elements with the mark, when valid
+  QImage board_;  // all elements with the mark, when valid
   bool boardValid_ = false;
-  QImage below_, above_; // layers around the element at `layer_`
+  QImage below_, above_;  // layers around the element at `layer_`
   long layer_ = -1;
   QImage frame_;
   Path last_ = Path::Full;

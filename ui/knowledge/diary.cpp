@@ -35,21 +35,17 @@ QString glyphOf(const std::array<NamedGlyph, 6>& table, const std::string& name)
 
 const std::array<NamedGlyph, 6>& moods() {
   static const std::array<NamedGlyph, 6> table = {{{"愉快", "\u2600"},
-                                                  {"平静", "\u25CC"},
-                                                  {"充实", "\u2726"},
-                                                  {"疲惫", "\u263E"},
-                                                  {"低落", "\u2602"},
-                                                  {"焦虑", "\u2248"}}};
+                                                   {"平静", "\u25CC"},
+                                                   {"充实", "\u2726"},
+                                                   {"疲惫", "\u263E"},
+                                                   {"低落", "\u2602"},
+                                                   {"焦虑", "\u2248"}}};
   return table;
 }
 
 const std::array<NamedGlyph, 6>& weathers() {
-  static const std::array<NamedGlyph, 6> table = {{{"晴", "\u2600"},
-                                                  {"多云", "\u26C5"},
-                                                  {"阴", "\u2601"},
-                                                  {"雨", "\u2602"},
-                                                  {"雪", "\u2744"},
-                                                  {"雾", "\u224B"}}};
+  static const std::array<NamedGlyph, 6> table = {
+      {{"晴", "\u2600"}, {"多云", "\u26C5"}, {"阴", "\u2601"}, {"雨", "\u2602"}, {"雪", "\u2744"}, {"雾", "\u224B"}}};
   return table;
 }
 
@@ -62,7 +58,7 @@ const std::array<const char*, 7>& weekdayHeads() {
 }
 
 QString monthName(int month) {
-  static const char* names[] = {"一月", "二月", "三月", "四月",  "五月",   "六月",
+  static const char* names[] = {"一月", "二月", "三月", "四月", "五月",   "六月",
                                 "七月", "八月", "九月", "十月", "十一月", "十二月"};
   return month >= 1 && month <= 12 ? QString::fromUtf8(names[month - 1]) : QString();
 }

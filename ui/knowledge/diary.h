@@ -38,10 +38,10 @@ struct TodoCalendar {
 };
 
 struct DayCell {
-  int day = 0;          // 0 for an empty cell before the 1st
-  std::string key;      // YYYY-MM-DD
-  QString glyph;        // the mood's glyph, else the weather's, else empty
-  bool hasText = false; // the diary dot
+  int day = 0;           // 0 for an empty cell before the 1st
+  std::string key;       // YYYY-MM-DD
+  QString glyph;         // the mood's glyph, else the weather's, else empty
+  bool hasText = false;  // the diary dot
   int todoTotal = 0;
   int todoDone = 0;
   bool allDone() const { return todoTotal > 0 && todoDone == todoTotal; }

@@ -189,7 +189,7 @@ void GraphCanvas::rebuildAll() {
 
 void GraphCanvas::nodeMoved(int node) {
   if (part_ == Still && node == moving_) return;  // drawn by the moving part
-  if (part_ == Moving) {  // a few quads and lines: made anew each time
+  if (part_ == Moving) {                          // a few quads and lines: made anew each time
     fullRebuild_ = true;
     update();
     return;
@@ -364,8 +364,9 @@ void GraphCanvas::buildLabels() {
       y += cellH;
     }
     p.drawText(QPointF(x + scale, y + (cellH - bfm.height()) / 2 + bfm.ascent()), chars[c]);
-    cells_.push_back({QRectF(double(x) / kAtlasWidth, double(y) / atlasH, double(w) / kAtlasWidth, double(cellH) / atlasH),
-                      QSizeF(w / scale, cellH / scale)});
+    cells_.push_back(
+        {QRectF(double(x) / kAtlasWidth, double(y) / atlasH, double(w) / kAtlasWidth, double(cellH) / atlasH),
+         QSizeF(w / scale, cellH / scale)});
     x += w;
   }
   p.end();
@@ -474,8 +475,9 @@ QSGNode* GraphCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
       }
       const Glyph& glyph = glyphs_[static_cast<size_t>(g)];
       const Cell& cell = cells_[static_cast<size_t>(glyph.cell)];
-      quad(q, QRectF(p.x() + kMarkerRadius + kLabelGap + glyph.x - 1, p.y() - cell.size.height() / 2,
-                     cell.size.width(), cell.size.height()),
+      quad(q,
+           QRectF(p.x() + kMarkerRadius + kLabelGap + glyph.x - 1, p.y() - cell.size.height() / 2, cell.size.width(),
+                  cell.size.height()),
            cell.uv);
     }
   };
@@ -499,7 +501,8 @@ QSGNode* GraphCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
       linksOf_.assign(static_cast<size_t>(n), {});
       for (size_t l = 0; l < links.size(); ++l) {
         linksOf_[static_cast<size_t>(links[l].source)].push_back(static_cast<int>(l));
-        if (links[l].target != links[l].source) linksOf_[static_cast<size_t>(links[l].target)].push_back(static_cast<int>(l));
+        if (links[l].target != links[l].source)
+          linksOf_[static_cast<size_t>(links[l].target)].push_back(static_cast<int>(l));
       }
     }
     QSGGeometry* lg = plane->links->geometry();
@@ -577,8 +580,10 @@ void GraphCanvas::hoverMoveEvent(QHoverEvent* e) {
   if (!graph_ || graph_->dragging() || graph_->panning()) return;
   const int node = graph_->nodeAt(e->position().x(), e->position().y());
   graph_->setHovered(node);
-  if (node >= 0) setCursor(Qt::PointingHandCursor);
-  else unsetCursor();
+  if (node >= 0)
+    setCursor(Qt::PointingHandCursor);
+  else
+    unsetCursor();
 }
 
 void GraphCanvas::hoverLeaveEvent(QHoverEvent*) {

@@ -108,7 +108,7 @@ void pushRow(const double* __restrict x, const double* __restrict y, double* __r
 // node's total is summed in one fixed order whichever thread did the work.
 struct Pushes {
   int n = 0;
-  int band = 0;   // rows per band
+  int band = 0;  // rows per band
   int bands = 0;
   std::vector<double> rowX, rowY;  // pushes from later nodes, by row
   std::vector<double> colX, colY;  // bands × n: pushes from earlier nodes in that band
@@ -240,8 +240,7 @@ std::vector<GraphPoint> layoutGraph(const Graph& graph, int threads) {
   for (const GraphLink& l : graph.links)
     if (l.source < 0 || l.source >= n || l.target < 0 || l.target >= n) return {};
 
-  if (threads <= 0)
-    threads = std::min(static_cast<int>(std::thread::hardware_concurrency()), n / kNodesPerThread);
+  if (threads <= 0) threads = std::min(static_cast<int>(std::thread::hardware_concurrency()), n / kNodesPerThread);
   threads = std::clamp(std::min(threads, n), 1, 16);
 
   Pushes pushes(n);

@@ -113,14 +113,22 @@ void MarkdownModel::waitForRows() {
 
 QString MarkdownModel::kindName(BlockKind k) {
   switch (k) {
-    case BlockKind::LineBreak: return QStringLiteral("break");
-    case BlockKind::Heading1: return QStringLiteral("h1");
-    case BlockKind::Heading2: return QStringLiteral("h2");
-    case BlockKind::Heading3: return QStringLiteral("h3");
-    case BlockKind::Bullet: return QStringLiteral("bullet");
-    case BlockKind::Numbered: return QStringLiteral("numbered");
-    case BlockKind::Quote: return QStringLiteral("quote");
-    case BlockKind::Paragraph: return QStringLiteral("paragraph");
+    case BlockKind::LineBreak:
+      return QStringLiteral("break");
+    case BlockKind::Heading1:
+      return QStringLiteral("h1");
+    case BlockKind::Heading2:
+      return QStringLiteral("h2");
+    case BlockKind::Heading3:
+      return QStringLiteral("h3");
+    case BlockKind::Bullet:
+      return QStringLiteral("bullet");
+    case BlockKind::Numbered:
+      return QStringLiteral("numbered");
+    case BlockKind::Quote:
+      return QStringLiteral("quote");
+    case BlockKind::Paragraph:
+      return QStringLiteral("paragraph");
   }
   return {};
 }
@@ -133,11 +141,16 @@ QVariant MarkdownModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() < 0 || index.row() >= count()) return {};
   const Row& r = rows_[static_cast<size_t>(index.row())];
   switch (role) {
-    case Kind: return kindName(r.kind);
-    case First: return r.first;
-    case Last: return r.last;
-    case Text: return rowText(index.row());
-    case Document: return QVariant::fromValue(const_cast<MarkdownModel*>(this));
+    case Kind:
+      return kindName(r.kind);
+    case First:
+      return r.first;
+    case Last:
+      return r.last;
+    case Text:
+      return rowText(index.row());
+    case Document:
+      return QVariant::fromValue(const_cast<MarkdownModel*>(this));
   }
   return {};
 }
@@ -169,10 +182,14 @@ constexpr qreal kLinkMargin = 2, kLinkIcon = 13, kLinkIconGap = 3;
 
 int headingSize(BlockKind k, int body) {
   switch (k) {
-    case BlockKind::Heading1: return 25;
-    case BlockKind::Heading2: return 18;
-    case BlockKind::Heading3: return 15;
-    default: return body;
+    case BlockKind::Heading1:
+      return 25;
+    case BlockKind::Heading2:
+      return 18;
+    case BlockKind::Heading3:
+      return 15;
+    default:
+      return body;
   }
 }
 
@@ -210,12 +227,12 @@ void MarkdownRowItem::setRow(int r) {
   relayout();
 }
 
-#define LOOK_SETTER(Name, member)                  \
-  void MarkdownRowItem::Name(const QColor& c) {    \
-    if (member == c) return;                       \
-    member = c;                                    \
-    emit looksChanged();                           \
-    repaint();                                     \
+#define LOOK_SETTER(Name, member)               \
+  void MarkdownRowItem::Name(const QColor& c) { \
+    if (member == c) return;                    \
+    member = c;                                 \
+    emit looksChanged();                        \
+    repaint();                                  \
   }
 LOOK_SETTER(setTextColor, textColor_)
 LOOK_SETTER(setMutedColor, mutedColor_)
@@ -277,20 +294,25 @@ void MarkdownRowItem::relayout() {
   lineHeight_ = std::round(px * (heading(r.kind) ? kHeadingLineHeight : kBodyLineHeight));
   qreal bottom = 0, right = 0;
   switch (r.kind) {
-    case BlockKind::Heading2: top_ = r.first ? kHeading2Space : 0; break;
+    case BlockKind::Heading2:
+      top_ = r.first ? kHeading2Space : 0;
+      break;
     case BlockKind::Paragraph:
       top_ = r.first ? kParagraphSpace : 0;
       bottom = r.last ? kParagraphSpace : 0;
       break;
     case BlockKind::Bullet:
-    case BlockKind::Numbered: left_ = kListIndent; break;
+    case BlockKind::Numbered:
+      left_ = kListIndent;
+      break;
     case BlockKind::Quote:
       top_ = (r.first ? kQuoteSpace + kQuotePadV : 0);
       bottom = (r.last ? kQuoteSpace + kQuotePadV : 0);
       left_ = kQuoteBorder + kQuotePadH;
       right = kQuotePadH;
       break;
-    default: break;
+    default:
+      break;
   }
   const qreal maxWidth = std::max<qreal>(1, width() - left_ - right);
   laidWidth_ = width();
@@ -346,7 +368,8 @@ void MarkdownRowItem::relayout() {
         }
         ++line;
         x = 0;
-        run = Run{piece.kind, piece.from + from, 0, QRectF(0, line * lineHeight_, 0, lineHeight_), u == 0, false, line, p};
+        run = Run{piece.kind, piece.from + from, 0, QRectF(0, line * lineHeight_, 0, lineHeight_), u == 0, false, line,
+                  p};
       }
       run.length += to - from;
       x += w;

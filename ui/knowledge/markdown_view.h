@@ -146,8 +146,8 @@ class MarkdownRowItem : public lunobe::GuiPaintedItem {
   // Laid-out runs, for tests: one per piece fragment on a line.
   struct Run {
     PieceKind kind = PieceKind::Plain;
-    qsizetype from = 0, length = 0;  // into the model's text
-    QRectF box;                      // the piece's box on its line (its pill for code and links)
+    qsizetype from = 0, length = 0;    // into the model's text
+    QRectF box;                        // the piece's box on its line (its pill for code and links)
     bool opens = true, closes = true;  // the piece starts / ends in this run
     int line = 0;
     qsizetype piece = -1;  // into the model's pieces; -1 for the bullet

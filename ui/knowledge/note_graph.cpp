@@ -18,8 +18,8 @@ constexpr qreal kLabelHalfHeight = 8;
 }  // namespace
 
 NoteGraph::NoteGraph(QObject* parent) : QObject(parent) {
-  for (auto signal : {&NoteGraph::viewChanged, &NoteGraph::layoutChanged, &NoteGraph::hoveredChanged,
-                      &NoteGraph::nodesChanged})
+  for (auto signal :
+       {&NoteGraph::viewChanged, &NoteGraph::layoutChanged, &NoteGraph::hoveredChanged, &NoteGraph::nodesChanged})
     connect(this, signal, this, &NoteGraph::pointsChanged);
   connect(this, &NoteGraph::nodeMoved, this, &NoteGraph::pointsChanged);
   connect(&watcher_, &QFutureWatcher<std::vector<GraphPoint>>::finished, this, [this] {

@@ -359,8 +359,8 @@ int NotesBook::createNote(const std::string& folderName, qint64 nowMs) {
   qint64 id = nowMs;
   while (taken.count(static_cast<double>(id))) ++id;
 
-  notes_.push_back(Json{{"id", id}, {"title", kNewNoteTitle}, {"folder", folderName}, {"content", ""},
-                        {"updated", kJustNow}});
+  notes_.push_back(
+      Json{{"id", id}, {"title", kNewNoteTitle}, {"folder", folderName}, {"content", ""}, {"updated", kJustNow}});
   Row r;
   r.serial = nextSerial_++;
   rows_.push_back(std::move(r));

@@ -116,7 +116,7 @@ class NotesBook {
     // the heap and keeps its place while the list grows or other fields
     // change; it is taken anew whenever the text is replaced.
     std::string* text = nullptr;
-    mutable std::string lowered;     // lower-cased title + text, made when searched
+    mutable std::string lowered;  // lower-cased title + text, made when searched
     mutable bool loweredKnown = false;
     QString lowerTitle;
   };

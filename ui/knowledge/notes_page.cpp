@@ -412,11 +412,16 @@ void NotesPage::wrapSelection(const QString& prefix, const QString& suffix, int 
 }
 
 void NotesPage::format(const QString& button, int start, int end) {
-  if (button == u"bold") wrapSelection(QStringLiteral("**"), QStringLiteral("**"), start, end);
-  else if (button == u"italic") wrapSelection(QStringLiteral("*"), QStringLiteral("*"), start, end);
-  else if (button == u"strike") wrapSelection(QStringLiteral("~~"), QStringLiteral("~~"), start, end);
-  else if (button == u"list") wrapSelection(QStringLiteral("- "), QString(), start, end);
-  else if (button == u"code") wrapSelection(QStringLiteral("`"), QStringLiteral("`"), start, end);
+  if (button == u"bold")
+    wrapSelection(QStringLiteral("**"), QStringLiteral("**"), start, end);
+  else if (button == u"italic")
+    wrapSelection(QStringLiteral("*"), QStringLiteral("*"), start, end);
+  else if (button == u"strike")
+    wrapSelection(QStringLiteral("~~"), QStringLiteral("~~"), start, end);
+  else if (button == u"list")
+    wrapSelection(QStringLiteral("- "), QString(), start, end);
+  else if (button == u"code")
+    wrapSelection(QStringLiteral("`"), QStringLiteral("`"), start, end);
 }
 
 void NotesPage::setQuery(std::optional<QString> q) {
@@ -551,8 +556,10 @@ bool NotesPage::submitDialog(const QVariantMap& values) {
     if (current_ < 0) return true;
     const int next = book_.deleteNote(current_);
     storeNotes();
-    if (next >= 0) select(next);
-    else refresh(true);
+    if (next >= 0)
+      select(next);
+    else
+      refresh(true);
     return true;
   }
   if (kind == u"link") {

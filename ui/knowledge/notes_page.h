@@ -50,7 +50,7 @@ struct TreeRow {
 struct NoteChip {
   QString title;
   QString folder;
-  int row = -1;   // the note's row in the list; -1 for an outgoing link
+  int row = -1;  // the note's row in the list; -1 for an outgoing link
   QString keyText;
   bool link = false;  // an outgoing link (shown with the link icon)
 

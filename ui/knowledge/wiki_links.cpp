@@ -133,7 +133,7 @@ bool LinkRewriter::apply(std::string& content, std::string& scratch) const {
 bool bracketFree(std::string_view title) { return title.find_first_of("[]") == std::string_view::npos; }
 
 std::vector<std::string> bracketSpans(std::string_view c) {
-  std::vector<std::string_view> spans;       // into the text, so they stay put
+  std::vector<std::string_view> spans;        // into the text, so they stay put
   std::unordered_set<std::string_view> seen;  // once there are many
   constexpr size_t kFew = 32;
   const size_t n = c.size();

@@ -303,7 +303,8 @@ void WorkflowBook::deleteNode(int row, std::string_view key) {
   std::erase_if(ns, [&](const Json& n) { return n.is_object() && keyIs(n, "id", key); });
   if (w.contains("edges") && w["edges"].is_array()) {
     auto& es = w["edges"].get_ref<Json::array_t&>();
-    std::erase_if(es, [&](const Json& e) { return e.is_object() && (keyIs(e, "source", key) || keyIs(e, "target", key)); });
+    std::erase_if(es,
+                  [&](const Json& e) { return e.is_object() && (keyIs(e, "source", key) || keyIs(e, "target", key)); });
   }
 }
 
@@ -330,7 +331,8 @@ WorkflowBook::Connect WorkflowBook::connect(int row, std::string_view source, st
 void WorkflowBook::setDefault(int row, std::string_view source, int edgeIndex) {
   Json& edges = editableList(edit(row), "edges");
   for (size_t i = 0; i < edges.size(); ++i)
-    if (edges[i].is_object() && keyIs(edges[i], "source", source)) edges[i]["isDefault"] = static_cast<int>(i) == edgeIndex;
+    if (edges[i].is_object() && keyIs(edges[i], "source", source))
+      edges[i]["isDefault"] = static_cast<int>(i) == edgeIndex;
 }
 
 void WorkflowBook::deleteEdge(int row, int edgeIndex) {

@@ -39,37 +39,56 @@ QHash<int, QByteArray> WorkflowRow::roleNames() {
 
 QVariant WorkflowRow::get(int role) const {
   switch (role) {
-    case IdRole: return id;
-    case TitleRole: return title;
-    case SubtitleRole: return subtitle;
-    case CurrentRole: return current;
-    default: return {};
+    case IdRole:
+      return id;
+    case TitleRole:
+      return title;
+    case SubtitleRole:
+      return subtitle;
+    case CurrentRole:
+      return current;
+    default:
+      return {};
   }
 }
 
 QHash<int, QByteArray> NodeRow::roleNames() {
-  return {{KeyRole, "nodeKey"},   {RowRole, "nodeRow"},       {TypeRole, "type"},         {TitleRole, "title"},
-          {NoteRole, "note"},     {XRole, "worldX"},          {YRole, "worldY"},          {MintRole, "mint"},
-          {DecisionRole, "decision"}, {SelectedRole, "selected"}, {ActiveRole, "active"}, {DimmedRole, "dimmed"},
+  return {{KeyRole, "nodeKey"},         {RowRole, "nodeRow"},       {TypeRole, "type"},     {TitleRole, "title"},
+          {NoteRole, "note"},           {XRole, "worldX"},          {YRole, "worldY"},      {MintRole, "mint"},
+          {DecisionRole, "decision"},   {SelectedRole, "selected"}, {ActiveRole, "active"}, {DimmedRole, "dimmed"},
           {SourceRole, "connectSource"}};
 }
 
 QVariant NodeRow::get(int role) const {
   switch (role) {
-    case KeyRole: return nodeKey;
-    case RowRole: return row;
-    case TypeRole: return type;
-    case TitleRole: return title;
-    case NoteRole: return note;
-    case XRole: return x;
-    case YRole: return y;
-    case MintRole: return mint;
-    case DecisionRole: return decision;
-    case SelectedRole: return selected;
-    case ActiveRole: return active;
-    case DimmedRole: return dimmed;
-    case SourceRole: return source;
-    default: return {};
+    case KeyRole:
+      return nodeKey;
+    case RowRole:
+      return row;
+    case TypeRole:
+      return type;
+    case TitleRole:
+      return title;
+    case NoteRole:
+      return note;
+    case XRole:
+      return x;
+    case YRole:
+      return y;
+    case MintRole:
+      return mint;
+    case DecisionRole:
+      return decision;
+    case SelectedRole:
+      return selected;
+    case ActiveRole:
+      return active;
+    case DimmedRole:
+      return dimmed;
+    case SourceRole:
+      return source;
+    default:
+      return {};
   }
 }
 
@@ -79,11 +98,16 @@ QHash<int, QByteArray> ExitListRow::roleNames() {
 
 QVariant ExitListRow::get(int role) const {
   switch (role) {
-    case EdgeRole: return edgeIndex;
-    case DefaultRole: return isDefault;
-    case ButtonRole: return button;
-    case TargetRole: return target;
-    default: return {};
+    case EdgeRole:
+      return edgeIndex;
+    case DefaultRole:
+      return isDefault;
+    case ButtonRole:
+      return button;
+    case TargetRole:
+      return target;
+    default:
+      return {};
   }
 }
 
@@ -230,7 +254,8 @@ void WorkflowPageModel::rebuildList() {
   const int current = editor_.currentRow();
   for (int i = 0; i < book_.size(); ++i) {
     const Json& w = book_.workflow(i);
-    rows.push_back({qs(idKeyOf(w).value_or(std::string())), qs(textField(w, "title")), workflowSubtitle(w), i == current});
+    rows.push_back(
+        {qs(idKeyOf(w).value_or(std::string())), qs(textField(w, "title")), workflowSubtitle(w), i == current});
   }
   list_->setRows(std::move(rows));
 }
@@ -324,7 +349,9 @@ QString WorkflowPageModel::selectedTitle() const {
   return n ? qs(textField(*n, "title")) : QString();
 }
 
-QString WorkflowPageModel::exitsTitle() const { return QStringLiteral("“") + selectedTitle() + QStringLiteral("”的出口"); }
+QString WorkflowPageModel::exitsTitle() const {
+  return QStringLiteral("“") + selectedTitle() + QStringLiteral("”的出口");
+}
 
 namespace {
 const Json* nodeByKey(const Json* w, const QString& key) {
@@ -418,9 +445,12 @@ void WorkflowPageModel::confirmDeleteWorkflow() {
     const bool wasCurrent = row == editor_.currentRow();
     const std::string current = editor_.current() ? idKeyOf(*editor_.current()).value_or(std::string()) : std::string();
     auto next = book_.deleteWorkflow(row, current);
-    if (next) selectWorkflow(*next);
-    else if (!wasCurrent) editor_.setSelectedWorkflow(current);
-    else editor_.workflowChanged();
+    if (next)
+      selectWorkflow(*next);
+    else if (!wasCurrent)
+      editor_.setSelectedWorkflow(current);
+    else
+      editor_.workflowChanged();
     write();
     ++revision_;
     rebuildList();
@@ -473,8 +503,10 @@ void WorkflowPageModel::clickNode(const QString& key) {
   if (!open_) return;
   const uint64_t before = book_.revision();
   editor_.clickNode(ss(key));
-  if (book_.revision() != before) edited();
-  else stateMayHaveChanged();
+  if (book_.revision() != before)
+    edited();
+  else
+    stateMayHaveChanged();
 }
 
 void WorkflowPageModel::editNode(const QString& key) {
@@ -688,7 +720,8 @@ void WorkflowDecisionShape::paint(QPainter* p) {
 
 QImage paintEdgeLayer(const Json& workflow, double scale, double dpr, const QColor& accent, const QColor& line) {
   const double m = kEdgeLayerMargin;
-  const QSize size(int(std::ceil((kWorldWidth + 2 * m) * scale * dpr)), int(std::ceil((kWorldHeight + 2 * m) * scale * dpr)));
+  const QSize size(int(std::ceil((kWorldWidth + 2 * m) * scale * dpr)),
+                   int(std::ceil((kWorldHeight + 2 * m) * scale * dpr)));
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(dpr);
   image.fill(Qt::transparent);
@@ -706,8 +739,10 @@ void WorkflowEdges::setModel(WorkflowPageModel* m) {
   if (model_) {
     connect(model_, &WorkflowPageModel::workflowChanged, this, &WorkflowEdges::stale);
     connect(model_, &WorkflowPageModel::viewChanged, this, [this] {
-      if (!model_ || model_->scale() != paintedScale_) stale();
-      else place();
+      if (!model_ || model_->scale() != paintedScale_)
+        stale();
+      else
+        place();
     });
   }
   stale();

@@ -45,11 +45,22 @@ struct WorkflowRow {
 // usable position are not listed.
 struct NodeRow {
   enum Role {
-    KeyRole = Qt::UserRole + 1, RowRole, TypeRole, TitleRole, NoteRole, XRole, YRole, MintRole, DecisionRole,
-    SelectedRole, ActiveRole, DimmedRole, SourceRole
+    KeyRole = Qt::UserRole + 1,
+    RowRole,
+    TypeRole,
+    TitleRole,
+    NoteRole,
+    XRole,
+    YRole,
+    MintRole,
+    DecisionRole,
+    SelectedRole,
+    ActiveRole,
+    DimmedRole,
+    SourceRole
   };
   QString nodeKey;
-  int row = 0;        // in the workflow's node list
+  int row = 0;  // in the workflow's node list
   QString type;
   QString title;
   QString note;
@@ -189,9 +200,7 @@ class WorkflowPageModel : public QObject {
   int counterStep() const { return editor_.presentation().counterStep(); }
   int pathLength() const { return editor_.presentation().pathLength(); }
   QString counterText() const { return editor_.presentation().counterText(); }
-  QString counterMarkup() const {
-    return QStringLiteral("<b>%1</b> / %2").arg(counterStep()).arg(pathLength());
-  }
+  QString counterMarkup() const { return QStringLiteral("<b>%1</b> / %2").arg(counterStep()).arg(pathLength()); }
   QString toggleLabel() const { return editor_.presentation().toggleLabel(); }
   QString toggleIcon() const { return autoAdvance() ? QStringLiteral("pause") : QStringLiteral("play"); }
   int speed() const { return editor_.presentation().speed(); }

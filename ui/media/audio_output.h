@@ -16,9 +16,9 @@ class AudioOutput {
   // Reports arrive on the thread that made the output, never from inside one
   // of its calls.
   struct Events {
-    std::function<void(double seconds)> position;  // the playing position moved
-    std::function<void(double seconds)> duration;  // the loaded file's length is known (0: it has none)
-    std::function<void()> ended;                   // the loaded file played to its end
+    std::function<void(double seconds)> position;    // the playing position moved
+    std::function<void(double seconds)> duration;    // the loaded file's length is known (0: it has none)
+    std::function<void()> ended;                     // the loaded file played to its end
     std::function<void(const QString& why)> failed;  // refused or unreadable; once per source
   };
   virtual ~AudioOutput() = default;

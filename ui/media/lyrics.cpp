@@ -99,8 +99,8 @@ QString lyricsFileBeside(const QString& trackPath, const std::function<bool(cons
 }
 
 int currentLyricIndex(const Lyrics& lines, double position) {
-  auto after = std::upper_bound(lines.begin(), lines.end(), position,
-                                [](double p, const LyricLine& l) { return p < l.time; });
+  auto after =
+      std::upper_bound(lines.begin(), lines.end(), position, [](double p, const LyricLine& l) { return p < l.time; });
   return static_cast<int>(after - lines.begin()) - 1;
 }
 

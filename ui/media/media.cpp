@@ -26,7 +26,8 @@ MusicControl* attachMusic(MainRoot* root, AudioOutputFactory output) {
     };
     player = new Player(keys, output ? std::move(output) : systemAudioOutput(), std::move(resolver), root);
   }
-  auto* control = new MusicControl(keys, player, root->bridge(), [root] { return root->displayName(); }, root);
+  auto* control = new MusicControl(
+      keys, player, root->bridge(), [root] { return root->displayName(); }, root);
   return root->attach(control);
 }
 

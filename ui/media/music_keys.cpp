@@ -8,9 +8,10 @@ namespace lunobe::media {
 namespace {
 
 constexpr std::array<const char*, MusicKeyCount> kNames{
-    "lunobe-tracks-v2",       "lunobe-music-playlists-v1", "lunobe-active-playlist", "lunobe-music-play-mode",
-    "lunobe-current-track",   "lunobe-focus-music",        "lunobe-music-playing",   "lunobe-music-progress",
-    "lunobe-music-duration",  "lunobe-volume",             "lunobe-focus-v2",
+    "lunobe-tracks-v2",       "lunobe-music-playlists-v1", "lunobe-active-playlist",
+    "lunobe-music-play-mode", "lunobe-current-track",      "lunobe-focus-music",
+    "lunobe-music-playing",   "lunobe-music-progress",     "lunobe-music-duration",
+    "lunobe-volume",          "lunobe-focus-v2",
 };
 
 Json firstTrackId(const Json& tracks) {
@@ -34,7 +35,8 @@ StoreMusicKeys::StoreMusicKeys(Store& store, const void* origin, QObject* parent
     owned_.push_back(std::make_unique<PersistedValue>(store, origin, kNames[k], std::move(def), std::move(repair)));
     values_[k] = owned_.back().get();
   };
-  make(TracksKey, [] { return Json::array(); }, repairTracks);
+  make(
+      TracksKey, [] { return Json::array(); }, repairTracks);
   make(PlaylistsKey, [] { return Json::array(); });
   make(ActivePlaylistKey, [] { return Json("all"); });
   make(PlayModeKey, [] { return Json("loop"); });
@@ -45,7 +47,8 @@ StoreMusicKeys::StoreMusicKeys(Store& store, const void* origin, QObject* parent
   make(ProgressKey, [] { return Json(0); });
   make(DurationKey, [] { return Json(0); });
   make(VolumeKey, [] { return Json(0.68); });
-  make(FocusKey, [] { return focusDefaults(); }, repairFocus);
+  make(
+      FocusKey, [] { return focusDefaults(); }, repairFocus);
   connectValues();
 }
 

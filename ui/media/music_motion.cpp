@@ -23,8 +23,9 @@ double spectrumPeriod(int i) { return 0.68 + (i % 5) * 0.09; }
 
 namespace {
 QColor mix(const QColor& a, const QColor& b, double k, double alpha) {
-  QColor c = QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * k), float(a.greenF() + (b.greenF() - a.greenF()) * k),
-                              float(a.blueF() + (b.blueF() - a.blueF()) * k));
+  QColor c =
+      QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * k), float(a.greenF() + (b.greenF() - a.greenF()) * k),
+                       float(a.blueF() + (b.blueF() - a.blueF()) * k));
   c.setAlphaF(float(alpha));
   return c;
 }

@@ -157,7 +157,8 @@ bool isPlayMode(const Json& mode) {
 
 std::string nextPlayMode(const Json& mode) {
   for (size_t i = 0; i < kModes.size(); ++i)
-    if (mode.is_string() && mode.get_ref<const std::string&>() == kModes[i].id) return kModes[(i + 1) % kModes.size()].id;
+    if (mode.is_string() && mode.get_ref<const std::string&>() == kModes[i].id)
+      return kModes[(i + 1) % kModes.size()].id;
   return kModes[0].id;
 }
 

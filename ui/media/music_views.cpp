@@ -38,7 +38,8 @@ void defineOnce() {
   defineView(QStringLiteral("slot:mini-player"), "MiniPlayer.qml", [](MainRoot& root) -> QVariantMap {
     MusicControl* music = root.attachment<MusicControl>();
     if (!music) return {};
-    return {{QStringLiteral("root"), QVariant::fromValue(&root)}, {QStringLiteral("music"), QVariant::fromValue(music)}};
+    return {{QStringLiteral("root"), QVariant::fromValue(&root)},
+            {QStringLiteral("music"), QVariant::fromValue(music)}};
   });
   defineView(QStringLiteral("slot:floating-music"), "FloatingMusic.qml", musicOnly);
 }

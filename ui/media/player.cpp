@@ -21,7 +21,8 @@ Player::Player(MusicKeys* keys, AudioOutputFactory factory, Resolver resolver, Q
   connect(keys_, &MusicKeys::changed, this, &Player::onChanged);
   // A playing flag kept from the last run starts the music once the root is
   // up; a paused player loads nothing, so start-up loads no audio library.
-  QMetaObject::invokeMethod(this, [this] { syncPlay(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { syncPlay(); }, Qt::QueuedConnection);
 }
 
 Player::~Player() = default;
@@ -43,7 +44,8 @@ void Player::onChanged(MusicKey key) {
     case VolumeKey:
       if (output_) {
         const Json v = keys_->state().volume;
-        output_->setVolume(v.is_number() && std::isfinite(v.get<double>()) ? std::clamp(v.get<double>(), 0.0, 1.0) : 0.68);
+        output_->setVolume(v.is_number() && std::isfinite(v.get<double>()) ? std::clamp(v.get<double>(), 0.0, 1.0)
+                                                                           : 0.68);
       }
       break;
     default:

@@ -26,13 +26,16 @@ void WeatherCall::cancel() {
 void WeatherCall::finish(const WeatherOutcome& outcome) {
   if (settled_ || cancelled_) return;
   settled_ = true;
-  QMetaObject::invokeMethod(this, [this, outcome] {
-    if (cancelled_) return;
-    cancelled_ = true;  // answered: nothing more to cancel
-    Callback done = std::move(done_);
-    deleteLater();
-    if (done) done(outcome);
-  }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this,
+      [this, outcome] {
+        if (cancelled_) return;
+        cancelled_ = true;  // answered: nothing more to cancel
+        Callback done = std::move(done_);
+        deleteLater();
+        if (done) done(outcome);
+      },
+      Qt::QueuedConnection);
 }
 
 namespace {
@@ -138,9 +141,12 @@ QPointer<WeatherCall> WeatherClient::searchPlace(const QString& text, WeatherCal
   }
   return get(geocodingUrl(options_.hosts.geocoding, *name), std::move(done), [](const Answer& a) {
     switch (a.kind) {
-      case Answer::Body: return readGeocodingAnswer(std::string_view(a.body.constData(), size_t(a.body.size())));
-      case Answer::Transport: return WeatherOutcome::failure(a.error);
-      default: return WeatherOutcome::failure(weather_text::searchUnavailable);
+      case Answer::Body:
+        return readGeocodingAnswer(std::string_view(a.body.constData(), size_t(a.body.size())));
+      case Answer::Transport:
+        return WeatherOutcome::failure(a.error);
+      default:
+        return WeatherOutcome::failure(weather_text::searchUnavailable);
     }
   });
 }
@@ -158,17 +164,20 @@ QPointer<WeatherCall> WeatherClient::fetchCurrent(const Json& location, WeatherC
     switch (a.kind) {
       case Answer::Body:
         return readForecastAnswer(std::string_view(a.body.constData(), size_t(a.body.size())), location, nowIso());
-      case Answer::Transport: return WeatherOutcome::failure(a.error);
-      case Answer::TooLarge: return WeatherOutcome::failure(weather_text::badForecast);
-      default: return WeatherOutcome::failure(weather_text::forecastUnavailable);
+      case Answer::Transport:
+        return WeatherOutcome::failure(a.error);
+      case Answer::TooLarge:
+        return WeatherOutcome::failure(weather_text::badForecast);
+      default:
+        return WeatherOutcome::failure(weather_text::forecastUnavailable);
     }
   });
 }
 
 QPointer<WeatherCall> WeatherClient::currentPosition(WeatherCall::Callback done) {
   auto* call = new WeatherCall(std::move(done), this);
-  QGeoPositionInfoSource* source = options_.positionSource ? options_.positionSource(call)
-                                                           : QGeoPositionInfoSource::createDefaultSource(call);
+  QGeoPositionInfoSource* source =
+      options_.positionSource ? options_.positionSource(call) : QGeoPositionInfoSource::createDefaultSource(call);
   if (!source) {
     call->finish(WeatherOutcome::failure(weather_text::noPositioning));
     return call;
@@ -196,7 +205,8 @@ QPointer<WeatherCall> WeatherClient::currentPosition(WeatherCall::Callback done)
   // Some sources never answer at all; the request ends at its time-out.
   auto* deadline = new QTimer(call);
   deadline->setSingleShot(true);
-  connect(deadline, &QTimer::timeout, call, [call] { call->finish(WeatherOutcome::failure(weather_text::positionFailed)); });
+  connect(deadline, &QTimer::timeout, call,
+          [call] { call->finish(WeatherOutcome::failure(weather_text::positionFailed)); });
   call->setAbort([source] { source->stopUpdates(); });
   deadline->start(options_.positionTimeoutMs);
   source->requestUpdate(options_.positionTimeoutMs);

@@ -215,7 +215,8 @@ WeatherTexts weatherTexts(const Json& settings, const Json& snapshot, const Json
     t.chipShown = true;
     t.chipText = condition + QLatin1Char(' ') + rounded(temperature) + QStringLiteral("°");
     t.chipPlace = place;
-    t.chipTooltip = QStringLiteral("体感 ") + felt + QStringLiteral("°C · 湿度 ") + humidity + QStringLiteral("% · 点击进入设置");
+    t.chipTooltip =
+        QStringLiteral("体感 ") + felt + QStringLiteral("°C · 湿度 ") + humidity + QStringLiteral("% · 点击进入设置");
     t.floatingLabel = condition + QStringLiteral(" · ") + rounded(temperature) + QStringLiteral("°C");
   } else {
     const QString weather = textOf(todayDiary, "weather");
@@ -227,7 +228,8 @@ WeatherTexts weatherTexts(const Json& settings, const Json& snapshot, const Json
   const Json* location = usableLocation(settings);
   if (cached) {
     t.statusTitle = condition + QStringLiteral(" · ") + rounded(temperature) + QStringLiteral("°C");
-    t.statusDetail = place + QStringLiteral(" · 体感 ") + felt + QStringLiteral("°C · 湿度 ") + humidity + QStringLiteral("%");
+    t.statusDetail =
+        place + QStringLiteral(" · 体感 ") + felt + QStringLiteral("°C · 湿度 ") + humidity + QStringLiteral("%");
   } else if (location) {
     t.statusTitle = QStringLiteral("等待获取天气");
     t.statusDetail = textOf(*location, "label");

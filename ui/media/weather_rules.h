@@ -71,7 +71,7 @@ const Json* usableLocation(const Json& settings);
 // today's diary entry.
 struct WeatherTexts {
   bool chipShown = false;
-  QString chipText;     // "{condition} {temperature}°"
+  QString chipText;  // "{condition} {temperature}°"
   QString chipPlace;
   QString chipTooltip;
   QString floatingLabel;

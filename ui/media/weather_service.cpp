@@ -34,9 +34,7 @@ WeatherService::~WeatherService() {
   if (lookup_) lookup_->cancel();
 }
 
-QVariant WeatherService::weatherNow() const {
-  return values_.cache ? toVariant(values_.cache->value()) : QVariant();
-}
+QVariant WeatherService::weatherNow() const { return values_.cache ? toVariant(values_.cache->value()) : QVariant(); }
 
 QString WeatherService::refreshText() const { return loading_ ? weather_text::refreshing : weather_text::refresh; }
 

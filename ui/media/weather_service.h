@@ -63,8 +63,7 @@ class WeatherService final : public lunobe::media::WeatherControl {
 
   // `api` outlives the service. The timer becomes the service's. Only a
   // service that `refreshes` (the main window's) ever fetches the weather.
-  WeatherService(WeatherValues values, WeatherApi* api, RefreshTimer* timer, bool refreshes,
-                 QObject* parent = nullptr);
+  WeatherService(WeatherValues values, WeatherApi* api, RefreshTimer* timer, bool refreshes, QObject* parent = nullptr);
   ~WeatherService() override;
 
   bool refreshes() const { return refreshes_; }

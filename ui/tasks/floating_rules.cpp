@@ -15,7 +15,8 @@ std::string text(const Json& todo, const char* name) {
 
 // "2025-05-12..." without its "2025-".
 std::string withoutYear(const std::string& s) {
-  if (s.size() >= 5 && s[4] == '-' && std::all_of(s.begin(), s.begin() + 4, [](char c) { return c >= '0' && c <= '9'; }))
+  if (s.size() >= 5 && s[4] == '-' &&
+      std::all_of(s.begin(), s.begin() + 4, [](char c) { return c >= '0' && c <= '9'; }))
     return s.substr(5);
   return s;
 }

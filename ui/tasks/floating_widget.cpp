@@ -17,7 +17,8 @@ const RoleTable<FloatingTodoRow>& FloatingTodoRow::roles() {
       {"title", [](R row) { return QVariant(row.title); }},
       {"timeText", [](R row) { return QVariant(row.timeText); }},
       {"completed", [](R row) { return QVariant(row.completed); }},
-      {"checkName", [](R row) { return QVariant(row.completed ? QStringLiteral("恢复待办") : QStringLiteral("完成待办")); }},
+      {"checkName",
+       [](R row) { return QVariant(row.completed ? QStringLiteral("恢复待办") : QStringLiteral("完成待办")); }},
   }};
   return r;
 }
@@ -137,8 +138,10 @@ void FloatingWidget::onTodosChanged() {
   const int open = root_ ? root_->openTodoCount() : 0;
   const bool countChanged = open != openCount_;
   openCount_ = open;
-  if (active_) rebuild();
-  else if (countChanged) emit todosChanged();
+  if (active_)
+    rebuild();
+  else if (countChanged)
+    emit todosChanged();
   // The panel closes by itself when its to-do is gone.
   if (selected_ && !selectedTodo()) selected_.reset();
   emit detailChanged();
@@ -211,8 +214,9 @@ QString FloatingWidget::detailActionLabel() const {
 
 void FloatingWidget::toggleCompleted(double id) {
   if (!root_) return;
-  root_->area(Todos)->update(
-      [id](const Json& list) { return mapTodo(list, id, [](const Json& t) { return setCompleted(t, !isCompleted(t)); }); });
+  root_->area(Todos)->update([id](const Json& list) {
+    return mapTodo(list, id, [](const Json& t) { return setCompleted(t, !isCompleted(t)); });
+  });
 }
 
 void FloatingWidget::toggleSelectedCompleted() {

@@ -20,8 +20,7 @@ constexpr qreal kGlowFill = 0.804;
 // zeros beyond the edges. Only the ring's band is lit, so both spread the
 // lit pixels (rows: each pixel; columns: each row's lit span) instead of
 // gathering every output pixel.
-void blurRows(const std::vector<float>& in, std::vector<float>& out, int w, int h,
-              const std::vector<float>& kernel) {
+void blurRows(const std::vector<float>& in, std::vector<float>& out, int w, int h, const std::vector<float>& kernel) {
   const int r = int(kernel.size()) / 2;
   std::fill(out.begin(), out.end(), 0.f);
   for (int y = 0; y < h; ++y) {

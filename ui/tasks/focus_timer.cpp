@@ -166,7 +166,9 @@ QString FocusTimer::stripLabel() const {
 }
 QString FocusTimer::stripIcon() const { return running() ? QStringLiteral("pause") : QStringLiteral("play"); }
 
-QString FocusTimer::noticeTitle() const { return qs(notice_.is_object() ? notice_.value("title", Json("")) : Json("")); }
+QString FocusTimer::noticeTitle() const {
+  return qs(notice_.is_object() ? notice_.value("title", Json("")) : Json(""));
+}
 QString FocusTimer::noticeDescription() const {
   return qs(notice_.is_object() ? notice_.value("description", Json("")) : Json(""));
 }

@@ -48,9 +48,7 @@ QString ReminderRoot::caption() const {
   return truthyField(record_, "manual") ? QStringLiteral("需要你的确认") : QStringLiteral("番茄钟已切换");
 }
 
-QString ReminderRoot::title() const {
-  return hasRecord() ? textOf(record_, "title") : QStringLiteral("该休息一下了");
-}
+QString ReminderRoot::title() const { return hasRecord() ? textOf(record_, "title") : QStringLiteral("该休息一下了"); }
 
 QString ReminderRoot::text() const {
   return hasRecord() ? textOf(record_, "description") : QStringLiteral("把注意力从屏幕上移开片刻，再回来继续。");
@@ -61,7 +59,8 @@ QString ReminderRoot::todoLine() const {
   if (!t) return {};
   if (isWaiting(*t)) {
     QString f = textOf(*t, "followUpAt");
-    return QStringLiteral("下次跟进 ") + (f.isEmpty() ? QStringLiteral("未设置") : f.replace(QLatin1Char('T'), QLatin1Char(' ')));
+    return QStringLiteral("下次跟进 ") +
+           (f.isEmpty() ? QStringLiteral("未设置") : f.replace(QLatin1Char('T'), QLatin1Char(' ')));
   }
   return textOf(*t, "planDate") + QStringLiteral(" · ") + textOf(*t, "time");
 }
@@ -75,7 +74,8 @@ QString ReminderRoot::timeText() const { return hourMinuteOf(ss(textOf(record_, 
 
 QString ReminderRoot::action() const {
   if (linkedTodo()) return QStringLiteral("complete");
-  if (textOf(record_, "kind") == QLatin1String("focus") && truthyField(record_, "manual")) return QStringLiteral("switch");
+  if (textOf(record_, "kind") == QLatin1String("focus") && truthyField(record_, "manual"))
+    return QStringLiteral("switch");
   return QStringLiteral("dismiss");
 }
 

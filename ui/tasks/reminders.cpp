@@ -79,10 +79,13 @@ void ReminderScheduler::onSettingsChanged() {
 void ReminderScheduler::requestScan() {
   if (scanPosted_) return;
   scanPosted_ = true;
-  QMetaObject::invokeMethod(this, [this] {
-    scanPosted_ = false;
-    scan();
-  }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        scanPosted_ = false;
+        scan();
+      },
+      Qt::QueuedConnection);
 }
 
 bool ReminderScheduler::scan() {

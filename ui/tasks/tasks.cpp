@@ -58,12 +58,12 @@ void defineOnce() {
   // The app makes its main roots on the shared store.
   addMainRootExtension([](MainRoot* root) { attachTasks(root, root->store()); });
   const QUrl reminderView = viewOf("ReminderView.qml");
-  RootRegistry::define(QStringLiteral("reminder"),
-                       {[](HostBridge* bridge, QObject* parent) -> QObject* {
-                          return new ReminderRoot(Store::shared(), bridge, parent);
-                        },
-                        reminderView.isEmpty() ? QUrl(QStringLiteral("qrc:/Lunobe/Core/qml/PlainRootView.qml"))
-                                               : reminderView});
+  RootRegistry::define(
+      QStringLiteral("reminder"),
+      {[](HostBridge* bridge, QObject* parent) -> QObject* {
+         return new ReminderRoot(Store::shared(), bridge, parent);
+       },
+       reminderView.isEmpty() ? QUrl(QStringLiteral("qrc:/Lunobe/Core/qml/PlainRootView.qml")) : reminderView});
   defineView(QStringLiteral("todos"), "TodoPage.qml", [](MainRoot& root) -> QVariantMap {
     TasksRoot* tasks = TasksRoot::of(root);
     if (!tasks) return {};

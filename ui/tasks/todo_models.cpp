@@ -41,12 +41,16 @@ bool TodoCardRow::completed() const { return TodoFields::of(*todo).completed; }
 QList<TodoChip> TodoCardRow::chips() const {
   const TodoFields f = TodoFields::of(*todo);
   QList<TodoChip> chips;
-  if (f.priority == "high") chips << chip(QStringLiteral("高"), "high");
-  else if (f.priority == "low") chips << chip(QStringLiteral("低"), "low");
-  else chips << chip(QStringLiteral("中"), "medium");
+  if (f.priority == "high")
+    chips << chip(QStringLiteral("高"), "high");
+  else if (f.priority == "low")
+    chips << chip(QStringLiteral("低"), "low");
+  else
+    chips << chip(QStringLiteral("中"), "medium");
   if (f.waiting()) {
-    chips << chip(QStringLiteral("等待反馈") + (f.waitingOn.empty() ? QString() : QStringLiteral(" · ") + q(f.waitingOn)),
-                  "waiting");
+    chips << chip(
+        QStringLiteral("等待反馈") + (f.waitingOn.empty() ? QString() : QStringLiteral(" · ") + q(f.waitingOn)),
+        "waiting");
     if (f.followUpAt.empty())
       chips << chip(QStringLiteral("未设跟进时间"), "overdue");
     else

@@ -91,9 +91,9 @@ struct TodoTimelineRow {
   bool lastGroup = false;
   double key() const { return todoId; }
   bool operator==(const TodoTimelineRow& o) const {
-    return todoId == o.todoId && groupKey == o.groupKey && groupLabel == o.groupLabel &&
-           groupCount == o.groupCount && firstInGroup == o.firstInGroup && lastInGroup == o.lastInGroup &&
-           lastGroup == o.lastGroup && (todo == o.todo || *todo == *o.todo);
+    return todoId == o.todoId && groupKey == o.groupKey && groupLabel == o.groupLabel && groupCount == o.groupCount &&
+           firstInGroup == o.firstInGroup && lastInGroup == o.lastInGroup && lastGroup == o.lastGroup &&
+           (todo == o.todo || *todo == *o.todo);
   }
   static const RoleTable<TodoTimelineRow>& roles();
 

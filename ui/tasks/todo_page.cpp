@@ -24,14 +24,13 @@ double idOf(const Json& todo) {
   return v && v->is_number() ? v->get<double>() : 0;
 }
 
-
 }  // namespace
 
 const QStringList& headingLines() {
-  static const QStringList lines{
-      QStringLiteral("PAY ATTENTION, ON PURPOSE."), QStringLiteral("STAY WITH WHAT MATTERS."),
-      QStringLiteral("MAKE SPACE FOR THE ESSENTIAL."), QStringLiteral("DEEP WORK, QUIET MIND."),
-      QStringLiteral("把时间交给真正重要的事。")};
+  static const QStringList lines{QStringLiteral("PAY ATTENTION, ON PURPOSE."),
+                                 QStringLiteral("STAY WITH WHAT MATTERS."),
+                                 QStringLiteral("MAKE SPACE FOR THE ESSENTIAL."),
+                                 QStringLiteral("DEEP WORK, QUIET MIND."), QStringLiteral("把时间交给真正重要的事。")};
   return lines;
 }
 
@@ -132,7 +131,8 @@ void TodoPage::rebuild() {
     const auto at = hasSchedule ? instants_(scheduled) : std::nullopt;
     const bool before = at && *at < now;
 
-    if (f.completed) ++done;
+    if (f.completed)
+      ++done;
     else {
       if (waiting) ++waiting_;
       if (waiting && f.followUpAt.empty()) ++unscheduled_;
@@ -142,12 +142,15 @@ void TodoPage::rebuild() {
     if (!timeline) {
       // The cards of the current filter, in stored order.
       bool shown;
-      if (filter_ == QLatin1String("today")) shown = !f.completed && !waiting && f.planDate <= day;
-      else if (filter_ == QLatin1String("upcoming")) shown = !f.completed && !waiting && f.planDate > day;
-      else if (filter_ == QLatin1String("waiting")) shown = !f.completed && waiting;
-      else shown = f.completed;
-      if (shown)
-        cards.push_back({f.id, &t, !waiting && !f.completed && f.planDate < day, waiting && before});
+      if (filter_ == QLatin1String("today"))
+        shown = !f.completed && !waiting && f.planDate <= day;
+      else if (filter_ == QLatin1String("upcoming"))
+        shown = !f.completed && !waiting && f.planDate > day;
+      else if (filter_ == QLatin1String("waiting"))
+        shown = !f.completed && waiting;
+      else
+        shown = f.completed;
+      if (shown) cards.push_back({f.id, &t, !waiting && !f.completed && f.planDate < day, waiting && before});
       continue;
     }
 
@@ -171,7 +174,8 @@ void TodoPage::rebuild() {
   auto filterRow = [this](const char* id, const QString& label) {
     return TodoFilterRow{QString::fromLatin1(id), label, filter_ == QLatin1String(id)};
   };
-  filters_->setRows({filterRow("today", QStringLiteral("今天与逾期")), filterRow("upcoming", QStringLiteral("即将到来")),
+  filters_->setRows({filterRow("today", QStringLiteral("今天与逾期")),
+                     filterRow("upcoming", QStringLiteral("即将到来")),
                      filterRow("waiting", QStringLiteral("等待反馈 ") + QString::number(waiting_)),
                      filterRow("done", QStringLiteral("已完成"))});
 
@@ -192,10 +196,10 @@ void TodoPage::rebuild() {
     order.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
       const TodoFields f = TodoFields::of(*entries[i].row.todo);
-      const QString text = f.waiting() ? QString::fromUtf8(f.followUpAt.data(), qsizetype(f.followUpAt.size()))
-                                       : QString::fromUtf8(f.planDate.data(), qsizetype(f.planDate.size())) +
-                                             QLatin1Char('T') +
-                                             QString::fromUtf8(f.time.data(), qsizetype(f.time.size()));
+      const QString text = f.waiting()
+                               ? QString::fromUtf8(f.followUpAt.data(), qsizetype(f.followUpAt.size()))
+                               : QString::fromUtf8(f.planDate.data(), qsizetype(f.planDate.size())) + QLatin1Char('T') +
+                                     QString::fromUtf8(f.time.data(), qsizetype(f.time.size()));
       order.emplace_back(text, i);
     }
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
@@ -253,10 +257,14 @@ void TodoPage::receiveFeedback(double id) {
 }
 
 void TodoPage::entryAction(double id, const QString& action) {
-  if (action == QLatin1String("feedback")) receiveFeedback(id);
-  else if (action == QLatin1String("toWaiting")) openEditAs(id, QStringLiteral("waiting"));
-  else if (action == QLatin1String("edit")) openEdit(id);
-  else if (action == QLatin1String("complete")) toggleCompleted(id);
+  if (action == QLatin1String("feedback"))
+    receiveFeedback(id);
+  else if (action == QLatin1String("toWaiting"))
+    openEditAs(id, QStringLiteral("waiting"));
+  else if (action == QLatin1String("edit"))
+    openEdit(id);
+  else if (action == QLatin1String("complete"))
+    toggleCompleted(id);
 }
 
 void TodoPage::openNew() { openDialog(nullptr, QStringLiteral("action")); }
@@ -280,31 +288,64 @@ void TodoPage::openDialog(const Json* item, const QString& status) {
     return item ? qs(text(*item, key)) : QString::fromUtf8(fallback);
   };
   const QList<FormOption> statuses{{"action", QStringLiteral("待我处理")}, {"waiting", QStringLiteral("等待反馈")}};
-  const QList<FormOption> priorities{
-      {"high", QStringLiteral("高优先级")}, {"medium", QStringLiteral("中优先级")}, {"low", QStringLiteral("低优先级")}};
+  const QList<FormOption> priorities{{"high", QStringLiteral("高优先级")},
+                                     {"medium", QStringLiteral("中优先级")},
+                                     {"low", QStringLiteral("低优先级")}};
   const QString day = qs(today());
   const QString status_ = QStringLiteral("status");
   // The form is filled here, as the dialog opens, never from the view.
   form_->setFields({
-      {.name = "title", .label = QStringLiteral("这件事是什么"), .value = value("title", ""),
-       .placeholder = QStringLiteral("例如：确认项目方案"), .required = true},
-      {.name = status_, .label = QStringLiteral("当前状态"), .kind = FieldKind::Select, .value = status,
+      {.name = "title",
+       .label = QStringLiteral("这件事是什么"),
+       .value = value("title", ""),
+       .placeholder = QStringLiteral("例如：确认项目方案"),
+       .required = true},
+      {.name = status_,
+       .label = QStringLiteral("当前状态"),
+       .kind = FieldKind::Select,
+       .value = status,
        .options = statuses},
-      {.name = "description", .label = QStringLiteral("补充说明"), .kind = FieldKind::TextArea,
-       .value = value("description", ""), .placeholder = QStringLiteral("记录背景、完成标准或下一步动作")},
-      {.name = "priority", .label = QStringLiteral("优先级"), .kind = FieldKind::Select,
-       .value = value("priority", "medium"), .options = priorities},
-      {.name = "planDate", .label = QStringLiteral("计划日期"), .kind = FieldKind::Date,
-       .value = item ? value("planDate", "") : day, .required = true, .visibleWhenName = status_,
+      {.name = "description",
+       .label = QStringLiteral("补充说明"),
+       .kind = FieldKind::TextArea,
+       .value = value("description", ""),
+       .placeholder = QStringLiteral("记录背景、完成标准或下一步动作")},
+      {.name = "priority",
+       .label = QStringLiteral("优先级"),
+       .kind = FieldKind::Select,
+       .value = value("priority", "medium"),
+       .options = priorities},
+      {.name = "planDate",
+       .label = QStringLiteral("计划日期"),
+       .kind = FieldKind::Date,
+       .value = item ? value("planDate", "") : day,
+       .required = true,
+       .visibleWhenName = status_,
        .visibleWhenValue = "action"},
-      {.name = "time", .label = QStringLiteral("计划时间"), .kind = FieldKind::Time, .value = value("time", "18:00"),
-       .visibleWhenName = status_, .visibleWhenValue = "action"},
-      {.name = "reminder", .label = QStringLiteral("提醒时间（可选）"), .kind = FieldKind::DateTime,
-       .value = value("reminder", ""), .visibleWhenName = status_, .visibleWhenValue = "action"},
-      {.name = "waitingOn", .label = QStringLiteral("在等谁的反馈（可选）"), .value = value("waitingOn", ""),
-       .placeholder = QStringLiteral("例如：客户 / 同事小陈"), .visibleWhenName = status_, .visibleWhenValue = "waiting"},
-      {.name = "followUpAt", .label = QStringLiteral("下次跟进时间（留空也会提示）"), .kind = FieldKind::DateTime,
-       .value = value("followUpAt", ""), .visibleWhenName = status_, .visibleWhenValue = "waiting"},
+      {.name = "time",
+       .label = QStringLiteral("计划时间"),
+       .kind = FieldKind::Time,
+       .value = value("time", "18:00"),
+       .visibleWhenName = status_,
+       .visibleWhenValue = "action"},
+      {.name = "reminder",
+       .label = QStringLiteral("提醒时间（可选）"),
+       .kind = FieldKind::DateTime,
+       .value = value("reminder", ""),
+       .visibleWhenName = status_,
+       .visibleWhenValue = "action"},
+      {.name = "waitingOn",
+       .label = QStringLiteral("在等谁的反馈（可选）"),
+       .value = value("waitingOn", ""),
+       .placeholder = QStringLiteral("例如：客户 / 同事小陈"),
+       .visibleWhenName = status_,
+       .visibleWhenValue = "waiting"},
+      {.name = "followUpAt",
+       .label = QStringLiteral("下次跟进时间（留空也会提示）"),
+       .kind = FieldKind::DateTime,
+       .value = value("followUpAt", ""),
+       .visibleWhenName = status_,
+       .visibleWhenValue = "waiting"},
   });
   form_->begin();
   dialogForExisting_ = item != nullptr;

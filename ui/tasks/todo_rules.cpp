@@ -129,14 +129,29 @@ TodoFields TodoFields::of(const Json& todo) {
     const std::string& t = v.get_ref<const std::string&>();
     std::string_view* slot = nullptr;
     switch (k.size()) {
-      case 4: slot = k == "time" ? &f.time : nullptr; break;
-      case 5: slot = k == "title" ? &f.title : nullptr; break;
-      case 6: slot = k == "status" ? &f.status : nullptr; break;
-      case 8: slot = k == "priority" ? &f.priority : k == "planDate" ? &f.planDate : k == "reminder" ? &f.reminder : nullptr; break;
-      case 9: slot = k == "waitingOn" ? &f.waitingOn : nullptr; break;
-      case 10: slot = k == "followUpAt" ? &f.followUpAt : nullptr; break;
-      case 11: slot = k == "description" ? &f.description : k == "completedAt" ? &f.completedAt : nullptr; break;
-      default: break;
+      case 4:
+        slot = k == "time" ? &f.time : nullptr;
+        break;
+      case 5:
+        slot = k == "title" ? &f.title : nullptr;
+        break;
+      case 6:
+        slot = k == "status" ? &f.status : nullptr;
+        break;
+      case 8:
+        slot = k == "priority" ? &f.priority : k == "planDate" ? &f.planDate : k == "reminder" ? &f.reminder : nullptr;
+        break;
+      case 9:
+        slot = k == "waitingOn" ? &f.waitingOn : nullptr;
+        break;
+      case 10:
+        slot = k == "followUpAt" ? &f.followUpAt : nullptr;
+        break;
+      case 11:
+        slot = k == "description" ? &f.description : k == "completedAt" ? &f.completedAt : nullptr;
+        break;
+      default:
+        break;
     }
     if (slot) *slot = t;
   }
@@ -311,8 +326,8 @@ QString shortDate(const std::string& key) {
 QString shortDateTime(const std::string& local) {
   QDateTime dt = localDateTime(local);
   if (!dt.isValid()) return qs(local);
-  return QString::number(dt.date().month()) + QLatin1Char('/') + QString::number(dt.date().day()) +
-         QLatin1Char(' ') + two(dt.time().hour()) + QLatin1Char(':') + two(dt.time().minute());
+  return QString::number(dt.date().month()) + QLatin1Char('/') + QString::number(dt.date().day()) + QLatin1Char(' ') +
+         two(dt.time().hour()) + QLatin1Char(':') + two(dt.time().minute());
 }
 
 QString shortDateTimeOfInstant(const std::string& iso) { return shortDateTime(iso); }

@@ -86,11 +86,11 @@ std::optional<Json> applyTodoForm(const Json* previous, const QVariantMap& submi
 
 // Date and time texts (Chinese forms, 24-hour clock). Texts that form no date
 // are returned as they are.
-QString shortDate(const std::string& dateKey);             // 5/12
-QString shortDateTime(const std::string& localDateTime);    // 5/12 09:05
-QString shortDateTimeOfInstant(const std::string& iso);     // completedAt
-QString longDayLabel(const std::string& dateKey);          // 5月12日星期一
-QString fullLocalDateTime(const std::string& localDateTime); // 2024/5/12 09:05:00
+QString shortDate(const std::string& dateKey);                // 5/12
+QString shortDateTime(const std::string& localDateTime);      // 5/12 09:05
+QString shortDateTimeOfInstant(const std::string& iso);       // completedAt
+QString longDayLabel(const std::string& dateKey);             // 5月12日星期一
+QString fullLocalDateTime(const std::string& localDateTime);  // 2024/5/12 09:05:00
 // HH:MM of an ISO instant in local time, or of now when it is not one.
 QString hourMinuteOf(const std::string& iso);
 

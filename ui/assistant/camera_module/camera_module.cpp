@@ -76,8 +76,9 @@ class QtCameraStream : public CameraStream {
     });
     // Frames may come on a media thread: keep only the newest and hand it over
     // on the stream's thread when that is free.
-    QObject::connect(&sink_, &QVideoSink::videoFrameChanged, &context_, [this](const QVideoFrame& f) { offer(f); },
-                     Qt::DirectConnection);
+    QObject::connect(
+        &sink_, &QVideoSink::videoFrameChanged, &context_, [this](const QVideoFrame& f) { offer(f); },
+        Qt::DirectConnection);
     if (camera_->error() != QCamera::NoError) {
       fail(camera_->errorString());
       return;
@@ -98,7 +99,8 @@ class QtCameraStream : public CameraStream {
     latest_ = f;
     if (posted_) return;
     posted_ = true;
-    QMetaObject::invokeMethod(&context_, [this] { deliver(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &context_, [this] { deliver(); }, Qt::QueuedConnection);
   }
 
   void deliver() {
@@ -141,7 +143,7 @@ class QtCameraStream : public CameraStream {
 }  // namespace
 
 extern "C" Q_DECL_EXPORT CameraStream* lunobe_camera_open(const CameraStream::Events* events, int idealWidth,
-                                                         int idealHeight) {
+                                                          int idealHeight) {
   if (!events) return nullptr;
   return new QtCameraStream(*events, idealWidth, idealHeight);
 }

@@ -47,9 +47,10 @@ int main(int argc, char** argv) {
     } else if (a == "--threads" && i + 1 < args.size()) {
       options.threads = std::max(1, args[++i].toInt());
     } else if (a == "-h" || a == "--help") {
-      std::printf("usage: lunobe-hands [--lite] [--threads N] [--models DIR] IMAGE...\n"
-                  "Prints one JSON line per image: {\"image\": path, \"hand\": null | {thumbTip, indexTip, landmarks}}\n"
-                  "(x, y in pixels of the image; z in the same scale as x).\n");
+      std::printf(
+          "usage: lunobe-hands [--lite] [--threads N] [--models DIR] IMAGE...\n"
+          "Prints one JSON line per image: {\"image\": path, \"hand\": null | {thumbTip, indexTip, landmarks}}\n"
+          "(x, y in pixels of the image; z in the same scale as x).\n");
       return 0;
     } else {
       images << a;

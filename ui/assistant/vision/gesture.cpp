@@ -7,25 +7,36 @@ namespace lunobe::vision {
 
 QString gestureStatusText(GestureState state, bool grabbed) {
   switch (state) {
-    case GestureState::loading: return QStringLiteral("正在载入手势模型");
+    case GestureState::loading:
+      return QStringLiteral("正在载入手势模型");
     case GestureState::pinching:
       return grabbed ? QStringLiteral("已捏住面板 · 移动手指拖动") : QStringLiteral("检测到捏合 · 请捏住面板");
-    case GestureState::ready: return QStringLiteral("手势就绪 · 拇指与食指捏住面板");
-    case GestureState::lost: return QStringLiteral("把一只手放进画面");
-    case GestureState::unavailable: return QString::fromUtf16(kGestureUnavailableText);
-    case GestureState::off: break;
+    case GestureState::ready:
+      return QStringLiteral("手势就绪 · 拇指与食指捏住面板");
+    case GestureState::lost:
+      return QStringLiteral("把一只手放进画面");
+    case GestureState::unavailable:
+      return QString::fromUtf16(kGestureUnavailableText);
+    case GestureState::off:
+      break;
   }
   return QStringLiteral("手势未开启");
 }
 
 const char* gestureStateName(GestureState state) {
   switch (state) {
-    case GestureState::off: return "off";
-    case GestureState::loading: return "loading";
-    case GestureState::ready: return "ready";
-    case GestureState::pinching: return "pinching";
-    case GestureState::lost: return "lost";
-    case GestureState::unavailable: return "unavailable";
+    case GestureState::off:
+      return "off";
+    case GestureState::loading:
+      return "loading";
+    case GestureState::ready:
+      return "ready";
+    case GestureState::pinching:
+      return "pinching";
+    case GestureState::lost:
+      return "lost";
+    case GestureState::unavailable:
+      return "unavailable";
   }
   return "off";
 }
@@ -42,9 +53,7 @@ Pinch pinchFrom(const PinchLandmarks& h, bool mirror) {
   return p;
 }
 
-Point clampPanel(Point c) {
-  return {std::clamp(c.x, kPanelMinX, kPanelMaxX), std::clamp(c.y, kPanelMinY, kPanelMaxY)};
-}
+Point clampPanel(Point c) { return {std::clamp(c.x, kPanelMinX, kPanelMaxX), std::clamp(c.y, kPanelMinY, kPanelMaxY)}; }
 
 bool DetectionThrottle::take(bool hasCurrentData, double playPosition, double frameTimeMs) {
   if (!hasCurrentData) return false;
@@ -84,8 +93,7 @@ void GestureControl::detection(const std::optional<PinchLandmarks>& hand) {
   reticle_ = {roundHalfUp(p.point.x), roundHalfUp(p.point.y)};
   if (p.pinches && !previousPinch_) {
     // Only a pinch that begins on the panel (with a little slack) takes hold of it.
-    bool inside = p.point.x >= panel_.x - kGrabToleranceX &&
-                  p.point.x <= panel_.x + kPanelWidth + kGrabToleranceX &&
+    bool inside = p.point.x >= panel_.x - kGrabToleranceX && p.point.x <= panel_.x + kPanelWidth + kGrabToleranceX &&
                   p.point.y >= panel_.y - kGrabToleranceY && p.point.y <= panel_.y + kPanelHeight + kGrabToleranceY;
     if (inside) {
       grabbed_ = true;
@@ -112,8 +120,8 @@ void GestureControl::pointerMoved(double xPercent, double yPercent) {
 void GestureControl::dragPanelTo(double pointerX, double pointerY, double viewLeft, double viewTop, double offsetX,
                                  double offsetY, double viewWidth, double viewHeight) {
   if (!(viewWidth > 0 && viewHeight > 0)) return;
-  panel_ = clampPanel({(pointerX - viewLeft - offsetX) / viewWidth * 100,
-                       (pointerY - viewTop - offsetY) / viewHeight * 100});
+  panel_ = clampPanel(
+      {(pointerX - viewLeft - offsetX) / viewWidth * 100, (pointerY - viewTop - offsetY) / viewHeight * 100});
 }
 
 }  // namespace lunobe::vision

@@ -39,7 +39,7 @@ struct PinchLandmarks {
 };
 
 struct Pinch {
-  Point point;     // midpoint of the two tips in view percent, clamped to 0..100
+  Point point;  // midpoint of the two tips in view percent, clamped to 0..100
   bool pinches = false;
 };
 
@@ -92,8 +92,8 @@ class GestureControl {
   // Mouse: the pointer in view percent moves the reticle unless a hand drives it.
   void pointerMoved(double xPercent, double yPercent);
   // A drag puts the corner at (pointer − view corner − offset) / view size × 100, clamped.
-  void dragPanelTo(double pointerX, double pointerY, double viewLeft, double viewTop, double offsetX,
-                   double offsetY, double viewWidth, double viewHeight);
+  void dragPanelTo(double pointerX, double pointerY, double viewLeft, double viewTop, double offsetX, double offsetY,
+                   double viewWidth, double viewHeight);
   void setPanel(Point corner) { panel_ = clampPanel(corner); }
 
  private:

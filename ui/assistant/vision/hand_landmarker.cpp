@@ -61,8 +61,10 @@ struct HandLandmarker::Frame {
       case QImage::Format_ARGB32:
       case QImage::Format_ARGB32_Premultiplied:
         image = in;
-        if (QSysInfo::ByteOrder == QSysInfo::LittleEndian) r = 2, g = 1, b = 0;
-        else r = 1, g = 2, b = 3;
+        if (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+          r = 2, g = 1, b = 0;
+        else
+          r = 1, g = 2, b = 3;
         break;
       case QImage::Format_RGBX8888:
       case QImage::Format_RGBA8888:
@@ -105,9 +107,7 @@ std::vector<std::array<float, 4>> palmAnchors() {
   // Two layers of fixed-size anchors: a 24 × 24 grid with 2 per cell, a 12 × 12 grid with 6.
   std::vector<std::array<float, 4>> anchors;
   anchors.reserve(kAnchors);
-  const struct {
-    int grid, perCell;
-  } layers[] = {{24, 2}, {12, 6}};
+  const struct { int grid, perCell; } layers[] = {{24, 2}, {12, 6}};
   for (const auto& l : layers)
     for (int y = 0; y < l.grid; ++y)
       for (int x = 0; x < l.grid; ++x)

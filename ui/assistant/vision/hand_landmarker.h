@@ -97,8 +97,7 @@ class HandLandmarker {
 
   // The steps, for tests and benchmarks.
   std::optional<PalmDetection> detectPalm(const QImage& frame, QString* error = nullptr);
-  std::optional<HandLandmarks> landmarksIn(const QImage& frame, const HandRegion& region,
-                                           QString* error = nullptr);
+  std::optional<HandLandmarks> landmarksIn(const QImage& frame, const HandRegion& region, QString* error = nullptr);
 
  private:
   HandLandmarker();

@@ -113,11 +113,16 @@ constexpr int64_t kMaxElements = int64_t(1) << 28;
 
 Activation activationOf(int8_t v) {
   switch (v) {
-    case 0: return Activation::None;
-    case 1: return Activation::Relu;
-    case 2: return Activation::ReluN1To1;
-    case 3: return Activation::Relu6;
-    default: return Activation::Other;
+    case 0:
+      return Activation::None;
+    case 1:
+      return Activation::Relu;
+    case 2:
+      return Activation::ReluN1To1;
+    case 3:
+      return Activation::Relu6;
+    default:
+      return Activation::Other;
   }
 }
 
@@ -129,10 +134,14 @@ Padding paddingOf(int8_t v) {
 
 size_t elementSize(TensorType t) {
   switch (t) {
-    case TensorType::Float32: return 4;
-    case TensorType::Float16: return 2;
-    case TensorType::Int32: return 4;
-    default: return 0;
+    case TensorType::Float32:
+      return 4;
+    case TensorType::Float16:
+      return 2;
+    case TensorType::Int32:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -228,10 +237,18 @@ void parse(const Flat& f, TfliteModel* m) {
       if (count > kMaxElements) fail("tensor too large");
     }
     switch (f.scalar<int8_t>(t, 1, 0)) {
-      case 0: out.type = TensorType::Float32; break;
-      case 1: out.type = TensorType::Float16; break;
-      case 2: out.type = TensorType::Int32; break;
-      default: out.type = TensorType::Other; break;
+      case 0:
+        out.type = TensorType::Float32;
+        break;
+      case 1:
+        out.type = TensorType::Float16;
+        break;
+      case 2:
+        out.type = TensorType::Int32;
+        break;
+      default:
+        out.type = TensorType::Other;
+        break;
     }
     out.name = f.string(t, 3);
     uint32_t buffer = f.scalar<uint32_t>(t, 2, 0);

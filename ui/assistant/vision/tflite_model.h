@@ -42,7 +42,7 @@ struct TfliteTensor {
 };
 
 struct TfliteOperator {
-  int32_t code = -1;  // builtin operator code
+  int32_t code = -1;            // builtin operator code
   std::vector<int32_t> inputs;  // -1 = optional input left out
   std::vector<int32_t> outputs;
   // The union of options used by the supported ops; unset fields keep the

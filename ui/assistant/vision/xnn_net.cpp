@@ -43,24 +43,26 @@ std::string shapeText(const std::vector<int32_t>& s) {
 std::pair<float, float> bounds(Activation a) {
   constexpr float inf = std::numeric_limits<float>::infinity();
   switch (a) {
-    case Activation::None: return {-inf, inf};
-    case Activation::Relu: return {0.f, inf};
-    case Activation::ReluN1To1: return {-1.f, 1.f};
-    case Activation::Relu6: return {0.f, 6.f};
-    default: fail("unsupported fused activation");
+    case Activation::None:
+      return {-inf, inf};
+    case Activation::Relu:
+      return {0.f, inf};
+    case Activation::ReluN1To1:
+      return {-1.f, 1.f};
+    case Activation::Relu6:
+      return {0.f, 6.f};
+    default:
+      fail("unsupported fused activation");
   }
 }
 
 // Explicit padding of one spatial axis, checked against the output size the
 // file declares (TensorFlow's SAME puts the odd pixel at the end).
-std::pair<uint32_t, uint32_t> padFor(Padding p, int32_t in, int32_t out, int32_t k, int32_t stride,
-                                     int32_t dilation) {
-  if (in <= 0 || out <= 0 || k <= 0 || stride <= 0 || dilation <= 0 || k > 64 || stride > 64 ||
-      dilation > 64)
+std::pair<uint32_t, uint32_t> padFor(Padding p, int32_t in, int32_t out, int32_t k, int32_t stride, int32_t dilation) {
+  if (in <= 0 || out <= 0 || k <= 0 || stride <= 0 || dilation <= 0 || k > 64 || stride > 64 || dilation > 64)
     fail("bad window geometry");
   int64_t effective = int64_t(k - 1) * dilation + 1;
-  int64_t expected = p == Padding::Same ? (in + stride - 1) / stride
-                                        : (in - effective + stride) / stride;
+  int64_t expected = p == Padding::Same ? (in + stride - 1) / stride : (in - effective + stride) / stride;
   if (expected != out) fail("output size does not match the window");
   if (p == Padding::Valid) return {0, 0};
   int64_t total = std::max<int64_t>((int64_t(out) - 1) * stride + effective - in, 0);
@@ -75,7 +77,7 @@ struct Builder {
   std::vector<std::vector<int32_t>> shapes;  // shape as defined in XNNPACK
   std::vector<int> constIndex;               // index into constants, or -1
   std::vector<bool> produced;
-  std::vector<uint32_t> externalId;          // per tensor, XNN_INVALID_VALUE_ID if internal
+  std::vector<uint32_t> externalId;  // per tensor, XNN_INVALID_VALUE_ID if internal
   std::vector<uint32_t> externalFlags;
 
   explicit Builder(const TfliteModel& model, std::vector<std::vector<float>>* c) : m(model), constants(c) {
@@ -216,8 +218,8 @@ struct Builder {
                                                 op.dilationW, cout / cin, cin, lo, hi, x, w, b, y, 0),
             op);
     } else {
-      check(xnn_define_convolution_2d(sg, pt, pr, pb, pl, kh, kw, op.strideH, op.strideW, op.dilationH,
-                                      op.dilationW, 1, cin, cout, lo, hi, x, w, b, y, 0),
+      check(xnn_define_convolution_2d(sg, pt, pr, pb, pl, kh, kw, op.strideH, op.strideW, op.dilationH, op.dilationW, 1,
+                                      cin, cout, lo, hi, x, w, b, y, 0),
             op);
     }
   }
@@ -250,8 +252,8 @@ struct Builder {
     auto [lo, hi] = bounds(op.activation);
     uint32_t x = in(op.inputs[0]);
     uint32_t y = out(op.outputs[0]);
-    check(xnn_define_max_pooling_2d(sg, pt, pr, pb, pl, op.filterH, op.filterW, op.strideH, op.strideW, 1, 1, lo,
-                                    hi, x, y, 0),
+    check(xnn_define_max_pooling_2d(sg, pt, pr, pb, pl, op.filterH, op.filterW, op.strideH, op.strideW, 1, 1, lo, hi, x,
+                                    y, 0),
           op);
   }
 
@@ -313,8 +315,10 @@ struct Builder {
     need(is.size() == 4 && os.size() == 4 && is[0] == os[0] && is[3] == os[3] && os[1] > 0 && os[2] > 0,
          "RESIZE_BILINEAR shapes");
     uint32_t flags = 0;
-    if (op.alignCorners) flags = XNN_FLAG_ALIGN_CORNERS;
-    else if (!op.halfPixelCenters) flags = XNN_FLAG_TENSORFLOW_LEGACY_MODE;
+    if (op.alignCorners)
+      flags = XNN_FLAG_ALIGN_CORNERS;
+    else if (!op.halfPixelCenters)
+      flags = XNN_FLAG_TENSORFLOW_LEGACY_MODE;
     uint32_t x = in(op.inputs[0]);
     uint32_t y = out(op.outputs[0]);
     check(xnn_define_static_resize_bilinear_2d(sg, size_t(os[1]), size_t(os[2]), x, y, flags), op);
@@ -460,23 +464,47 @@ std::unique_ptr<XnnNet> XnnNet::create(const TfliteModel& model, ThreadPool* poo
 
     for (const TfliteOperator& op : model.operators) {
       switch (static_cast<Op>(op.code)) {
-        case Op::Dequantize: break;  // done at load
+        case Op::Dequantize:
+          break;  // done at load
         case Op::Concatenation:
           if (op.outputs.size() != 1 || !isOutput[size_t(op.outputs[0])])
             fail("CONCATENATION is supported only as a final output");
           break;
-        case Op::Conv2D: b.conv(op, false); break;
-        case Op::DepthwiseConv2D: b.conv(op, true); break;
-        case Op::FullyConnected: b.fullyConnected(op); break;
-        case Op::MaxPool2D: b.maxPool(op); break;
-        case Op::Add: b.add(op); break;
-        case Op::Prelu: b.prelu(op); break;
-        case Op::Logistic: b.logistic(op); break;
-        case Op::Reshape: b.reshape(op); break;
-        case Op::ResizeBilinear: b.resize(op); break;
-        case Op::Pad: b.pad(op); break;
-        case Op::Mean: b.mean(op); break;
-        default: fail("unsupported operator " + std::to_string(op.code));
+        case Op::Conv2D:
+          b.conv(op, false);
+          break;
+        case Op::DepthwiseConv2D:
+          b.conv(op, true);
+          break;
+        case Op::FullyConnected:
+          b.fullyConnected(op);
+          break;
+        case Op::MaxPool2D:
+          b.maxPool(op);
+          break;
+        case Op::Add:
+          b.add(op);
+          break;
+        case Op::Prelu:
+          b.prelu(op);
+          break;
+        case Op::Logistic:
+          b.logistic(op);
+          break;
+        case Op::Reshape:
+          b.reshape(op);
+          break;
+        case Op::ResizeBilinear:
+          b.resize(op);
+          break;
+        case Op::Pad:
+          b.pad(op);
+          break;
+        case Op::Mean:
+          b.mean(op);
+          break;
+        default:
+          fail("unsupported operator " + std::to_string(op.code));
       }
     }
     for (int32_t e : externals)

@@ -25,7 +25,8 @@ class ThreadPool {
   // Runs body(i) for i in [0, n) on the pool's threads (in order when single-threaded).
   template <typename F>
   void parallelFor(size_t n, F&& body) {
-    run(n, [](void* ctx, size_t i) { (*static_cast<F*>(ctx))(i); }, &body);
+    run(
+        n, [](void* ctx, size_t i) { (*static_cast<F*>(ctx))(i); }, &body);
   }
   int threads() const { return threads_; }
 

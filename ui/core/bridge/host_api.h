@@ -11,8 +11,8 @@
 namespace lunobe {
 
 struct HostResult {
-  Json value;     // the command's result (JSON null for most commands)
-  QString error;  // set when the command failed; the view logs it
+  Json value;             // the command's result (JSON null for most commands)
+  QString error;          // set when the command failed; the view logs it
   qint64 modifiedMs = 0;  // load_state: when the snapshot file was written (ms since the epoch)
   bool ok() const { return error.isNull(); }
   static HostResult success(Json v = nullptr) { return {std::move(v), QString()}; }

@@ -38,7 +38,8 @@ MainRoot::MainRoot(Store& store, HostBridge* bridge, bool floatingMode, QObject*
   connect(&store_, &Store::healthChanged, this, &MainRoot::saveHealthChanged);
   if (!floating_) {
     flow_ = std::make_unique<SnapshotFlow>(
-        store_, bridge_, SnapshotFlow::Parts{[this] { return areaValues(); }, [this](const Json& s) { applySnapshot(s); }});
+        store_, bridge_,
+        SnapshotFlow::Parts{[this] { return areaValues(); }, [this](const Json& s) { applySnapshot(s); }});
     connect(flow_.get(), &SnapshotFlow::saved, this, &MainRoot::snapshotSaved);
     connect(flow_.get(), &SnapshotFlow::healthChanged, this, &MainRoot::saveHealthChanged);
   }

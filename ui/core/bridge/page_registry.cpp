@@ -27,8 +27,8 @@ std::vector<MainRootExtension>& extensions() {
 
 const std::vector<ShellPage>& shellPages() {
   static const std::vector<ShellPage> pages{
-      {"todos", "待办", "check"},       {"diary", "日记", "calendar"},  {"notes", "笔记", "note"},
-      {"whiteboard", "白板", "pen"},    {"workflow", "工作流", "flow"}, {"music", "音乐", "music"},
+      {"todos", "待办", "check"},         {"diary", "日记", "calendar"},    {"notes", "笔记", "note"},
+      {"whiteboard", "白板", "pen"},      {"workflow", "工作流", "flow"},   {"music", "音乐", "music"},
       {"assistant", "智能助手", "spark"}, {"settings", "设置", "settings"},
   };
   return pages;

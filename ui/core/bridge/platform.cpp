@@ -42,10 +42,12 @@ QString saveTextAsFile(const QString& name, const std::string& text, QString* er
   if (safe.isEmpty() || safe == "." || safe == "..") safe = QStringLiteral("download");
   QFileInfo fi(safe);
   QString base = fi.completeBaseName(), ext = fi.suffix();
-  if (base.isEmpty()) { base = safe; ext.clear(); }
+  if (base.isEmpty()) {
+    base = safe;
+    ext.clear();
+  }
   for (int n = 0; n < 10000; ++n) {
-    QString candidate = n == 0 ? safe
-                               : base + QStringLiteral(" (%1)").arg(n) + (ext.isEmpty() ? QString() : "." + ext);
+    QString candidate = n == 0 ? safe : base + QStringLiteral(" (%1)").arg(n) + (ext.isEmpty() ? QString() : "." + ext);
     QString path = dir.filePath(candidate);
     QFile f(path);
     // NewOnly refuses an existing file, so two saves never overwrite each other.

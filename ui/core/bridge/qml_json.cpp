@@ -8,11 +8,16 @@ namespace lunobe {
 
 QVariant toVariant(const Json& v) {
   switch (v.type()) {
-    case Json::value_t::boolean: return v.get<bool>();
-    case Json::value_t::number_integer: return QVariant::fromValue<double>(static_cast<double>(v.get<int64_t>()));
-    case Json::value_t::number_unsigned: return QVariant::fromValue<double>(static_cast<double>(v.get<uint64_t>()));
-    case Json::value_t::number_float: return v.get<double>();
-    case Json::value_t::string: return QString::fromStdString(v.get<std::string>());
+    case Json::value_t::boolean:
+      return v.get<bool>();
+    case Json::value_t::number_integer:
+      return QVariant::fromValue<double>(static_cast<double>(v.get<int64_t>()));
+    case Json::value_t::number_unsigned:
+      return QVariant::fromValue<double>(static_cast<double>(v.get<uint64_t>()));
+    case Json::value_t::number_float:
+      return v.get<double>();
+    case Json::value_t::string:
+      return QString::fromStdString(v.get<std::string>());
     case Json::value_t::array: {
       QVariantList l;
       l.reserve(static_cast<qsizetype>(v.size()));
@@ -24,7 +29,8 @@ QVariant toVariant(const Json& v) {
       for (auto it = v.begin(); it != v.end(); ++it) m.insert(QString::fromStdString(it.key()), toVariant(*it));
       return m;
     }
-    default: return QVariant::fromValue(nullptr);
+    default:
+      return QVariant::fromValue(nullptr);
   }
 }
 
@@ -33,12 +39,15 @@ Json fromVariant(const QVariant& in) {
   if (v.userType() == qMetaTypeId<QJSValue>()) v = v.value<QJSValue>().toVariant();
   switch (v.typeId()) {
     case QMetaType::UnknownType:
-    case QMetaType::Nullptr: return nullptr;
-    case QMetaType::Bool: return v.toBool();
+    case QMetaType::Nullptr:
+      return nullptr;
+    case QMetaType::Bool:
+      return v.toBool();
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong: return v.toLongLong();
+    case QMetaType::ULongLong:
+      return v.toLongLong();
     case QMetaType::Double:
     case QMetaType::Float: {
       double d = v.toDouble();
@@ -46,7 +55,8 @@ Json fromVariant(const QVariant& in) {
       if (d == static_cast<double>(static_cast<int64_t>(d)) && std::abs(d) < 9e15) return static_cast<int64_t>(d);
       return d;
     }
-    case QMetaType::QString: return v.toString().toStdString();
+    case QMetaType::QString:
+      return v.toString().toStdString();
     case QMetaType::QVariantList:
     case QMetaType::QStringList: {
       Json a = Json::array();

@@ -160,8 +160,10 @@ void RowListModelBase::replaceRows(std::vector<Row>& rows, std::vector<Row>&& ne
       auto at = std::lower_bound(tails.begin(), tails.end(), place[i],
                                  [&](int row, int p) { return place[size_t(row)] < p; });
       if (at != tails.begin()) prior[i] = *(at - 1);
-      if (at == tails.end()) tails.push_back(int(i));
-      else *at = int(i);
+      if (at == tails.end())
+        tails.push_back(int(i));
+      else
+        *at = int(i);
     }
     for (int i = tails.empty() ? -1 : tails.back(); i >= 0; i = prior[size_t(i)]) keep[size_t(i)] = true;
   }
@@ -193,7 +195,8 @@ void RowListModelBase::replaceRows(std::vector<Row>& rows, std::vector<Row>&& ne
       const bool same = rows[j] == next[i];
       rows[j] = std::move(next[i]);  // an equal row may point into the new source
       if (!same) {
-        if (changedFrom >= 0 && changedTo == int(j) - 1) changedTo = int(j);
+        if (changedFrom >= 0 && changedTo == int(j) - 1)
+          changedTo = int(j);
         else {
           flushChanged();
           changedFrom = changedTo = int(j);

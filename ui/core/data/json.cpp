@@ -177,8 +177,7 @@ void appendJsString(Sink& out, std::string_view s) {
     }
     if (c >= 0x80) {
       // Most text here is CJK: take well-formed three-byte sequences in one step.
-      if (c >= 0xE1 && c <= 0xEC && i + 2 < s.size() &&
-          (static_cast<unsigned char>(data[i + 1]) & 0xC0) == 0x80 &&
+      if (c >= 0xE1 && c <= 0xEC && i + 2 < s.size() && (static_cast<unsigned char>(data[i + 1]) & 0xC0) == 0x80 &&
           (static_cast<unsigned char>(data[i + 2]) & 0xC0) == 0x80) {
         i += 3;
         continue;
@@ -195,13 +194,27 @@ void appendJsString(Sink& out, std::string_view s) {
     }
     flush();
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default: {
         static const char hex[] = "0123456789abcdef";
         char esc[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
@@ -222,22 +235,32 @@ void write(Sink& out, const Json& v, int indent, int depth) {
   };
   switch (v.type()) {
     case Json::value_t::null:
-    case Json::value_t::discarded: out += "null"; break;
+    case Json::value_t::discarded:
+      out += "null";
+      break;
     case Json::value_t::boolean:
       if (v.get<bool>())
         out += "true";
       else
         out += "false";
       break;
-    case Json::value_t::number_integer: appendInt(out, v.get<int64_t>()); break;
+    case Json::value_t::number_integer:
+      appendInt(out, v.get<int64_t>());
+      break;
     case Json::value_t::number_unsigned: {
       std::string u = std::to_string(v.get<uint64_t>());
       out.append(u.data(), u.size());
       break;
     }
-    case Json::value_t::number_float: appendJsNumber(out, v.get<double>()); break;
-    case Json::value_t::string: appendJsString(out, v.get_ref<const std::string&>()); break;
-    case Json::value_t::binary: out += "{}"; break;
+    case Json::value_t::number_float:
+      appendJsNumber(out, v.get<double>());
+      break;
+    case Json::value_t::string:
+      appendJsString(out, v.get_ref<const std::string&>());
+      break;
+    case Json::value_t::binary:
+      out += "{}";
+      break;
     case Json::value_t::array: {
       if (v.empty()) {
         out += "[]";
@@ -283,9 +306,20 @@ void write(Sink& out, const Json& v, int indent, int depth) {
 
 bool isJsWhiteSpace(char16_t c) {
   switch (c) {
-    case 0x0009: case 0x000A: case 0x000B: case 0x000C: case 0x000D: case 0x0020:
-    case 0x00A0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F:
-    case 0x3000: case 0xFEFF:
+    case 0x0009:
+    case 0x000A:
+    case 0x000B:
+    case 0x000C:
+    case 0x000D:
+    case 0x0020:
+    case 0x00A0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+    case 0xFEFF:
       return true;
     default:
       return c >= 0x2000 && c <= 0x200A;
@@ -353,8 +387,7 @@ namespace {
 class Parser {
  public:
   Parser(std::string_view text, int maxDepth, bool document, bool build)
-      : p_(text.data()), end_(text.data() + text.size()), maxDepth_(maxDepth), document_(document),
-        build_(build) {}
+      : p_(text.data()), end_(text.data() + text.size()), maxDepth_(maxDepth), document_(document), build_(build) {}
 
   // True when the text is one valid value (with `out` set when building).
   bool run(Json& out) {
@@ -394,16 +427,21 @@ class Parser {
     if (p_ == end_) return false;
     switch (*p_) {
       case '{':
-      case '[': return open(*p_++);
+      case '[':
+        return open(*p_++);
       case '"': {
         std::string s;
         if (!string(building() ? &s : nullptr)) return false;
         return complete(building() ? Json(std::move(s)) : Json());
       }
-      case 't': return literal("true", Json(true));
-      case 'f': return literal("false", Json(false));
-      case 'n': return literal("null", Json(nullptr));
-      default: return number();
+      case 't':
+        return literal("true", Json(true));
+      case 'f':
+        return literal("false", Json(false));
+      case 'n':
+        return literal("null", Json(nullptr));
+      default:
+        return number();
     }
   }
 
@@ -569,14 +607,30 @@ class Parser {
       const char e = *p_++;
       char plain = 0;
       switch (e) {
-        case '"': plain = '"'; break;
-        case '\\': plain = '\\'; break;
-        case '/': plain = '/'; break;
-        case 'b': plain = '\b'; break;
-        case 'f': plain = '\f'; break;
-        case 'n': plain = '\n'; break;
-        case 'r': plain = '\r'; break;
-        case 't': plain = '\t'; break;
+        case '"':
+          plain = '"';
+          break;
+        case '\\':
+          plain = '\\';
+          break;
+        case '/':
+          plain = '/';
+          break;
+        case 'b':
+          plain = '\b';
+          break;
+        case 'f':
+          plain = '\f';
+          break;
+        case 'n':
+          plain = '\n';
+          break;
+        case 'r':
+          plain = '\r';
+          break;
+        case 't':
+          plain = '\t';
+          break;
         case 'u': {
           uint32_t cp;
           if (!hex4(cp)) return false;
@@ -596,7 +650,8 @@ class Parser {
           run = p_;
           continue;
         }
-        default: return false;
+        default:
+          return false;
       }
       if (out) *out += plain;
       run = p_;
@@ -727,16 +782,22 @@ bool isFiniteNumber(const Json& value) {
 bool truthy(const Json& value) {
   switch (value.type()) {
     case Json::value_t::null:
-    case Json::value_t::discarded: return false;
-    case Json::value_t::boolean: return value.get<bool>();
-    case Json::value_t::number_integer: return value.get<int64_t>() != 0;
-    case Json::value_t::number_unsigned: return value.get<uint64_t>() != 0;
+    case Json::value_t::discarded:
+      return false;
+    case Json::value_t::boolean:
+      return value.get<bool>();
+    case Json::value_t::number_integer:
+      return value.get<int64_t>() != 0;
+    case Json::value_t::number_unsigned:
+      return value.get<uint64_t>() != 0;
     case Json::value_t::number_float: {
       double d = value.get<double>();
       return d != 0 && !std::isnan(d);
     }
-    case Json::value_t::string: return !value.get_ref<const std::string&>().empty();
-    default: return true;
+    case Json::value_t::string:
+      return !value.get_ref<const std::string&>().empty();
+    default:
+      return true;
   }
 }
 

@@ -40,8 +40,7 @@ std::optional<Json> tryParse(std::string_view text, int maxDepth = kMaxJsonDepth
 // a field nested deeper than maxDepth reads as null, as if it were absent, and
 // the other fields load; `cutFields` counts such fields. A document that is
 // not a map is read as tryParse reads it, one level deeper allowed.
-std::optional<Json> tryParseDocument(std::string_view text, int maxDepth = kMaxJsonDepth,
-                                     int* cutFields = nullptr);
+std::optional<Json> tryParseDocument(std::string_view text, int maxDepth = kMaxJsonDepth, int* cutFields = nullptr);
 
 // What tryParseDocument would make of a text, without building the value.
 struct DocumentShape {

@@ -53,16 +53,16 @@ void trust(const PersistedValue::Repair& repair, const SharedJson& v) {
 
 }  // namespace
 
-PersistedValue::PersistedValue(Store& store, const void* origin, std::string key, Default makeDefault,
-                               Repair repair, QObject* parent)
+PersistedValue::PersistedValue(Store& store, const void* origin, std::string key, Default makeDefault, Repair repair,
+                               QObject* parent)
     : QObject(parent), store_(store), origin_(origin), key_(std::move(key)), repair_(std::move(repair)) {
   // The default is computed at every start, key or not, so legacy keys are read each time.
   Json fallback = makeDefault ? makeDefault() : Json();
   init(std::move(fallback));
 }
 
-PersistedValue::PersistedValue(Store& store, const void* origin, std::string key, Json defaultValue,
-                               Repair repair, QObject* parent)
+PersistedValue::PersistedValue(Store& store, const void* origin, std::string key, Json defaultValue, Repair repair,
+                               QObject* parent)
     : QObject(parent), store_(store), origin_(origin), key_(std::move(key)), repair_(std::move(repair)) {
   init(std::move(defaultValue));
 }

@@ -17,10 +17,10 @@ class PersistedValue : public QObject {
   using Repair = std::function<Json(const Json&)>;
   using Default = std::function<Json()>;
 
-  PersistedValue(Store& store, const void* origin, std::string key, Default makeDefault,
-                 Repair repair = {}, QObject* parent = nullptr);
-  PersistedValue(Store& store, const void* origin, std::string key, Json defaultValue,
-                 Repair repair = {}, QObject* parent = nullptr);
+  PersistedValue(Store& store, const void* origin, std::string key, Default makeDefault, Repair repair = {},
+                 QObject* parent = nullptr);
+  PersistedValue(Store& store, const void* origin, std::string key, Json defaultValue, Repair repair = {},
+                 QObject* parent = nullptr);
   ~PersistedValue() override;
 
   const Json& value() const { return *value_; }

@@ -122,12 +122,10 @@ Json repairTodo(const Json& in, qint64 nowMs, size_t position, const std::string
   out["description"] = description ? *description : Json("");
 
   const Json* priority = textField(t, "priority");
-  out["priority"] = priority && (str(*priority) == "high" || str(*priority) == "low") ? *priority
-                                                                                       : Json("medium");
+  out["priority"] = priority && (str(*priority) == "high" || str(*priority) == "low") ? *priority : Json("medium");
   const Json* planDate = textField(t, "planDate");
-  out["planDate"] = planDate && str(*planDate).size() == 10 && matchesForm(str(*planDate), "dddd-dd-dd")
-                        ? *planDate
-                        : Json(today);
+  out["planDate"] =
+      planDate && str(*planDate).size() == 10 && matchesForm(str(*planDate), "dddd-dd-dd") ? *planDate : Json(today);
   const Json* time = textField(t, "time");
   out["time"] = time ? *time : Json("18:00");
   const Json* status = textField(t, "status");
@@ -137,11 +135,11 @@ Json repairTodo(const Json& in, qint64 nowMs, size_t position, const std::string
     QString name = jsTrim(qs(str(*waitingOn)));
     if (!name.isEmpty()) out["waitingOn"] = ss(name);
   }
-  if (const Json* followUpAt = textField(t, "followUpAt"); followUpAt && matchesForm(str(*followUpAt), "dddd-dd-ddTdd:dd"))
+  if (const Json* followUpAt = textField(t, "followUpAt");
+      followUpAt && matchesForm(str(*followUpAt), "dddd-dd-ddTdd:dd"))
     out["followUpAt"] = *followUpAt;
   out["followUpSent"] = truthyField(t, "followUpSent");
-  if (const Json* reminder = textField(t, "reminder"); reminder && !str(*reminder).empty())
-    out["reminder"] = *reminder;
+  if (const Json* reminder = textField(t, "reminder"); reminder && !str(*reminder).empty()) out["reminder"] = *reminder;
   out["reminderSent"] = truthyField(t, "reminderSent");
   out["completed"] = truthyField(t, "completed");
   if (const Json* completedAt = textField(t, "completedAt"); completedAt && !str(*completedAt).empty())
@@ -180,8 +178,12 @@ bool isTrue(const Json& map, const char* key) {
 
 void appendJsString(std::string& out, const Json& v) {
   switch (v.type()) {
-    case Json::value_t::string: out += str(v); break;
-    case Json::value_t::boolean: out += v.get<bool>() ? "true" : "false"; break;
+    case Json::value_t::string:
+      out += str(v);
+      break;
+    case Json::value_t::boolean:
+      out += v.get<bool>() ? "true" : "false";
+      break;
     case Json::value_t::number_float: {
       double d = v.get<double>();
       if (std::isnan(d))
@@ -193,9 +195,15 @@ void appendJsString(std::string& out, const Json& v) {
       break;
     }
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: out += stringify(v); break;
-    case Json::value_t::null: out += "null"; break;
-    case Json::value_t::discarded: out += "undefined"; break;
+    case Json::value_t::number_unsigned:
+      out += stringify(v);
+      break;
+    case Json::value_t::null:
+      out += "null";
+      break;
+    case Json::value_t::discarded:
+      out += "undefined";
+      break;
     case Json::value_t::array: {
       bool first = true;
       for (const Json& e : v) {
@@ -207,7 +215,9 @@ void appendJsString(std::string& out, const Json& v) {
       break;
     }
     case Json::value_t::object:
-    case Json::value_t::binary: out += "[object Object]"; break;
+    case Json::value_t::binary:
+      out += "[object Object]";
+      break;
   }
 }
 
@@ -413,9 +423,8 @@ Json repairSettings(const Json& stored) {
   const Json& s = stored.is_object() ? stored : kEmpty;
 
   Json location = nullptr;
-  if (const Json* loc = field(s, "weatherLocation");
-      loc && loc->is_object() && textField(*loc, "label") && numberField(*loc, "latitude") &&
-      numberField(*loc, "longitude"))
+  if (const Json* loc = field(s, "weatherLocation"); loc && loc->is_object() && textField(*loc, "label") &&
+                                                     numberField(*loc, "latitude") && numberField(*loc, "longitude"))
     location = *loc;
 
   auto textSizeOk = [](const Json* v) {
@@ -496,9 +505,15 @@ Json repairWorkflows(const Json& stored) {
 Json seedTodos() {
   const std::string today = dateKey();
   auto todo = [&](int id, const char* title, const char* description, const char* priority, const char* time) {
-    return Json{{"id", id},           {"title", title},         {"description", description},
-                {"priority", priority}, {"planDate", today},      {"time", time},
-                {"status", "action"},   {"followUpSent", false},  {"reminderSent", false},
+    return Json{{"id", id},
+                {"title", title},
+                {"description", description},
+                {"priority", priority},
+                {"planDate", today},
+                {"time", time},
+                {"status", "action"},
+                {"followUpSent", false},
+                {"reminderSent", false},
                 {"completed", false}};
   };
   return Json::array({
@@ -572,9 +587,14 @@ Json seedWorkflow() {
 Json seedWorkflows() { return Json::array({seedWorkflow()}); }
 
 Json focusDefaults() {
-  return Json{{"mode", "focus"},         {"transitionMode", "manual"}, {"awaitingTransition", false},
-              {"running", false},        {"remaining", kFocusPhaseSeconds}, {"endAt", nullptr},
-              {"completedSessions", 0},  {"focusMinutes", 0}};
+  return Json{{"mode", "focus"},
+              {"transitionMode", "manual"},
+              {"awaitingTransition", false},
+              {"running", false},
+              {"remaining", kFocusPhaseSeconds},
+              {"endAt", nullptr},
+              {"completedSessions", 0},
+              {"focusMinutes", 0}};
 }
 
 Json seedFocus(const Json& legacySessions, const Json& legacyMinutes) {
@@ -585,10 +605,10 @@ Json seedFocus(const Json& legacySessions, const Json& legacyMinutes) {
 }
 
 Json settingsDefaults() {
-  return Json{{"notifications", true},       {"reminderSound", true},     {"trayWhenActive", true},
-              {"rememberFloating", true},    {"showOnboarding", true},    {"displayName", "Lunobe"},
-              {"textSize", "comfortable"},   {"liveWeather", false},      {"weatherLocation", nullptr},
-              {"companionEnabled", false},   {"companionName", "小栖"},   {"assistantName", "贾维斯"}};
+  return Json{{"notifications", true},     {"reminderSound", true},   {"trayWhenActive", true},
+              {"rememberFloating", true},  {"showOnboarding", true},  {"displayName", "Lunobe"},
+              {"textSize", "comfortable"}, {"liveWeather", false},    {"weatherLocation", nullptr},
+              {"companionEnabled", false}, {"companionName", "小栖"}, {"assistantName", "贾维斯"}};
 }
 
 Json emptyDiaryEntry() { return Json{{"content", ""}, {"mood", ""}, {"weather", ""}, {"temperature", ""}}; }

@@ -21,8 +21,20 @@ namespace lunobe {
 
 // The thirteen areas carried by the snapshot, in snapshot field order.
 enum Area : int {
-  ThemeMode, ThemeStyle, Todos, Diaries, Notes, Boards, Workflows, Tracks, Playlists,
-  ActivePlaylist, PlayMode, Focus, Settings, AreaCount
+  ThemeMode,
+  ThemeStyle,
+  Todos,
+  Diaries,
+  Notes,
+  Boards,
+  Workflows,
+  Tracks,
+  Playlists,
+  ActivePlaylist,
+  PlayMode,
+  Focus,
+  Settings,
+  AreaCount
 };
 
 // Reads a key of the store: its parsed value, or the fallback when the key

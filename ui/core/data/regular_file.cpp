@@ -99,7 +99,8 @@ QString moveAside(const QString& path, QString* error) {
   QFile f(path);
   if (!f.rename(aside)) {
     // QFile refuses folders; the system call does not.
-    if (!QFileInfo(path).isDir() || ::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0) {
+    if (!QFileInfo(path).isDir() ||
+        ::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0) {
       if (error) *error = f.errorString();
       return {};
     }

@@ -80,13 +80,16 @@ void SnapshotFlow::send(AreaValues values, qint64 takenAt) {
   QPointer<SnapshotFlow> self(this);
   pool_.start([values = std::move(values), updatedAt, takenAt, seq, self] {
     auto text = std::make_shared<std::string>(buildSnapshotText(values, updatedAt));
-    QMetaObject::invokeMethod(self.data(), [self, text, takenAt, seq] {
-      // A text overtaken by a newer one (the one written at quit) stays home.
-      if (!self || !self->bridge_ || seq <= self->answered_ || seq < self->quitSeq_) return;
-      self->bridge_->saveSnapshotText(std::move(*text), takenAt, [self, seq](HostResult r) {
-        if (self) self->answered(seq, r);
-      });
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        self.data(),
+        [self, text, takenAt, seq] {
+          // A text overtaken by a newer one (the one written at quit) stays home.
+          if (!self || !self->bridge_ || seq <= self->answered_ || seq < self->quitSeq_) return;
+          self->bridge_->saveSnapshotText(std::move(*text), takenAt, [self, seq](HostResult r) {
+            if (self) self->answered(seq, r);
+          });
+        },
+        Qt::QueuedConnection);
   });
 }
 

@@ -32,8 +32,8 @@ class SnapshotFlow : public QObject {
   Q_OBJECT
  public:
   struct Parts {
-    std::function<AreaValues()> values;          // the thirteen areas now
-    std::function<void(const Json&)> apply;      // load rules over the areas
+    std::function<AreaValues()> values;      // the thirteen areas now
+    std::function<void(const Json&)> apply;  // load rules over the areas
   };
   SnapshotFlow(Store& store, HostBridge* bridge, Parts parts, QObject* parent = nullptr);
   ~SnapshotFlow() override;

@@ -131,9 +131,9 @@ class StoreWriter {
     uint64_t target = queued_;
     flushRequested_ = true;
     wake_.notify_all();
-    return done_.wait_for(lock, std::chrono::milliseconds(std::max(0, timeoutMs)),
-                          [&] { return committed_ >= target || stopped_; }) &&
-           committed_ >= target;
+    return done_.wait_for(lock, std::chrono::milliseconds(std::max(0, timeoutMs)), [&] {
+      return committed_ >= target || stopped_;
+    }) && committed_ >= target;
   }
 
   // Called on the writer thread after each attempt: true when it committed.
@@ -309,9 +309,8 @@ class StoreWriter {
   bool ensureSchema() {
     if (schemaReady_) return true;
     if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-    if (!hasKindColumn(db_) &&
-        sqlite3_exec(db_, "ALTER TABLE kv ADD COLUMN kind INTEGER NOT NULL DEFAULT 0", nullptr, nullptr, nullptr) !=
-            SQLITE_OK)
+    if (!hasKindColumn(db_) && sqlite3_exec(db_, "ALTER TABLE kv ADD COLUMN kind INTEGER NOT NULL DEFAULT 0", nullptr,
+                                            nullptr, nullptr) != SQLITE_OK)
       return false;
     schemaReady_ = true;
     return true;
@@ -343,9 +342,9 @@ class StoreWriter {
         continue;
       }
       const Json* v = job.value.get();
-      const bool asRows = !job.raw && v && v->is_array() &&
-                          (v->size() >= kRowsFrom ||
-                           (v->size() >= 2 && (lists_.count(key) || wholeSizes_[key] >= kRowsFromBytes)));
+      const bool asRows =
+          !job.raw && v && v->is_array() &&
+          (v->size() >= kRowsFrom || (v->size() >= 2 && (lists_.count(key) || wholeSizes_[key] >= kRowsFromBytes)));
       if (asRows) {
         if (!putList(key, job.value, &nowRows[key])) return fail("write");
         continue;
@@ -394,10 +393,13 @@ enum class OpenResult { Ok, NotStore, Busy, Failed };
 OpenResult classify(int rc) {
   switch (rc & 0xff) {
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT: return OpenResult::NotStore;
+    case SQLITE_CORRUPT:
+      return OpenResult::NotStore;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return OpenResult::Busy;
-    default: return OpenResult::Failed;
+    case SQLITE_LOCKED:
+      return OpenResult::Busy;
+    default:
+      return OpenResult::Failed;
   }
 }
 
@@ -423,8 +425,8 @@ OpenResult openAndLoad(const QString& path, int busyMs, Loaded& out, QString& er
   }
   sqlite3* db = nullptr;
   QByteArray p = QFile::encodeName(path);
-  int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   auto bail = [&](const char* what, int code) {
     error = sqliteError(db, what);
     if (db) sqlite3_close_v2(db);
@@ -629,10 +631,13 @@ bool Store::open(const QString& path, QString* movedAside, QString* error) {
   writer_ = std::make_unique<StoreWriter>(loaded.db, std::move(loaded.lists));
   writer_->onResult = [this](bool ok, QString m) {
     if (!ok) qWarning().noquote() << "store write failed:" << m;
-    QMetaObject::invokeMethod(this, [this, ok, m] {
-      if (!ok && writable_) emit failed(m);
-      setHealth(ok, ok ? QString() : m);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, ok, m] {
+          if (!ok && writable_) emit failed(m);
+          setHealth(ok, ok ? QString() : m);
+        },
+        Qt::QueuedConnection);
   };
   setHealth(true, QString());
   return true;
@@ -736,7 +741,8 @@ void Store::notify(const std::string& key, const void* origin) {
   }
   if (!pending_.empty() && !deliveryPosted_) {
     deliveryPosted_ = true;
-    QMetaObject::invokeMethod(this, [this] { deliver(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { deliver(); }, Qt::QueuedConnection);
   }
 }
 

@@ -98,8 +98,8 @@ class Store : public QObject {
 
  private:
   struct Entry {
-    SharedJson value;                       // parsed value, when known
-    std::shared_ptr<const std::string> raw; // text as loaded or written raw
+    SharedJson value;                        // parsed value, when known
+    std::shared_ptr<const std::string> raw;  // text as loaded or written raw
     bool parseTried = false;
   };
   struct Subscription {

@@ -6,10 +6,10 @@
 
 namespace lunobe {
 
-std::unique_ptr<PersistedValue> persistArea(Store& store, const void* origin, const StoredArea& area,
-                                            QObject* parent) {
+std::unique_ptr<PersistedValue> persistArea(Store& store, const void* origin, const StoredArea& area, QObject* parent) {
   PersistedValue::Default makeDefault = [&store, &area] {
-    return area.makeDefault([&store](const char* key, const Json& fallback) { return readStored(store, key, fallback); });
+    return area.makeDefault(
+        [&store](const char* key, const Json& fallback) { return readStored(store, key, fallback); });
   };
   PersistedValue::Repair repair;
   if (area.repair) repair = area.repair;

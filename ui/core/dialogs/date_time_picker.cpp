@@ -48,13 +48,20 @@ QVariant PickerDayModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
   const QDate d = days_[size_t(index.row())];
   switch (role) {
-    case DayKeyRole: return d.toString(QStringLiteral("yyyy-MM-dd"));
-    case DayNumberRole: return d.day();
-    case InMonthRole: return d.month() == month_;
-    case TodayRole: return d == today_;
-    case SelectedRole: return d == selected_;
-    case DayNameRole: return QString::number(d.month()) + QStringLiteral("月") + QString::number(d.day()) + QStringLiteral("日");
-    default: return {};
+    case DayKeyRole:
+      return d.toString(QStringLiteral("yyyy-MM-dd"));
+    case DayNumberRole:
+      return d.day();
+    case InMonthRole:
+      return d.month() == month_;
+    case TodayRole:
+      return d == today_;
+    case SelectedRole:
+      return d == selected_;
+    case DayNameRole:
+      return QString::number(d.month()) + QStringLiteral("月") + QString::number(d.day()) + QStringLiteral("日");
+    default:
+      return {};
   }
 }
 
@@ -69,8 +76,10 @@ void PickerDayModel::show(QDate month, QDate selected, QDate today) {
   selected_ = selected;
   today_ = today;
   // Always 42 rows: a new month or a new pick changes them in place.
-  if (first42) endResetModel();
-  else emit dataChanged(index(0), index(int(days_.size()) - 1));
+  if (first42)
+    endResetModel();
+  else
+    emit dataChanged(index(0), index(int(days_.size()) - 1));
 }
 
 DateTimePicker::DateTimePicker(QObject* parent) : QObject(parent), days_(new PickerDayModel(this)) {
@@ -82,7 +91,8 @@ DateTimePicker::DateTimePicker(QObject* parent) : QObject(parent), days_(new Pic
 QDate DateTimePicker::today() const { return Clock::get().now().date(); }
 
 void DateTimePicker::setKind(const QString& kind) {
-  const QString k = kind == QLatin1String("time") || kind == QLatin1String("datetime-local") ? kind : QStringLiteral("date");
+  const QString k =
+      kind == QLatin1String("time") || kind == QLatin1String("datetime-local") ? kind : QStringLiteral("date");
   if (k == kind_) return;
   kind_ = k;
   emit kindChanged();

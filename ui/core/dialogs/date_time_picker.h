@@ -46,10 +46,10 @@ class DateTimePicker : public QObject {
   Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY monthChanged)  // 2025年5月
   Q_PROPERTY(QStringList weekdays READ weekdays CONSTANT)             // 一 … 日
   Q_PROPERTY(lunobe::PickerDayModel* days READ days CONSTANT)
-  Q_PROPERTY(QVariantList hours READ hours CONSTANT)    // 0 … 23
+  Q_PROPERTY(QVariantList hours READ hours CONSTANT)      // 0 … 23
   Q_PROPERTY(QVariantList minutes READ minutes CONSTANT)  // 0, 5 … 55
-  Q_PROPERTY(int hour READ hour NOTIFY picked)      // -1 while none
-  Q_PROPERTY(int minute READ minute NOTIFY picked)  // -1 while none
+  Q_PROPERTY(int hour READ hour NOTIFY picked)            // -1 while none
+  Q_PROPERTY(int minute READ minute NOTIFY picked)        // -1 while none
   // The picked day as the time stage names it (5月12日星期一), or empty.
   Q_PROPERTY(QString dayLabel READ dayLabel NOTIFY picked)
   // The field's text for what is picked: "YYYY-MM-DD", "HH:MM" or

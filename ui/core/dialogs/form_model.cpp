@@ -84,17 +84,23 @@ const FieldKindRules& rulesOf(FieldKind kind) {
   static const FieldKindRules time{QStringLiteral("HH:MM"), 5, "[0-9:]*"};
   static const FieldKindRules dateTime{QStringLiteral("YYYY-MM-DD HH:MM"), 16, "[0-9T: -]*"};
   switch (kind) {
-    case FieldKind::Date: return date;
-    case FieldKind::Time: return time;
-    case FieldKind::DateTime: return dateTime;
-    default: return text;
+    case FieldKind::Date:
+      return date;
+    case FieldKind::Time:
+      return time;
+    case FieldKind::DateTime:
+      return dateTime;
+    default:
+      return text;
   }
 }
 
 QString controlValueOf(FieldKind kind, const QString& t) {
   switch (kind) {
-    case FieldKind::Date: return isDate(t) ? t : QString();
-    case FieldKind::Time: return isTime(t) ? t : QString();
+    case FieldKind::Date:
+      return isDate(t) ? t : QString();
+    case FieldKind::Time:
+      return isTime(t) ? t : QString();
     case FieldKind::DateTime: {
       if (t.size() != 16 || (t[10] != QLatin1Char('T') && t[10] != QLatin1Char(' '))) return {};
       if (!isDate(t.left(10)) || !isTime(t.mid(11))) return {};
@@ -102,7 +108,8 @@ QString controlValueOf(FieldKind kind, const QString& t) {
       out[10] = QLatin1Char('T');
       return out;
     }
-    default: return t;
+    default:
+      return t;
   }
 }
 
@@ -148,23 +155,35 @@ QVariant FormModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
   const FormField& f = fields_[index.row()];
   switch (role) {
-    case NameRole: return f.name;
-    case LabelRole: return f.label;
-    case KindRole: return fieldKindName(f.kind);
-    case ValueRole: return values_.value(f.name);
-    case PlaceholderRole: return f.placeholder.isEmpty() ? rulesOf(f.kind).hint : f.placeholder;
-    case MaxLengthRole: return rulesOf(f.kind).maxLength;
-    case ValidatorRole: return QVariant::fromValue<QObject*>(validatorFor(f.kind));
-    case RequiredRole: return f.required;
+    case NameRole:
+      return f.name;
+    case LabelRole:
+      return f.label;
+    case KindRole:
+      return fieldKindName(f.kind);
+    case ValueRole:
+      return values_.value(f.name);
+    case PlaceholderRole:
+      return f.placeholder.isEmpty() ? rulesOf(f.kind).hint : f.placeholder;
+    case MaxLengthRole:
+      return rulesOf(f.kind).maxLength;
+    case ValidatorRole:
+      return QVariant::fromValue<QObject*>(validatorFor(f.kind));
+    case RequiredRole:
+      return f.required;
     case OptionLabelsRole: {
       QStringList labels;
       for (const FormOption& o : f.options) labels << o.label;
       return labels;
     }
-    case OptionIndexRole: return optionIndex(f.name);
-    case ShownRole: return shownAt(index.row());
-    case InvalidRole: return !f.name.isEmpty() && f.name == invalid_;
-    default: return {};
+    case OptionIndexRole:
+      return optionIndex(f.name);
+    case ShownRole:
+      return shownAt(index.row());
+    case InvalidRole:
+      return !f.name.isEmpty() && f.name == invalid_;
+    default:
+      return {};
   }
 }
 

@@ -96,8 +96,8 @@ class FormModel : public QAbstractListModel {
     ValueRole,        // the working text
     PlaceholderRole,  // the field's own, else the kind's hint
     MaxLengthRole,
-    ValidatorRole,    // a QValidator for single-line kinds, else null
-    RequiredRole,     // "isRequired"
+    ValidatorRole,  // a QValidator for single-line kinds, else null
+    RequiredRole,   // "isRequired"
     OptionLabelsRole,
     OptionIndexRole,  // the option a choice list shows, -1 without options
     ShownRole,

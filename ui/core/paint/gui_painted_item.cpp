@@ -23,8 +23,10 @@ qreal GuiPaintedItem::pixelRatio() const {
 // gathered until the next frame's polish.
 void GuiPaintedItem::repaint() {
   if (!isComponentComplete()) return;
-  if (window()) polish();
-  else paintNow();
+  if (window())
+    polish();
+  else
+    paintNow();
 }
 
 void GuiPaintedItem::componentComplete() {
@@ -34,8 +36,10 @@ void GuiPaintedItem::componentComplete() {
 
 void GuiPaintedItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
   QQuickItem::geometryChange(newGeometry, oldGeometry);
-  if (newGeometry.size() != oldGeometry.size()) repaint();
-  else if (newGeometry.topLeft() != oldGeometry.topLeft()) update();  // snapped again
+  if (newGeometry.size() != oldGeometry.size())
+    repaint();
+  else if (newGeometry.topLeft() != oldGeometry.topLeft())
+    update();  // snapped again
 }
 
 void GuiPaintedItem::itemChange(ItemChange change, const ItemChangeData& value) {

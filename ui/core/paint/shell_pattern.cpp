@@ -58,7 +58,8 @@ namespace {
 struct PatternNode : QSGGeometryNode {
   explicit PatternNode(bool dots)
       : dots(dots),
-        geometry(dots ? QSGGeometry::defaultAttributes_TexturedPoint2D() : QSGGeometry::defaultAttributes_Point2D(), 0) {
+        geometry(dots ? QSGGeometry::defaultAttributes_TexturedPoint2D() : QSGGeometry::defaultAttributes_Point2D(),
+                 0) {
     geometry.setDrawingMode(QSGGeometry::DrawTriangles);
     geometry.setVertexDataPattern(QSGGeometry::StaticPattern);
     setGeometry(&geometry);

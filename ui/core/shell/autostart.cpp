@@ -143,9 +143,9 @@ bool setAutostart(bool on, QString* error) {
   if (useRunKey()) {
     QSettings run(QLatin1String(kRunKey), QSettings::NativeFormat);
     if (on)
-      run.setValue(QLatin1String(kRunValue), QLatin1Char('"') + QDir::toNativeSeparators(
-                                                  QCoreApplication::applicationFilePath()) +
-                                                  QStringLiteral("\" ") + QLatin1String(kHiddenFlag));
+      run.setValue(QLatin1String(kRunValue), QLatin1Char('"') +
+                                                 QDir::toNativeSeparators(QCoreApplication::applicationFilePath()) +
+                                                 QStringLiteral("\" ") + QLatin1String(kHiddenFlag));
     else
       run.remove(QLatin1String(kRunValue));
     run.sync();

@@ -27,7 +27,8 @@ const std::array<GuideStep, kGuideSteps>& guideSteps() {
        "focus"},
       {"THINK / CONNECT",
        "让想法彼此产生引力",
-       "日记记录当时的天气与心情，笔记用双向链接把零散想法连接成知识宇宙。关系图支持全屏、缩放和拖动节点；悬停星体会呈现光晕，点击即可回到对应笔记。",
+       "日记记录当时的天气与心情，笔记用双向链接把零散想法连接成知识宇宙。关系图支持全屏、缩放和拖动节点；悬停星体会呈"
+       "现光晕，点击即可回到对应笔记。",
        {{{"heart", "日记可以保存心情、天气与温度"},
          {"link", "在笔记中输入 [[笔记名]] 建立连接"},
          {"graph", "知识宇宙可拖动、缩放和跳转"}}},
@@ -148,9 +149,7 @@ QString GuideModel::primaryLabel() const {
   return QStringLiteral("下一步");
 }
 
-QString GuideModel::dotsName() const {
-  return QStringLiteral("第 %1 步，共 %2 步").arg(step_ + 1).arg(kGuideSteps);
-}
+QString GuideModel::dotsName() const { return QStringLiteral("第 %1 步，共 %2 步").arg(step_ + 1).arg(kGuideSteps); }
 
 void GuideModel::updateDots() {
   std::vector<SettingsOption> rows;

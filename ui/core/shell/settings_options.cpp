@@ -11,36 +11,43 @@ QVariant SettingsOptions::data(const QModelIndex& index, int role) const {
   const SettingsOption& r = rows_[static_cast<size_t>(index.row())];
   switch (role) {
     case Qt::DisplayRole:
-    case LabelRole: return r.label;
-    case ValueRole: return r.value;
-    case NoteRole: return r.note;
-    case IconRole: return r.icon;
-    case CurrentRole: return r.current;
-    case EnabledRole: return r.enabled;
-    case OpacityRole: return r.opacity;
-    case BackgroundRole: return r.background;
-    case BlockRole: return r.block;
-    case HighlightRole: return r.highlight;
-    case GridRole: return r.grid;
-    case OptionsRole: return QVariant::fromValue(const_cast<SettingsOptions*>(this));
-    default: return {};
+    case LabelRole:
+      return r.label;
+    case ValueRole:
+      return r.value;
+    case NoteRole:
+      return r.note;
+    case IconRole:
+      return r.icon;
+    case CurrentRole:
+      return r.current;
+    case EnabledRole:
+      return r.enabled;
+    case OpacityRole:
+      return r.opacity;
+    case BackgroundRole:
+      return r.background;
+    case BlockRole:
+      return r.block;
+    case HighlightRole:
+      return r.highlight;
+    case GridRole:
+      return r.grid;
+    case OptionsRole:
+      return QVariant::fromValue(const_cast<SettingsOptions*>(this));
+    default:
+      return {};
   }
 }
 
 QHash<int, QByteArray> SettingsOptions::roleNames() const {
   // Names that no control of the delegates already uses.
-  return {{ValueRole, "value"},
-          {LabelRole, "label"},
-          {NoteRole, "note"},
-          {IconRole, "iconName"},
-          {CurrentRole, "current"},
-          {EnabledRole, "available"},
-          {OpacityRole, "rowOpacity"},
-          {BackgroundRole, "previewBackground"},
-          {BlockRole, "previewBlock"},
-          {HighlightRole, "previewHighlight"},
-          {GridRole, "previewGrid"},
-          {OptionsRole, "options"}};
+  return {{ValueRole, "value"},        {LabelRole, "label"},
+          {NoteRole, "note"},          {IconRole, "iconName"},
+          {CurrentRole, "current"},    {EnabledRole, "available"},
+          {OpacityRole, "rowOpacity"}, {BackgroundRole, "previewBackground"},
+          {BlockRole, "previewBlock"}, {HighlightRole, "previewHighlight"},
+          {GridRole, "previewGrid"},   {OptionsRole, "options"}};
 }
 
 const SettingsOption* SettingsOptions::find(const QString& value) const {

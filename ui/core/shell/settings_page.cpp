@@ -19,10 +19,8 @@ struct SwitchRow {
 };
 // The five switches of "提醒与后台", in order.
 constexpr SwitchRow kSwitches[] = {
-    {"notifications", "提醒总开关：置顶弹窗与系统通知"},
-    {"reminderSound", "提醒时播放声音"},
-    {"trayWhenActive", "音乐或计时运行时缩到托盘"},
-    {"rememberFloating", "记住悬浮窗位置与折叠状态"},
+    {"notifications", "提醒总开关：置顶弹窗与系统通知"}, {"reminderSound", "提醒时播放声音"},
+    {"trayWhenActive", "音乐或计时运行时缩到托盘"},      {"rememberFloating", "记住悬浮窗位置与折叠状态"},
     {"showOnboarding", "每次启动显示新手引导"},
 };
 
@@ -122,8 +120,8 @@ void SettingsPage::update() {
   modes_->setRows({choice("light", "浅色", mode == "light", "sun"), choice("dark", "深色", mode == "dark", "moon")});
 
   const QString size = root_->textSize();
-  textSizes_->setRows({choice("standard", "标准", size == "standard"), choice("comfortable", "舒适", size == "comfortable"),
-                       choice("large", "大字", size == "large")});
+  textSizes_->setRows({choice("standard", "标准", size == "standard"),
+                       choice("comfortable", "舒适", size == "comfortable"), choice("large", "大字", size == "large")});
 
   const bool notifications = truthyField(s, "notifications");
   std::vector<SettingsOption> rows;
@@ -252,8 +250,8 @@ void SettingsPage::restore() {
   HostBridge* bridge = root_ ? root_->bridge() : nullptr;
   if (!bridge || !bridge->desktopMode()) return;
   QPointer<SettingsPage> self(this);
-  bridge->api()->pickFiles(bridge->windowLabel(), QStringLiteral("从备份恢复"),
-                           {QStringLiteral("备份文件 (*.json)")}, [self](const QStringList& files) {
+  bridge->api()->pickFiles(bridge->windowLabel(), QStringLiteral("从备份恢复"), {QStringLiteral("备份文件 (*.json)")},
+                           [self](const QStringList& files) {
                              // Choosing nothing does nothing.
                              if (self && !files.isEmpty()) self->restoreFrom(files.first());
                            });

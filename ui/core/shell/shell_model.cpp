@@ -24,8 +24,8 @@ qreal shellLayoutWidth(qreal windowWidth, bool narrow) {
 
 bool shellPageScrolls(const QString& pageId) {
   // The to-do page scrolls its own list, so it builds only the rows on screen.
-  return pageId != QLatin1String("todos") && pageId != QLatin1String("whiteboard") && pageId != QLatin1String("workflow") &&
-         pageId != QLatin1String("music");
+  return pageId != QLatin1String("todos") && pageId != QLatin1String("whiteboard") &&
+         pageId != QLatin1String("workflow") && pageId != QLatin1String("music");
 }
 
 QString shellCaption(const QString& displayName, const QString& pageLabel) {

@@ -42,8 +42,7 @@ struct Column {
   int radius;
   const char* patternKind;
   const char* patternColor;
-  std::array<int, 3> floatPanelA, floatPanelB, floatText, floatAccent, floatControl,
-      floatControlText;
+  std::array<int, 3> floatPanelA, floatPanelB, floatText, floatAccent, floatControl, floatControlText;
 };
 
 ThemeShadow sh(qreal x, qreal y, qreal blur, const char* color) {
@@ -351,8 +350,8 @@ QStringList Theme::bodyFontFamilies() {
 
 QStringList Theme::headingFontFamilies(QStringView style) {
   if (normalizeStyle(style) == QLatin1String("literary"))
-    return {QStringLiteral("Noto Serif SC"), QStringLiteral("Noto Serif CJK SC"),
-            QStringLiteral("STSong"), QStringLiteral("serif")};
+    return {QStringLiteral("Noto Serif SC"), QStringLiteral("Noto Serif CJK SC"), QStringLiteral("STSong"),
+            QStringLiteral("serif")};
   return bodyFontFamilies();
 }
 

@@ -38,8 +38,10 @@ class MediaOutput final : public AudioOutput {
     QObject::connect(&watchdog_, &QTimer::timeout, &context_, [this] { checkStill(); });
     QObject::connect(&player_, &QMediaPlayer::playbackStateChanged, &context_, [this](QMediaPlayer::PlaybackState st) {
       stillChecks_ = 0;
-      if (st == QMediaPlayer::PlayingState) watchdog_.start();
-      else watchdog_.stop();
+      if (st == QMediaPlayer::PlayingState)
+        watchdog_.start();
+      else
+        watchdog_.stop();
     });
     QObject::connect(&player_, &QMediaPlayer::errorOccurred, &context_,
                      [this](QMediaPlayer::Error e, const QString& text) {
@@ -78,8 +80,8 @@ class MediaOutput final : public AudioOutput {
     if (player_.mediaStatus() == QMediaPlayer::InvalidMedia) {
       // Each refused start is told, on a later turn as every other report.
       failed_ = false;
-      QMetaObject::invokeMethod(&context_, [this] { fail(QStringLiteral("the source cannot be played")); },
-                                Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          &context_, [this] { fail(QStringLiteral("the source cannot be played")); }, Qt::QueuedConnection);
       return;
     }
     player_.play();
