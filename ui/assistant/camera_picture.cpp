@@ -1,4 +1,5 @@
 #include "camera_picture.h"
+#include "image_node.h"
 
 #include <QQuickWindow>
 #include <QSGImageNode>
@@ -126,21 +127,9 @@ void CameraPicture::converted() {
 }
 
 QSGNode* CameraPicture::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-  auto* node = static_cast<QSGImageNode*>(old);
-  if (picture_.isNull() || width() <= 0 || height() <= 0) {
-    delete node;
-    return nullptr;
-  }
-  if (!node) {
-    node = window()->createImageNode();
-    node->setOwnsTexture(true);
-    node->setFiltering(QSGTexture::Linear);
-    pictureChanged_ = true;
-  }
-  if (pictureChanged_) {
-    node->setTexture(window()->createTextureFromImage(picture_));
-    pictureChanged_ = false;
-  }
+  QSGImageNode* node =
+      updateImageNode(window(), old, width() > 0 && height() > 0 ? picture_ : QImage(), pictureChanged_);
+  if (!node) return nullptr;
   node->setRect(boundingRect());
   node->setSourceRect(coverSource(picture_.size(), size()));
   node->setTextureCoordinatesTransform(mirrored_ ? QSGImageNode::MirrorHorizontally : QSGImageNode::NoTransform);

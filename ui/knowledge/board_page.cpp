@@ -1,4 +1,5 @@
 #include "board_page.h"
+#include "image_node.h"
 
 #include <QDir>
 #include <QQuickWindow>
@@ -426,21 +427,9 @@ void BoardCanvas::updatePolish() {
 }
 
 QSGNode* BoardCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-  auto* node = static_cast<QSGImageNode*>(old);
-  if (frame_.isNull() || width() <= 0 || height() <= 0) {
-    delete node;
-    return nullptr;
-  }
-  if (!node) {
-    node = window()->createImageNode();
-    node->setOwnsTexture(true);
-    node->setFiltering(QSGTexture::Linear);
-    frameChanged_ = true;
-  }
-  if (frameChanged_) {
-    node->setTexture(window()->createTextureFromImage(frame_, QQuickWindow::TextureHasAlphaChannel));
-    frameChanged_ = false;
-  }
+  QSGImageNode* node = updateImageNode(window(), old, width() > 0 && height() > 0 ? frame_ : QImage(), frameChanged_,
+                                       QQuickWindow::TextureHasAlphaChannel);
+  if (!node) return nullptr;
   node->setRect(boundingRect());
   return node;
 }
@@ -514,21 +503,9 @@ void BoardThumbnail::setImage(const QVariant& value) {
 }
 
 QSGNode* BoardThumbnail::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-  auto* node = static_cast<QSGImageNode*>(old);
-  if (image_.isNull() || width() <= 0 || height() <= 0) {
-    delete node;
-    return nullptr;
-  }
-  if (!node) {
-    node = window()->createImageNode();
-    node->setOwnsTexture(true);
-    node->setFiltering(QSGTexture::Linear);
-    changed_ = true;
-  }
-  if (changed_) {
-    node->setTexture(window()->createTextureFromImage(image_, QQuickWindow::TextureHasAlphaChannel));
-    changed_ = false;
-  }
+  QSGImageNode* node = updateImageNode(window(), old, width() > 0 && height() > 0 ? image_ : QImage(), changed_,
+                                       QQuickWindow::TextureHasAlphaChannel);
+  if (!node) return nullptr;
   node->setRect(boundingRect());
   return node;
 }

@@ -1,5 +1,7 @@
 #include "workflow_page.h"
 
+#include "image_node.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
@@ -798,21 +800,8 @@ void WorkflowEdges::updatePolish() {
 }
 
 QSGNode* WorkflowEdges::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-  auto* node = static_cast<QSGImageNode*>(old);
-  if (image_.isNull()) {
-    delete node;
-    return nullptr;
-  }
-  if (!node) {
-    node = window()->createImageNode();
-    node->setOwnsTexture(true);
-    node->setFiltering(QSGTexture::Linear);
-    imageChanged_ = true;
-  }
-  if (imageChanged_) {
-    node->setTexture(window()->createTextureFromImage(image_, QQuickWindow::TextureHasAlphaChannel));
-    imageChanged_ = false;
-  }
+  QSGImageNode* node = updateImageNode(window(), old, image_, imageChanged_, QQuickWindow::TextureHasAlphaChannel);
+  if (!node) return nullptr;
   node->setRect(QRectF(0, 0, image_.width() / image_.devicePixelRatio(), image_.height() / image_.devicePixelRatio()));
   return node;
 }

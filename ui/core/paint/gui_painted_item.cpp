@@ -1,4 +1,5 @@
 #include "gui_painted_item.h"
+#include "image_node.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -79,22 +80,8 @@ void GuiPaintedItem::paintNow() {
 }
 
 QSGNode* GuiPaintedItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-  auto* node = static_cast<QSGImageNode*>(old);
-  if (image_.isNull()) {
-    delete node;
-    imageChanged_ = false;
-    return nullptr;
-  }
-  if (!node) {
-    node = window()->createImageNode();
-    node->setOwnsTexture(true);
-    node->setFiltering(QSGTexture::Linear);
-    imageChanged_ = true;
-  }
-  if (imageChanged_) {
-    node->setTexture(window()->createTextureFromImage(image_, QQuickWindow::TextureHasAlphaChannel));
-    imageChanged_ = false;
-  }
+  QSGImageNode* node = updateImageNode(window(), old, image_, imageChanged_, QQuickWindow::TextureHasAlphaChannel);
+  if (!node) return nullptr;
   // On whole device pixels, so the texels meet the screen's and stay sharp.
   const qreal dpr = image_.devicePixelRatio();
   const QPointF at = mapToScene(QPointF(0, 0)) * dpr;
