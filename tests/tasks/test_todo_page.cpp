@@ -61,12 +61,12 @@ struct TestRow {
     return t;
   }
 };
-std::vector<TestRow> testRows(const QString& spec) {
+std::vector<TestRow> testRows(const QString& text) {
   std::vector<TestRow> out;
-  for (const QString& w : spec.split(' ', Qt::SkipEmptyParts)) out.push_back({w.left(1).toDouble(), w.mid(1)});
+  for (const QString& w : text.split(' ', Qt::SkipEmptyParts)) out.push_back({w.left(1).toDouble(), w.mid(1)});
   return out;
 }
-QString specOf(const QAbstractItemModel& m) {
+QString wordsOf(const QAbstractItemModel& m) {
   QStringList out;
   for (int i = 0; i < m.rowCount(); ++i)
     out << QString::number(m.index(i, 0).data(Qt::UserRole + 1).toDouble()) +
@@ -212,7 +212,7 @@ class TestTodoPage : public QObject {
     for (int i = 0; i < model.rowCount(); ++i) marks.emplace_back(model.index(i), model.rows()[size_t(i)].todoId);
     ModelSignals spy(&model);
     model.setRows(testRows(after));
-    QCOMPARE(specOf(model), after);
+    QCOMPARE(wordsOf(model), after);
     QCOMPARE(spy.summary(), told);
     int followed = 0;
     for (const auto& [index, id] : marks) {
@@ -233,9 +233,9 @@ class TestTodoPage : public QObject {
       QStringList words;
       const int n = int(rng.bounded(12));
       for (int i = 0; i < n; ++i) words << QString::number(rng.bounded(1, 10)) + QChar(u'a' + rng.bounded(3));
-      const QString spec = words.join(' ');
-      model.setRows(testRows(spec));
-      QCOMPARE(specOf(model), spec);
+      const QString text = words.join(' ');
+      model.setRows(testRows(text));
+      QCOMPARE(wordsOf(model), text);
     }
   }
 
@@ -248,7 +248,7 @@ class TestTodoPage : public QObject {
     model.setRow(1, {2, "x"});
     model.setRow(2, {3, "c"});
     model.setRow(3, {4, "d"});  // no such row
-    QCOMPARE(specOf(model), QStringLiteral("1a 2x 3c"));
+    QCOMPARE(wordsOf(model), QStringLiteral("1a 2x 3c"));
     QCOMPARE(spy.summary(), QStringLiteral("+0 -0 ~1"));
     QCOMPARE(spy.changed.first()[0].toModelIndex().row(), 1);
   }
