@@ -5,20 +5,15 @@ redone, the board exported into Downloads; a three-node workflow built by
 connecting its nodes and presented to its end; then a restart finds both as
 they were. Positions follow the pages' fixed layout in the 1380 × 860 main
 window."""
-import functools
 import json
 import os
-import shutil
-import sqlite3
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from test_program import APP, Program, geometry, sh, wait_for  # noqa: E402
+from e2e_case import APP, ProgramCase, sh, wait_for  # noqa: E402
 
-WORK = os.environ.get("LUNOBE_E2E_WORK", "")
 
 # The main window's layout (wide, more than 1220 px): sidebar 230, content
 # padded 22 / 26, top bar 76; the list 238 wide, 14 apart from the page.
@@ -76,52 +71,12 @@ def node_point(x_pct, y_pct, into=40):
     return round(PAGE_LEFT + ox + s * (x_pct * 14 + into)), round(STAGE_TOP + oy + s * y_pct * 9)
 
 
-def shoots_on_failure(test):
-    @functools.wraps(test)
-    def run(self):
-        try:
-            test(self)
-        except BaseException:
-            self.failed = True
-            if self.program and self.main:
-                sh("import", "-window", self.main, os.path.join(self.home, "main-window.png"))
-            raise
-    return run
-
-
 @unittest.skipUnless(APP and os.environ.get("DISPLAY"), "needs the program and a display")
-class TestCanvas(unittest.TestCase):
-    def setUp(self):
-        if WORK:
-            self.home = os.path.join(WORK, self.id().rsplit(".", 1)[-1])
-            shutil.rmtree(self.home, ignore_errors=True)
-            os.makedirs(self.home)
-        else:
-            self.home = tempfile.mkdtemp(prefix="lunobe-e2e-canvas-")
-        self.data = os.path.join(self.home, "com.quillbay.personal")
-        self.program = None
-        self.main = None
-        self.failed = False
-
-    def tearDown(self):
-        if self.program:
-            self.program.kill()
-        if self.failed:
-            print(f"\nkept for a look: {self.home}", file=sys.stderr)
-        else:
-            shutil.rmtree(self.home, ignore_errors=True)
-
+class TestCanvas(ProgramCase):
     # ---------------------------------------------------------------- helpers
 
     def start(self):
-        if self.program:
-            self.program.kill()  # ended already; its log is closed
-        self.program = Program(self.home)
-        pid = self.program.proc.pid
-        self.main = wait_for(lambda: next((i for i in sh("xdotool", "search", "--onlyvisible", "--pid", str(pid),
-                                                         "--name", "Lunobe").split()
-                                           if geometry(i)[2:] == (1380, 860)), None), 15)
-        self.assertTrue(self.main, "main window never showed")
+        self.start_program()
         time.sleep(1.0)
 
     def click(self, point, pause=0.35):
@@ -138,18 +93,6 @@ class TestCanvas(unittest.TestCase):
         time.sleep(0.05)
         sh("xdotool", "mouseup", "1")
         time.sleep(pause)
-
-    def stored(self, key):
-        db = os.path.join(self.data, "store.sqlite3")
-        try:
-            con = sqlite3.connect(f"file:{db}?mode=ro", uri=True)
-            try:
-                row = con.execute("SELECT value FROM kv WHERE key = ?", (key,)).fetchone()
-            finally:
-                con.close()
-            return json.loads(row[0]) if row else None
-        except sqlite3.Error:
-            return None
 
     def board_types(self):
         boards = self.stored("lunobe-boards-v2") or [{}]
@@ -179,11 +122,8 @@ class TestCanvas(unittest.TestCase):
 
     # ---------------------------------------------------------------- the case
 
-    @shoots_on_failure
     def test_board_and_workflow_by_pointer_survive_a_restart(self):
-        os.makedirs(self.data, exist_ok=True)
-        with open(os.path.join(self.data, "state.json"), "w", encoding="utf-8") as f:
-            json.dump({"version": 7, "settings": {"showOnboarding": False}}, f)
+        self.write_state_without_guide()
         self.start()
 
         # ------------------------------------------------ the whiteboard
