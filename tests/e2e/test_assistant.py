@@ -5,26 +5,19 @@ accessibility bus; the companion shown from the tray menu, clicked (its card
 opens with today's to-dos, read through the accessibility bus) and dragged by
 more than 7 px (the window moves, the card stays as it was)."""
 import datetime
-import functools
-import json
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from test_program import APP, Program, geometry, sh, visible_windows, wait_for  # noqa: E402
+from e2e_case import APP, ProgramCase, geometry, sh, tray_icons, visible_windows, wait_for  # noqa: E402
 
 try:
     import dbus
 except ImportError:  # the accessibility bus is read over D-Bus
     dbus = None
 
-WORK = os.environ.get("LUNOBE_E2E_WORK", "")
-MAIN_SIZE = (1380, 860)
 COMPACT = (190, 250)
 EXPANDED = (420, 510)
 
@@ -82,84 +75,33 @@ class AccessibilityBus:
         return out
 
 
-def shoots_on_failure(test):
-    @functools.wraps(test)
-    def run(self):
-        try:
-            test(self)
-        except BaseException:
-            self.failed = True
-            sh("import", "-window", "root", os.path.join(self.home, "screen.png"))
-            raise
-    return run
-
-
 @unittest.skipUnless(APP and os.environ.get("DISPLAY") and os.environ.get("DBUS_SESSION_BUS_ADDRESS") and dbus,
                      "needs the program, a display and a session bus")
-class TestAssistant(unittest.TestCase):
-    def setUp(self):
-        if WORK:
-            self.home = os.path.join(WORK, self.id().rsplit(".", 1)[-1])
-            shutil.rmtree(self.home, ignore_errors=True)
-            os.makedirs(self.home)
-        else:
-            self.home = tempfile.mkdtemp(prefix="lunobe-e2e-assistant-")
-        self.data = os.path.join(self.home, "com.quillbay.personal")
-        self.program = None
-        self.failed = False
-        # The program exposes its tree on the accessibility bus, as with a
-        # screen reader running.
-        self.saved_env = os.environ.get("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")
-        os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-
-    def tearDown(self):
-        if self.saved_env is None:
-            os.environ.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
-        else:
-            os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = self.saved_env
-        if self.program:
-            self.program.kill()
-        if self.failed:
-            print(f"\nkept for a look: {self.home}", file=sys.stderr)
-        else:
-            shutil.rmtree(self.home, ignore_errors=True)
-
+class TestAssistant(ProgramCase):
     # ---------------------------------------------------------------- helpers
 
     def start(self, todos):
-        os.makedirs(self.data, exist_ok=True)
-        with open(os.path.join(self.data, "state.json"), "w", encoding="utf-8") as f:
-            json.dump({"version": 7, "settings": {"showOnboarding": False}, "todos": todos}, f, ensure_ascii=False)
-        self.program = Program(self.home)
-        pid = self.program.proc.pid
-        self.main = wait_for(lambda: next((i for i in sh("xdotool", "search", "--onlyvisible", "--pid", str(pid),
-                                                          "--name", "Lunobe").split()
-                                           if geometry(i)[2:] == MAIN_SIZE), None), 15)
-        self.assertTrue(self.main, "main window never showed")
-        sh("xdotool", "windowactivate", "--sync", self.main)
-        time.sleep(1.0)
+        self.write_state_without_guide(todos=todos)
+        # The program exposes its tree on the accessibility bus, as with a
+        # screen reader running.
+        self.start_program(env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        self.activate(1.0)
         self.a11y = AccessibilityBus()
-        self.service = wait_for(lambda: self.a11y.application(pid), 10, 0.2)
+        self.service = wait_for(lambda: self.a11y.application(self.program.pid), 10, 0.2)
         self.assertTrue(self.service, "the program never joined the accessibility bus")
 
     def names(self):
         return [n for n, _ in self.a11y.names(self.service)]
 
     def click_in(self, win, point, settle=0.4):
-        x, y, _, _ = geometry(win)
-        sh("xdotool", "mousemove", str(x + int(point[0])), str(y + int(point[1])))
-        sh("xdotool", "click", "1")
-        time.sleep(settle)
+        self.click(point, settle, win=win)
 
     def companion(self):
         return next((i for title, i in visible_windows(self.program.proc.pid).items() if title.endswith("桌面伙伴")),
                     None)
 
     def tray_entry(self, downs):
-        pid = str(self.program.proc.pid)
-        icon = wait_for(lambda: [w for w in sh("xdotool", "search", "--onlyvisible", "--pid", pid, "--name",
-                                               "Lunobe").split()
-                                 if 1 < geometry(w)[2] <= 64 and 1 < geometry(w)[3] <= 64], 10)
+        icon = wait_for(lambda: tray_icons(self.program.pid), 10)
         self.assertTrue(icon, "no tray icon")
         x, y, w, h = geometry(icon[0])
         sh("xdotool", "mousemove", str(x + w // 2), str(y + h // 2))
@@ -172,7 +114,6 @@ class TestAssistant(unittest.TestCase):
 
     # ---------------------------------------------------------------- the cases
 
-    @shoots_on_failure
     def test_ask_todos_on_the_page(self):
         today = datetime.date.today().isoformat()
         todos = [
@@ -200,7 +141,6 @@ class TestAssistant(unittest.TestCase):
         self.assertTrue(got, f"no answer in the tree: {[n for n in self.names() if '待办' in n]}")
         self.assertIn(QUESTION, self.names())
 
-    @shoots_on_failure
     def test_companion_from_the_tray_click_and_drag(self):
         today = datetime.date.today()
         other = (today + datetime.timedelta(days=1)).isoformat()
