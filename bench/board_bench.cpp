@@ -16,56 +16,14 @@
 #include "persisted_value.h"
 #include "records.h"
 #include "store.h"
+#include "workspace_gen.h"
 
 using namespace lunobe;
 using namespace lunobe::knowledge;
 
 namespace {
 
-// 500 smooth strokes of 200 points spread over the canvas, then rectangles,
-// ellipses, arrows and texts up to 5,000 elements.
-Json largeBoards() {
-  Json elements = Json::array();
-  auto base = [](int i, const char* type, double x, double y) {
-    return Json{{"id", "element-bench-" + std::to_string(i)}, {"type", type}, {"x", x}, {"y", y}};
-  };
-  for (int s = 0; s < 500; ++s) {
-    const double ox = 40 + (s % 25) * 45, oy = 40 + (s / 25) * 33;
-    Json pts = Json::array();
-    for (int p = 0; p < 200; ++p)
-      pts.push_back(
-          Json{{"x", ox + p * 0.9 + 12 * std::sin(p * 0.11 + s)}, {"y", oy + 14 * std::sin(p * 0.07 + s * 0.3)}});
-    Json e = base(s, "path", ox, oy);
-    e["width"] = 0;
-    e["height"] = 0;
-    e["color"] = "#a99cff";
-    e["strokeWidth"] = 3;
-    e["points"] = std::move(pts);
-    elements.push_back(std::move(e));
-  }
-  const char* kinds[] = {"rect", "ellipse", "arrow", "text"};
-  for (int i = 500; i < 5000; ++i) {
-    const double x = 20 + (i * 37) % 1100, y = 20 + (i * 53) % 660;
-    Json e = base(i, kinds[i % 4], x, y);
-    if (i % 4 == 3) {
-      e["color"] = "#a99cff";
-      e["strokeWidth"] = 3;
-      e["text"] = "想法 " + std::to_string(i);
-    } else {
-      e["width"] = 20 + i % 90;
-      e["height"] = (i % 2 ? -1 : 1) * (15 + i % 60);
-      e["color"] = "#a99cff";
-      e["strokeWidth"] = 3;
-    }
-    elements.push_back(std::move(e));
-  }
-  return Json::array({Json{{"id", "board-large"},
-                           {"title", "大白板"},
-                           {"elements", std::move(elements)},
-                           {"updatedAt", "2026-12-18T10:00:00.000Z"}}});
-}
-
-Json boardsOf(int which) { return which == 0 ? seedBoards() : largeBoards(); }
+Json boardsOf(int which) { return which == 0 ? seedBoards() : bench::makeLargeBoards(); }
 const char* nameOf(int which) { return which == 0 ? "seed" : "100k_points_5000_elements"; }
 
 void BM_PaintBoard(benchmark::State& state) {
@@ -89,7 +47,7 @@ BENCHMARK(BM_PaintThumbnail)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // list, 1 the topmost element.
 void BM_MoveDragStep(benchmark::State& state) {
   const bool seed = state.range(0) == 0;
-  Json boards = seed ? seedBoards() : largeBoards();
+  Json boards = seed ? seedBoards() : bench::makeLargeBoards();
   BoardBook book(boards);
   BoardEditor ed(book);
   if (seed) {

@@ -11,44 +11,14 @@
 
 #include "records.h"
 #include "workflow.h"
+#include "workspace_gen.h"
 
 using namespace lunobe;
 using namespace lunobe::knowledge;
 
 namespace {
 
-// 500 nodes on a 25 × 20 grid, a default route from each to the next and a
-// plain branch from every third, about 660 edges.
-Json largeWorkflows() {
-  Json nodes = Json::array(), edges = Json::array();
-  const char* types[] = {"步骤", "判断", "备注", "步骤"};
-  for (int i = 0; i < 500; ++i)
-    nodes.push_back(Json{{"id", "node-" + std::to_string(i)},
-                         {"type", i == 0     ? "开始"
-                                  : i == 499 ? "结束"
-                                             : types[i % 4]},
-                         {"title", "节点 " + std::to_string(i)},
-                         {"note", "一段说明"},
-                         {"x", 1 + (i % 25) * 3.5},
-                         {"y", 5 + (i / 25) * 4.5}});
-  for (int i = 0; i + 1 < 500; ++i) {
-    edges.push_back(Json{{"id", "edge-" + std::to_string(i)},
-                         {"source", "node-" + std::to_string(i)},
-                         {"target", "node-" + std::to_string(i + 1)},
-                         {"isDefault", true}});
-    if (i % 3 == 0 && i + 7 < 500)
-      edges.push_back(Json{{"id", "edge-b" + std::to_string(i)},
-                           {"source", "node-" + std::to_string(i)},
-                           {"target", "node-" + std::to_string(i + 7)}});
-  }
-  return Json::array({Json{{"id", "workflow-large"},
-                           {"title", "大流程"},
-                           {"nodes", std::move(nodes)},
-                           {"edges", std::move(edges)},
-                           {"updatedAt", "2026-12-18T10:00:00.000Z"}}});
-}
-
-Json workflowsOf(int which) { return which == 0 ? seedWorkflows() : largeWorkflows(); }
+Json workflowsOf(int which) { return which == 0 ? seedWorkflows() : bench::makeLargeWorkflows(); }
 const char* nameOf(int which) { return which == 0 ? "seed" : "500_nodes"; }
 const QSizeF kStage(1600, 900);
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QString>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -129,6 +130,78 @@ inline Json makeBoards(int boards, int points) {
 inline Json makeBoardListOfSize(size_t bytes) {
   int points = static_cast<int>(bytes / 22);
   return makeBoards(1, points);
+}
+
+// One board of 500 smooth strokes of 200 points spread over the canvas, then
+// rectangles, ellipses, arrows and texts up to 5,000 elements.
+inline Json makeLargeBoards() {
+  Json elements = Json::array();
+  auto base = [](int i, const char* type, double x, double y) {
+    return Json{{"id", "element-bench-" + std::to_string(i)}, {"type", type}, {"x", x}, {"y", y}};
+  };
+  for (int s = 0; s < 500; ++s) {
+    const double ox = 40 + (s % 25) * 45, oy = 40 + (s / 25) * 33;
+    Json pts = Json::array();
+    for (int p = 0; p < 200; ++p)
+      pts.push_back(
+          Json{{"x", ox + p * 0.9 + 12 * std::sin(p * 0.11 + s)}, {"y", oy + 14 * std::sin(p * 0.07 + s * 0.3)}});
+    Json e = base(s, "path", ox, oy);
+    e["width"] = 0;
+    e["height"] = 0;
+    e["color"] = "#a99cff";
+    e["strokeWidth"] = 3;
+    e["points"] = std::move(pts);
+    elements.push_back(std::move(e));
+  }
+  const char* kinds[] = {"rect", "ellipse", "arrow", "text"};
+  for (int i = 500; i < 5000; ++i) {
+    const double x = 20 + (i * 37) % 1100, y = 20 + (i * 53) % 660;
+    Json e = base(i, kinds[i % 4], x, y);
+    e["color"] = "#a99cff";
+    e["strokeWidth"] = 3;
+    if (i % 4 == 3) {
+      e["text"] = "想法 " + std::to_string(i);
+    } else {
+      e["width"] = 20 + i % 90;
+      e["height"] = (i % 2 ? -1 : 1) * (15 + i % 60);
+    }
+    elements.push_back(std::move(e));
+  }
+  return Json::array({Json{{"id", "board-large"},
+                           {"title", "大白板"},
+                           {"elements", std::move(elements)},
+                           {"updatedAt", "2026-12-18T10:00:00.000Z"}}});
+}
+
+// 500 nodes on a 25 × 20 grid, a default route from each to the next and a
+// plain branch from every third, about 660 edges.
+inline Json makeLargeWorkflows() {
+  Json nodes = Json::array(), edges = Json::array();
+  const char* types[] = {"步骤", "判断", "备注", "步骤"};
+  for (int i = 0; i < 500; ++i)
+    nodes.push_back(Json{{"id", "node-" + std::to_string(i)},
+                         {"type", i == 0     ? "开始"
+                                  : i == 499 ? "结束"
+                                             : types[i % 4]},
+                         {"title", "节点 " + std::to_string(i)},
+                         {"note", "一段说明"},
+                         {"x", 1 + (i % 25) * 3.5},
+                         {"y", 5 + (i / 25) * 4.5}});
+  for (int i = 0; i + 1 < 500; ++i) {
+    edges.push_back(Json{{"id", "edge-" + std::to_string(i)},
+                         {"source", "node-" + std::to_string(i)},
+                         {"target", "node-" + std::to_string(i + 1)},
+                         {"isDefault", true}});
+    if (i % 3 == 0 && i + 7 < 500)
+      edges.push_back(Json{{"id", "edge-b" + std::to_string(i)},
+                           {"source", "node-" + std::to_string(i)},
+                           {"target", "node-" + std::to_string(i + 7)}});
+  }
+  return Json::array({Json{{"id", "workflow-large"},
+                           {"title", "大流程"},
+                           {"nodes", std::move(nodes)},
+                           {"edges", std::move(edges)},
+                           {"updatedAt", "2026-12-18T10:00:00.000Z"}}});
 }
 
 }  // namespace lunobe::bench
