@@ -182,6 +182,26 @@ void BM_FocusTick(benchmark::State& state) {
 }
 BENCHMARK(BM_FocusTick)->DenseRange(Seed, Open50k)->Unit(benchmark::kMicrosecond);
 
+// A to-do ticked on the shown page, as a click does it: the new list, the
+// store's write, the page's rows and the frame that shows them. The to-do is
+// one on today's list, so its card changes on screen. UI-thread time.
+void BM_TodoToggle(benchmark::State& state) {
+  PageScene scene(todosOf(Workspace(state.range(0))));
+  if (!scene.show()) state.SkipWithError("no frame");
+  QAbstractItemModel* rows = scene.model()->cards();
+  if (rows->rowCount() == 0) rows = scene.model()->timeline();
+  if (rows->rowCount() == 0) state.SkipWithError("no rows");
+  const double id = rows->data(rows->index(rows->rowCount() / 2, 0), rows->roleNames().key("todoId")).toDouble();
+  for (auto _ : state) {
+    scene.model()->toggleCompleted(id);
+    QCoreApplication::processEvents();
+    if (!scene.nextFrame()) state.SkipWithError("no frame");
+  }
+  scene.store.flush();
+  state.SetLabel(kNames[state.range(0)]);
+}
+BENCHMARK(BM_TodoToggle)->DenseRange(Seed, Open50k)->Unit(benchmark::kMillisecond);
+
 // The minute clock moves on: every row is worked out again and compared.
 void BM_MinuteRefresh(benchmark::State& state) {
   PageScene scene(todosOf(Workspace(state.range(0))));

@@ -233,6 +233,7 @@ const Json* findTodo(const Json& list, double id) {
 Json mapTodo(const Json& list, double id, const std::function<Json(const Json&)>& f) {
   if (!list.is_array()) return list;
   Json out = Json::array();
+  out.get_ref<Json::array_t&>().reserve(list.size());
   for (const auto& t : list) out.push_back(sameId(t, id) ? f(t) : t);
   return out;
 }

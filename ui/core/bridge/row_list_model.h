@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "background_release.h"
+
 namespace lunobe {
 
 // The roles of a row type: each field once, with its QML name.
@@ -85,6 +87,8 @@ class RowListModel : public RowListModelBase {
     std::shared_ptr<const void> previous = std::move(source_);
     source_ = std::move(source);
     replaceRows(rows_, std::move(next), [](const Row& r) { return r.key(); });
+    // The old rows are gone; the list they pointed into may be the last copy.
+    releaseInBackground(std::move(previous));
   }
   // Replaces the row at `i` by one with the same key.
   void setRow(int i, Row row) {

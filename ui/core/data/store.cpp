@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include "background_release.h"
 #include "regular_file.h"
 
 #include <algorithm>
@@ -513,7 +514,7 @@ namespace {
 class Reaper {
  public:
   Reaper() : thread_([this] { run(); }) { thread_.detach(); }
-  void take(SharedJson v) {
+  void take(std::shared_ptr<const void> v) {
     {
       std::lock_guard lock(mutex_);
       queue_.push_back(std::move(v));
@@ -526,7 +527,7 @@ class Reaper {
     std::unique_lock lock(mutex_);
     for (;;) {
       wake_.wait(lock, [&] { return !queue_.empty(); });
-      std::vector<SharedJson> batch;
+      std::vector<std::shared_ptr<const void>> batch;
       batch.swap(queue_);
       lock.unlock();
       batch.clear();
@@ -535,7 +536,7 @@ class Reaper {
   }
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::vector<SharedJson> queue_;
+  std::vector<std::shared_ptr<const void>> queue_;
   std::thread thread_;
 };
 
@@ -559,11 +560,16 @@ bool large(const Json& v) {
 
 }  // namespace
 
-void releaseValue(SharedJson value) {
-  if (!value || value.use_count() > 1 || !large(*value)) return;
+void releaseInBackground(std::shared_ptr<const void> value) {
+  if (!value || value.use_count() > 1) return;
   // Made once and never destroyed: it may still be freeing while the process ends.
   static Reaper* reaper = new Reaper();
   reaper->take(std::move(value));
+}
+
+void releaseValue(SharedJson value) {
+  if (!value || value.use_count() > 1 || !large(*value)) return;
+  releaseInBackground(std::move(value));
 }
 
 Store::Store(QObject* parent) : QObject(parent) {}
