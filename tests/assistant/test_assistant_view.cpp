@@ -220,6 +220,11 @@ void TestAssistantView::askThroughAccessibility() {
   // "今日概览" asks its question; clearing leaves nothing, not even the greeting.
   QVERIFY(press(find(nodes, QAccessible::Button, QStringLiteral("今日概览"))));
   QTRY_COMPARE(s.page->messages()->rowCount(), 5);
+  // More answers than fit, asked in one go: the list ends on the newest, in full.
+  for (int i = 0; i < 3; ++i) s.page->ask(QStringLiteral("你好"));
+  QQuickItem* list = s.find("assistantMessages");
+  QTRY_VERIFY(list->property("contentHeight").toReal() > list->height());
+  QTRY_VERIFY(list->property("atYEnd").toBool());
   QVERIFY(press(find(tree(s.view.get()), QAccessible::Button, QStringLiteral("清空对话"))));
   QCOMPARE(s.page->messages()->rowCount(), 0);
   QTRY_VERIFY(!find(nodes = tree(s.view.get()), QAccessible::StaticText, answer));

@@ -95,8 +95,20 @@ Rectangle {
         model: console_.page.messages
         Accessible.role: Accessible.List
         Accessible.name: console_.page.conversationTitle
-        // A new message brings the list to its end.
-        onCountChanged: positionViewAtEnd()
+        // A new message brings the list to its end, and keeps it there while
+        // the new rows get their heights; scrolling back up lets go of it.
+        property bool followEnd: true
+        function toEnd() {
+            positionViewAtEnd()
+            contentY = Math.max(originY - topMargin, originY + contentHeight + bottomMargin - height)
+        }
+        onCountChanged: {
+            followEnd = true
+            toEnd()
+        }
+        onContentHeightChanged: if (followEnd) toEnd()
+        onHeightChanged: if (followEnd) toEnd()
+        onMovementEnded: followEnd = atYEnd
 
         delegate: Item {
             id: row
