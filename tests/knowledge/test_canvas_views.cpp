@@ -311,8 +311,19 @@ class TestCanvasViews : public QObject {
     QPointingDevice* finger = QTest::createTouchDevice();
     QList<QPoint> path;
     for (int i = 0; i <= 6; ++i) path << windowPoint({200.0 + 60 * i, 600.0 - 20 * i});
-    QTest::touchEvent(view.get(), finger).press(0, path[0]);
-    for (int i = 1; i < path.size(); ++i) QTest::touchEvent(view.get(), finger).move(0, path[i]);
+    // Qt Quick takes a finger's moves once a frame (later ones in the same
+    // frame replace earlier ones), as a touch screen reports them: one move per frame.
+    int swapped = 0;
+    auto counter = connect(view.get(), &QQuickWindow::frameSwapped, this, [&swapped] { ++swapped; });
+    auto touch = [&](auto send) {
+      const int before = swapped;
+      send();
+      view->requestUpdate();
+      QTRY_VERIFY(swapped > before);
+    };
+    touch([&] { QTest::touchEvent(view.get(), finger).press(0, path[0]); });
+    for (int i = 1; i < path.size(); ++i) touch([&] { QTest::touchEvent(view.get(), finger).move(0, path[i]); });
+    disconnect(counter);
     // A second finger meanwhile draws nothing of its own.
     QTest::touchEvent(view.get(), finger).stationary(0).press(1, windowPoint({100, 100}));
     QTest::touchEvent(view.get(), finger).release(0, path.last()).stationary(1);

@@ -170,6 +170,10 @@ class MainRoot : public QObject {
   bool floating_;
   std::vector<std::unique_ptr<PersistedValue>> values_;
   std::array<PersistedValue*, AreaCount> areas_{};
+  // The open to-dos counted once per list: the badge, the floating card and
+  // the tray all ask on every change, and a list may hold tens of thousands.
+  mutable std::weak_ptr<const Json> openCountOf_;
+  mutable int openCount_ = 0;
   PersistedValue* weather_ = nullptr;
   QPointer<media::WeatherControl> weatherControl_;
   QString page_ = QStringLiteral("todos");

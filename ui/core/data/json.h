@@ -57,17 +57,23 @@ bool isValidUtf8(std::string_view text);
 // JavaScript truthiness: false, null, 0, NaN and "" are falsy; so is a
 // discarded (absent) value. Lists and maps, even empty, are truthy.
 bool truthy(const Json& value);
+// The value under `key` in a map, or null. A record holds a dozen fields in
+// insertion order; comparing lengths first skips most of them at once, which
+// matters when a list of ten thousand is scanned on every change.
+inline const Json* findField(const Json& map, std::string_view key) {
+  if (!map.is_object()) return nullptr;
+  for (const auto& [k, v] : map.get_ref<const Json::object_t&>())
+    if (k.size() == key.size() && std::char_traits<char>::compare(k.data(), key.data(), key.size()) == 0) return &v;
+  return nullptr;
+}
 inline bool truthyField(const Json& map, const char* key) {
-  if (!map.is_object()) return false;
-  auto it = map.find(key);
-  return it != map.end() && truthy(*it);
+  const Json* v = findField(map, key);
+  return v && truthy(*v);
 }
 // A field that exists and is not null.
 inline const Json* field(const Json& map, const char* key) {
-  if (!map.is_object()) return nullptr;
-  auto it = map.find(key);
-  if (it == map.end() || it->is_null()) return nullptr;
-  return &*it;
+  const Json* v = findField(map, key);
+  return v && !v->is_null() ? v : nullptr;
 }
 bool isFiniteNumber(const Json& value);
 
