@@ -8,9 +8,6 @@
 //   lunobe_assistant_shot --list      the scene names
 //
 // Run it under X with the OpenGL backend so that blur, glow and shadows show.
-#include <QCommandLineParser>
-#include <QCursor>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -20,7 +17,6 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRadialGradient>
-#include <QScreen>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -36,6 +32,7 @@
 #include "page_registry.h"
 #include "recognition.h"
 #include "records.h"
+#include "shot_support.h"
 #include "speech.h"
 #include "store.h"
 
@@ -200,12 +197,6 @@ QList<Scene> scenes() {
   return list;
 }
 
-void settle(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 bool waitFor(const std::function<bool()>& done, int ms = 5000) {
   QElapsedTimer t;
   t.start();
@@ -229,9 +220,8 @@ QImage overDesktop(const QImage& grab, bool dark) {
   return out;
 }
 
-void presetStore(Store& store, const Scene& s, const QString& mode, const QString& style) {
-  store.write("lunobe-theme-mode", Json(ss(mode)), nullptr);
-  store.write("lunobe-theme-style", Json(ss(style)), nullptr);
+void presetStore(Store& store, const Scene& s, const shot::Theme& theme) {
+  shot::presetTheme(store, theme.mode, theme.style);
   Json settings = settingsDefaults();
   settings["showOnboarding"] = false;
   store.write("lunobe-settings-v2", repairSettings(settings), nullptr);
@@ -239,10 +229,9 @@ void presetStore(Store& store, const Scene& s, const QString& mode, const QStrin
   if (s.weather) store.write("lunobe-weather-cache-v1", parse(kWeather), nullptr);
 }
 
-bool render(QQmlEngine& engine, ShotSpeech& speech, const Scene& s, const QString& mode, const QString& style,
-            const QString& out) {
+bool render(QQmlEngine& engine, ShotSpeech& speech, const Scene& s, const shot::Theme& theme, const QString& out) {
   Store store;
-  presetStore(store, s, mode, style);
+  presetStore(store, s, theme);
   std::unique_ptr<QObject> root;
   ShotRecognizer recognizer;
   AssistantPage* page = nullptr;
@@ -271,27 +260,11 @@ bool render(QQmlEngine& engine, ShotSpeech& speech, const Scene& s, const QStrin
   }
 
   QQuickView view(&engine, nullptr);
-  view.setResizeMode(QQuickView::SizeRootObjectToView);
-  if (companion) {
-    QSurfaceFormat fmt = view.format();
-    fmt.setAlphaBufferSize(8);
-    view.setFormat(fmt);
-    view.setColor(Qt::transparent);
-  }
-  view.setInitialProperties(
-      {{QStringLiteral("root"), QVariant::fromValue(root.get())},
-       {QStringLiteral("bridge"), QVariant::fromValue<QObject*>(nullptr)},
-       {QStringLiteral("windowLabel"), companion ? QStringLiteral("companion") : QStringLiteral("main")}});
-  view.resize(s.width, s.height);
-  view.setSource(source);
-  if (view.status() != QQuickView::Ready) {
-    for (const auto& e : view.errors()) std::fprintf(stderr, "%s\n", qPrintable(e.toString()));
-    return false;
-  }
-  view.setPosition(0, 0);
-  view.show();
-  QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
-  settle(150);
+  shot::prepareView(view, root.get(), companion ? QStringLiteral("companion") : QStringLiteral("main"), s.width,
+                    s.height, companion != nullptr);
+  if (!shot::load(view, source)) return false;
+  shot::showAtOrigin(view);
+  shot::settle(150);
 
   if (page) {
     if (!waitFor([&] { return view.rootObject()->findChild<QObject*>(QStringLiteral("assistantMessages")); })) {
@@ -341,63 +314,33 @@ bool render(QQmlEngine& engine, ShotSpeech& speech, const Scene& s, const QStrin
     companion->moodTick();
     if (s.expanded && s.mood == QLatin1String("wave")) companion->chat(QStringLiteral("今天还有什么"));
   }
-  settle(s.kind == Kind::Companion ? 700 : 600);
-  QImage image = view.grabWindow();
-  view.hide();
-  if (companion) image = overDesktop(image, mode != QLatin1String("light"));
-  if (!image.save(out)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(out));
-  return true;
+  shot::settle(s.kind == Kind::Companion ? 700 : 600);
+  QImage image = shot::grabAndHide(view);
+  if (companion) image = overDesktop(image, theme.mode != QLatin1String("light"));
+  return shot::save(image, out);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
-  QCommandLineParser args;
-  args.addHelpOption();
-  args.addOptions({
-      {"out", "PNG to write", "file"},
-      {"sheet", "write every scene into DIR", "dir"},
-      {"scene", "scene name (see --list)", "name", "page-idle"},
-      {"list", "print the scene names"},
-      {"theme", "theme style and mode, e.g. tech-dark or literary-light", "style-mode", "tech-dark"},
-  });
-  args.process(app);
+  shot::SceneTool<Scene> tool(QStringLiteral("write every scene in each sheet theme into DIR"),
+                              QStringLiteral("page-idle"));
   const QList<Scene> all = scenes();
-  if (args.isSet("list")) {
-    for (const Scene& s : all) std::printf("%s\n", qPrintable(s.name));
-    return 0;
-  }
+  if (tool.listOnly(app, all)) return 0;
   FixedClock clock(kNow, kZone);
   ScopedClock scoped(clock);
   ShotSpeech speech;
   setSharedSpeechEngine(&speech);
   defineAssistant();
   QQmlEngine engine;
-  engine.addImportPath(QStringLiteral(LUNOBE_QML_IMPORT_DIR));
-  const QStringList theme = args.value("theme").split(QLatin1Char('-'));
-  if (theme.size() != 2) args.showHelp(2);
-
-  int code = 0;
-  if (args.isSet("sheet")) {
-    const QDir dir(args.value("sheet"));
-    QDir().mkpath(dir.path());
-    for (const Scene& s : all)
-      if (!render(engine, speech, s, theme[1], theme[0],
-                  dir.filePath(QStringLiteral("%1-%2.png").arg(s.name, args.value("theme")))))
-        code = 1;
-  } else {
-    if (!args.isSet("out")) args.showHelp(2);
-    code = 2;
-    for (const Scene& s : all)
-      if (s.name == args.value("scene"))
-        code = render(engine, speech, s, theme[1], theme[0], args.value("out")) ? 0 : 1;
-    if (code == 2) std::fprintf(stderr, "unknown scene %s\n", qPrintable(args.value("scene")));
-  }
+  shot::addImports(engine);
+  const QList<shot::Theme> sheetThemes = {{QStringLiteral("tech"), QStringLiteral("dark")},
+                                          {QStringLiteral("tech"), QStringLiteral("light")},
+                                          {QStringLiteral("cyber"), QStringLiteral("light")}};
+  const int code = tool.run(all, sheetThemes, [&](const Scene& s, const shot::Theme& theme, const QString& out) {
+    return render(engine, speech, s, theme, out);
+  });
   setSharedSpeechEngine(nullptr);
   return code;
 }
