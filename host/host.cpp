@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
@@ -22,6 +23,7 @@
 #include "host_bridge.h"
 #include "host_windows.h"
 #include "paths.h"
+#include "platform.h"
 #include "root_registry.h"
 #include "snapshot_store.h"
 
@@ -47,6 +49,7 @@ Host::Host(HostOptions options, QObject* parent)
       scope_(options_.fileRoots ? FileScope(*options_.fileRoots) : FileScope()) {
   if (options_.snapshotDir.isEmpty()) options_.snapshotDir = snapshotDir();
   if (options_.localDir.isEmpty()) options_.localDir = localDataDir();
+  setDataFolder(QDir::toNativeSeparators(options_.snapshotDir));
   if (!options_.exit) options_.exit = [](int code) { QCoreApplication::exit(code); };
   picker_ = options_.picker ? options_.picker : std::make_shared<DialogFilePicker>();
   snapshot_ = std::make_unique<SnapshotStore>(options_.snapshotDir);

@@ -11,12 +11,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_case import APP, ProgramCase, geometry, sh, tray_icons, visible_windows, wait_for  # noqa: E402
-
-try:
-    import dbus
-except ImportError:  # the accessibility bus is read over D-Bus
-    dbus = None
+from e2e_case import APP, AccessibilityBus, ProgramCase, dbus, geometry, sh, tray_icons, visible_windows, wait_for  # noqa: E402
 
 COMPACT = (190, 250)
 EXPANDED = (420, 510)
@@ -26,54 +21,6 @@ EXPANDED = (420, 510)
 # the page's bottom, right of the core.
 NAV_ASSISTANT = (70, 138 + 46 * 6)
 QUESTION = "今天有什么待办"
-
-A11Y_ROOT = "/org/a11y/atspi/accessible/root"
-A11Y_ACCESSIBLE = "org.a11y.atspi.Accessible"
-A11Y_COMPONENT = "org.a11y.atspi.Component"
-
-
-class AccessibilityBus:
-    """The names in the program's accessibility tree, read over the bus the
-    desktop's assistive technology uses."""
-
-    def __init__(self):
-        session = dbus.SessionBus()
-        bus = session.get_object("org.a11y.Bus", "/org/a11y/bus")
-        self.bus = dbus.bus.BusConnection(bus.GetAddress(dbus_interface="org.a11y.Bus"))
-
-    def application(self, pid):
-        daemon = self.bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus", introspect=False)
-        for name in self.bus.list_names():
-            if not name.startswith(":"):
-                continue
-            try:
-                if daemon.GetConnectionUnixProcessID(name, dbus_interface="org.freedesktop.DBus") == pid:
-                    return name
-            except dbus.DBusException:
-                continue
-        return None
-
-    def names(self, service, path=A11Y_ROOT, depth=0, out=None):
-        """Every (name, x, y, w, h) under path, on screen coordinates."""
-        out = [] if out is None else out
-        if depth > 60:
-            return out
-        obj = self.bus.get_object(service, path, introspect=False)
-        try:
-            name = obj.Get(A11Y_ACCESSIBLE, "Name", dbus_interface="org.freedesktop.DBus.Properties")
-            children = obj.GetChildren(dbus_interface=A11Y_ACCESSIBLE)
-        except dbus.DBusException:
-            return out
-        extents = None
-        try:
-            extents = tuple(int(v) for v in obj.GetExtents(dbus.UInt32(0), dbus_interface=A11Y_COMPONENT))
-        except dbus.DBusException:
-            pass
-        out.append((str(name), extents))
-        for child_service, child_path in children:
-            self.names(str(child_service), str(child_path), depth + 1, out)
-        return out
-
 
 @unittest.skipUnless(APP and os.environ.get("DISPLAY") and os.environ.get("DBUS_SESSION_BUS_ADDRESS") and dbus,
                      "needs the program, a display and a session bus")

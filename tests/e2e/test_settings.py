@@ -16,7 +16,7 @@ import unittest
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_case import ProgramCase, geometry, pixels, program_windows, sh, wait_for  # noqa: E402
+from e2e_case import AccessibilityBus, ProgramCase, dbus, geometry, pixels, program_windows, sh, wait_for  # noqa: E402
 
 # Places on the main window at its defined size (the wide layout).
 SETTINGS_ENTRY = (70, 750)       # the sidebar's "设置"
@@ -98,8 +98,10 @@ class TestSettings(ProgramCase):
         return self.program.proc
 
     def start(self):
+        # The tree on the accessibility bus too, as with a screen reader running.
         self.start_program(env={"LUNOBE_WEATHER_GEOCODING_URL": self.server.base,
-                                "LUNOBE_WEATHER_FORECAST_URL": self.server.base})
+                                "LUNOBE_WEATHER_FORECAST_URL": self.server.base,
+                                "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
         self.activate(1.2)  # the first frame, then the page and the effects
 
     def quit(self):
@@ -193,6 +195,15 @@ class TestSettings(ProgramCase):
 
         self.click(SETTINGS_ENTRY, 0.8)
         self.scroll_to_end()
+        if dbus:
+            # The data folder row names the folder the files are really in.
+            bus = AccessibilityBus()
+            service = wait_for(lambda: bus.application(self.program.pid), 10, 0.2)
+            self.assertTrue(service, "the program never joined the accessibility bus")
+            folder = os.path.join(self.home, "com.quillbay.personal")
+            self.assertTrue(os.path.isfile(os.path.join(folder, "state.json")))
+            shown = wait_for(lambda: folder in [n for n, _ in bus.names(service)], 8, 0.3)
+            self.assertTrue(shown, f"the settings page does not name {folder}")
         downloads = os.path.join(self.home, "Downloads")
         self.click(BACKUP_BUTTON)
         files = wait_for(lambda: os.path.isdir(downloads) and os.listdir(downloads), 5)

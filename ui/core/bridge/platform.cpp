@@ -22,6 +22,19 @@ QString lunobeHome() {
   return home.isEmpty() ? QString() : QDir::cleanPath(QDir(home).absolutePath());
 }
 
+namespace {
+QString& shownDataFolder() {
+  static QString folder = QStringLiteral("%APPDATA%\\com.quillbay.personal");
+  return folder;
+}
+}  // namespace
+
+QString dataFolder() { return shownDataFolder(); }
+
+void setDataFolder(const QString& folder) {
+  if (!folder.isEmpty()) shownDataFolder() = folder;
+}
+
 QString downloadsDir() {
   const QString home = lunobeHome();
   if (!home.isEmpty()) return QDir(home).filePath(QStringLiteral("Downloads"));

@@ -12,6 +12,12 @@ namespace lunobe {
 // all of Lunobe's files; empty when it is not set (tests, portable use).
 QString lunobeHome();
 
+// The folder the workspace's files live in, as the settings page shows it;
+// the host names the real one at start. Without a host (tests, screenshots)
+// it is the folder as the platform's users write it.
+QString dataFolder();
+void setDataFolder(const QString& folder);
+
 // Where files "downloaded" by a view go: $LUNOBE_HOME/Downloads when that is
 // set (tests, portable use), otherwise the user's Downloads folder.
 QString downloadsDir();

@@ -156,7 +156,7 @@ void SettingsPage::setPlaceText(const QString& text) {
   emit placeTextChanged();
 }
 
-QString SettingsPage::dataFolder() { return QStringLiteral("%APPDATA%\\com.quillbay.personal"); }
+QString SettingsPage::dataFolder() { return lunobe::dataFolder(); }
 
 void SettingsPage::setWindowWidth(qreal w) {
   if (qFuzzyCompare(w, width_)) return;
