@@ -17,10 +17,6 @@ bool containsAny(const QString& text, std::initializer_list<const char16_t*> wor
 
 bool isOpen(const Json& todo) { return !truthyField(todo, "completed"); }
 
-QString textField(const Json& map, const char* key) {
-  const Json* v = field(map, key);
-  return v && v->is_string() ? qs(*v) : QString();
-}
 
 // Math.round, written the way JavaScript writes the number.
 QString rounded(double v) { return qs(jsString(Json(std::floor(v + 0.5)))); }
@@ -44,7 +40,7 @@ QStringList openTodoTitles(const Json& todos, int limit) {
   if (!todos.is_array()) return titles;
   for (const Json& t : todos) {
     if (titles.size() >= limit) break;
-    if (isOpen(t)) titles << textField(t, "title");
+    if (isOpen(t)) titles << textOf(t, "title");
   }
   return titles;
 }
@@ -57,7 +53,7 @@ bool hasWeatherSnapshot(const Json& weather) {
 QString weatherSentence(const Json& w) {
   const double temperature = numberField(w, "temperature", 0);
   const Json* humidity = field(w, "humidity");
-  return textField(w, "label") + QStringLiteral("现在") + textField(w, "condition") + QStringLiteral("，") +
+  return textOf(w, "label") + QStringLiteral("现在") + textOf(w, "condition") + QStringLiteral("，") +
          rounded(temperature) + QStringLiteral("度，体感") +
          rounded(numberField(w, "apparentTemperature", temperature)) + QStringLiteral("度，湿度") +
          (humidity ? qs(jsString(*humidity)) : QStringLiteral("0")) + QStringLiteral("%。");
@@ -76,7 +72,7 @@ QString replyTo(const QString& q, const ReplyInputs& in) {
   }
   if (containsAny(q, {u"专注", u"番茄", u"计时"})) {
     if (!focusRunning(in.focus)) return QStringLiteral("我已经为你准备好专注计时，点击下方“开始专注”即可开始。");
-    const bool focusPhase = textField(in.focus, "mode") == QLatin1String("focus");
+    const bool focusPhase = textOf(in.focus, "mode") == QLatin1String("focus");
     return QStringLiteral("专注计时正在进行。当前阶段是%1。")
         .arg(focusPhase ? QStringLiteral("专注") : QStringLiteral("休息"));
   }
@@ -98,7 +94,7 @@ QString focusButtonIcon(const Json& focus) {
 }
 
 QString assistantNameOf(const Json& settings) {
-  QString name = jsTrim(textField(settings, "assistantName"));
+  QString name = jsTrim(textOf(settings, "assistantName"));
   return name.isEmpty() ? QString::fromUtf16(kDefaultAssistantName) : name;
 }
 
@@ -106,7 +102,7 @@ QString panelTodoLine(const Json& todos) { return QStringLiteral("%1 项待办�
 
 QString panelWeatherLine(const Json& weather) {
   if (!hasWeatherSnapshot(weather)) return QStringLiteral("天气链路待连接");
-  return textField(weather, "condition") + QStringLiteral(" · ") + rounded(numberField(weather, "temperature", 0)) +
+  return textOf(weather, "condition") + QStringLiteral(" · ") + rounded(numberField(weather, "temperature", 0)) +
          QStringLiteral("°");
 }
 

@@ -9,12 +9,6 @@
 #include "todo_rules.h"
 
 namespace lunobe::tasks {
-namespace {
-QString textOf(const Json& map, const char* key) {
-  const Json* v = field(map, key);
-  return v && v->is_string() ? qs(*v) : QString();
-}
-}  // namespace
 
 ReminderRoot::ReminderRoot(Store& store, HostBridge* bridge, QObject* parent) : ThemeRoot(store, bridge, parent) {
   todos_ = persistArea(store_, this, areas()[Todos]);

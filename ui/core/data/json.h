@@ -89,7 +89,12 @@ QString jsLower(const QString& text);
 inline QString qs(const std::string& s) { return QString::fromStdString(s); }
 inline std::string ss(const QString& s) { return s.toStdString(); }
 inline QString qs(const Json& text) {
-  return text.is_string() ? QString::fromStdString(text.get<std::string>()) : QString();
+  return text.is_string() ? QString::fromStdString(text.get_ref<const std::string&>()) : QString();
+}
+// The text of a field; empty when it is absent or not text.
+inline QString textOf(const Json& map, const char* key) {
+  const Json* v = findField(map, key);
+  return v ? qs(*v) : QString();
 }
 
 }  // namespace lunobe

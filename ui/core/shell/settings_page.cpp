@@ -27,10 +27,6 @@ constexpr SwitchRow kSwitches[] = {
 // A switch that depends on another is dimmed to this while that one is off.
 constexpr qreal kDimmedOpacity = 0.48;
 
-QString textField(const Json& settings, const char* key) {
-  const Json* v = field(settings, key);
-  return v && v->is_string() ? qs(*v) : QString();
-}
 
 SettingsOption choice(const char* value, const char* label, bool current, const char* icon = "") {
   SettingsOption o;
@@ -88,7 +84,7 @@ SettingsPage::SettingsPage(MainRoot* root, QObject* parent)
 void SettingsPage::open() {
   readAutostart();  // lunobe --autostart or the desktop's own settings may have changed it
   const Json* loc = root_ ? field(root_->area(Settings)->value(), "weatherLocation") : nullptr;
-  setPlaceText(loc && loc->is_object() ? textField(*loc, "label") : QString());
+  setPlaceText(loc && loc->is_object() ? textOf(*loc, "label") : QString());
   if (!backupNotice_.isEmpty()) {
     backupNotice_.clear();
     backupFailed_ = false;
@@ -139,11 +135,11 @@ void SettingsPage::update() {
 }
 
 QString SettingsPage::displayNameText() const {
-  return root_ ? textField(root_->area(Settings)->value(), "displayName") : QString();
+  return root_ ? textOf(root_->area(Settings)->value(), "displayName") : QString();
 }
 
 QString SettingsPage::companionNameText() const {
-  return root_ ? textField(root_->area(Settings)->value(), "companionName") : QString();
+  return root_ ? textOf(root_->area(Settings)->value(), "companionName") : QString();
 }
 
 bool SettingsPage::companionEnabled() const {
