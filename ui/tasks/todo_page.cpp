@@ -170,6 +170,7 @@ void TodoPage::rebuild() {
     }
   }
   progress_ = static_cast<int>(std::floor(100.0 * done / std::max(1, total) + 0.5));
+  root_->knowOpenTodoCount(shared, total - done);
 
   auto filterRow = [this](const char* id, const QString& label) {
     return TodoFilterRow{QString::fromLatin1(id), label, filter_ == QLatin1String(id)};

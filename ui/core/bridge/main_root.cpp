@@ -200,6 +200,12 @@ int MainRoot::openTodoCount() const {
   return n;
 }
 
+void MainRoot::knowOpenTodoCount(const SharedJson& list, int open) {
+  if (!list || list != areas_[Todos]->shared()) return;
+  openCountOf_ = list;
+  openCount_ = open;
+}
+
 QString MainRoot::dateLabel() const {
   QDate d = Clock::get().now().date();
   return QString::number(d.month()) + QStringLiteral("月") + QString::number(d.day()) + QStringLiteral("日") +

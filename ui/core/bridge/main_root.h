@@ -72,6 +72,9 @@ class MainRoot : public QObject {
   void setCurrentPage(const QString& p);
   QString pageLabel() const;
   int openTodoCount() const;
+  // A feature that has just gone through the current to-do list hands over
+  // its count of the open ones, so the list is not gone through again.
+  void knowOpenTodoCount(const SharedJson& list, int open);
   QString dateLabel() const;
   QString weatherLabel() const;
   QVariant weatherCache() const;
