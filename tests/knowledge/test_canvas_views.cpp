@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cmath>
 #include <memory>
 
 #include "canvas_fixture.h"
@@ -312,7 +313,15 @@ class TestCanvasViews : public QObject {
     QList<QPoint> path;
     for (int i = 0; i <= 6; ++i) path << windowPoint({200.0 + 60 * i, 600.0 - 20 * i});
     QTest::touchEvent(view.get(), finger).press(0, path[0]);
-    for (int i = 1; i < path.size(); ++i) QTest::touchEvent(view.get(), finger).move(0, path[i]);
+    // The window hands on one touch move per frame: each waits for the last.
+    auto drawnPoints = [&] {
+      const BoardElement* drawing = f.boards()->editor().drawing();
+      return drawing ? int(drawing->points.size()) : 0;
+    };
+    for (int i = 1; i < path.size(); ++i) {
+      QTest::touchEvent(view.get(), finger).move(0, path[i]);
+      QTRY_COMPARE(drawnPoints(), i + 1);
+    }
     // A second finger meanwhile draws nothing of its own.
     QTest::touchEvent(view.get(), finger).stationary(0).press(1, windowPoint({100, 100}));
     QTest::touchEvent(view.get(), finger).release(0, path.last()).stationary(1);
@@ -366,12 +375,28 @@ class TestCanvasViews : public QObject {
     const QPointF anchor = stage->mapFromScene(empty.toPointF());
     const QPointF worldUnder = p->editor().view().toWorld(anchor);
     const double s0 = p->scale();
+    auto* edges = qobject_cast<WorkflowEdges*>(child(*view, "workflowEdges"));
+    QVERIFY(edges);
+    auto layerWidth = [](double scale) { return int(std::ceil((kWorldWidth + 2 * kEdgeLayerMargin) * scale)); };
+    QTRY_COMPARE(edges->layer().width(), layerWidth(s0));
     QWheelEvent wheel(empty.toPointF(), empty.toPointF(), {}, QPoint(0, 120), Qt::NoButton, {}, Qt::NoScrollPhase,
                       false);
     QCoreApplication::sendEvent(view.get(), &wheel);
     QVERIFY(std::abs(p->scale() - s0 * 1.1) < 1e-9);
     const QPointF after = p->editor().view().toScreen(worldUnder);
     QVERIFY(std::abs(after.x() - anchor.x()) < 1e-6 && std::abs(after.y() - anchor.y()) < 1e-6);
+
+    // While the wheel turns, the world and its edges are the last drawing
+    // stretched; when it rests they are drawn again at the new scale.
+    QCOMPARE(p->drawScale(), s0);
+    QTRY_COMPARE(edges->scale(), p->scale() / s0);
+    QCOMPARE(edges->layer().width(), layerWidth(s0));
+    QTRY_COMPARE(p->drawScale(), p->scale());
+    QTRY_COMPARE(edges->layer().width(), layerWidth(p->scale()));
+    QCOMPARE(edges->scale(), 1.0);
+    // The zoom buttons draw at once.
+    p->zoomOut();
+    QCOMPARE(p->drawScale(), p->scale());
   }
 
   // Canvas mode takes the stage over the whole window; Escape gives it back.

@@ -130,6 +130,13 @@ WorkflowPageModel::WorkflowPageModel(MainRoot* root, std::unique_ptr<StepTimer> 
     emit presentationChanged();
     emit stateChanged();
   });
+  // Redrawing 500 cards at every wheel step would miss frames.
+  wheelRest_.setSingleShot(true);
+  wheelRest_.setInterval(kWheelRestMs);
+  connect(&wheelRest_, &QTimer::timeout, this, [this] {
+    wheeling_ = false;
+    emit viewChanged();
+  });
 }
 
 WorkflowPageModel::~WorkflowPageModel() = default;
@@ -181,6 +188,8 @@ void WorkflowPageModel::close() {
   open_ = false;
   // Ends the presentation and its timer, canvas mode and every drag.
   editor_.reset();
+  wheelRest_.stop();
+  wheeling_ = false;
   editing_.clear();
   deletingNode_.clear();
   deletingWorkflow_.clear();
@@ -624,6 +633,9 @@ void WorkflowPageModel::zoomOut() {
 }
 
 void WorkflowPageModel::wheel(qreal delta, qreal x, qreal y) {
+  if (!wheeling_) heldScale_ = scale();
+  wheeling_ = true;
+  wheelRest_.start();
   editor_.wheel(delta, QPointF(x, y));
   emit viewChanged();
 }
@@ -732,7 +744,10 @@ QImage paintEdgeLayer(const Json& workflow, double scale, double dpr, const QCol
   return image;
 }
 
-WorkflowEdges::WorkflowEdges(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents, true); }
+WorkflowEdges::WorkflowEdges(QQuickItem* parent) : QQuickItem(parent) {
+  setFlag(ItemHasContents, true);
+  setTransformOrigin(TopLeft);
+}
 
 void WorkflowEdges::setModel(WorkflowPageModel* m) {
   if (m == model_) return;
@@ -741,7 +756,7 @@ void WorkflowEdges::setModel(WorkflowPageModel* m) {
   if (model_) {
     connect(model_, &WorkflowPageModel::workflowChanged, this, &WorkflowEdges::stale);
     connect(model_, &WorkflowPageModel::viewChanged, this, [this] {
-      if (!model_ || model_->scale() != paintedScale_)
+      if (!model_ || model_->drawScale() != paintedScale_)
         stale();
       else
         place();
@@ -770,11 +785,12 @@ void WorkflowEdges::stale() {
   polish();
 }
 
-// A pan moves the layer as it is.
+// A pan moves the layer as it is; a wheel zoom stretches it until it rests.
 void WorkflowEdges::place() {
   if (!model_) return;
   const double s = model_->scale();
   setPosition(QPointF(model_->viewX() - kEdgeLayerMargin * s, model_->viewY() - kEdgeLayerMargin * s));
+  setScale(paintedScale_ > 0 ? s / paintedScale_ : 1);
 }
 
 void WorkflowEdges::itemChange(ItemChange change, const ItemChangeData& value) {
@@ -785,16 +801,17 @@ void WorkflowEdges::itemChange(ItemChange change, const ItemChangeData& value) {
 }
 
 void WorkflowEdges::updatePolish() {
-  place();
-  if (!dirty_ || !model_ || !isVisible()) return;
+  if (!model_) return;
+  if (!dirty_ || !isVisible()) return place();
   dirty_ = false;
-  const double s = model_->scale();
+  const double s = model_->drawScale();
   const double dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
   const Json* w = model_->current();
   image_ = w ? paintEdgeLayer(*w, s, dpr, accent_, line_) : QImage();
   paintedScale_ = s;
   ++paints_;
   setSize(QSizeF((kWorldWidth + 2 * kEdgeLayerMargin) * s, (kWorldHeight + 2 * kEdgeLayerMargin) * s));
+  place();
   imageChanged_ = true;
   update();
 }

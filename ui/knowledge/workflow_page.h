@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QString>
+#include <QTimer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -112,6 +113,9 @@ class WorkflowExitModel : public CanvasListModel<ExitListRow> {
   using CanvasListModel::CanvasListModel;
 };
 
+// How long the wheel rests before a zoomed world is drawn again, sharp.
+inline constexpr int kWheelRestMs = 150;
+
 class WorkflowPageModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -156,6 +160,9 @@ class WorkflowPageModel : public QObject {
   Q_PROPERTY(qreal viewX READ viewX NOTIFY viewChanged)
   Q_PROPERTY(qreal viewY READ viewY NOTIFY viewChanged)
   Q_PROPERTY(qreal scale READ scale NOTIFY viewChanged)
+  // The scale the world and its edges are drawn at: the scale, except while
+  // the wheel zooms, when the last drawing is stretched until the wheel rests.
+  Q_PROPERTY(qreal drawScale READ drawScale NOTIFY viewChanged)
   Q_PROPERTY(QString zoomLabel READ zoomLabel NOTIFY viewChanged)
   Q_PROPERTY(bool panning READ panning NOTIFY viewChanged)
 
@@ -211,6 +218,7 @@ class WorkflowPageModel : public QObject {
   qreal viewX() const { return editor_.view().x; }
   qreal viewY() const { return editor_.view().y; }
   qreal scale() const { return editor_.view().scale; }
+  qreal drawScale() const { return wheeling_ ? heldScale_ : scale(); }
   QString zoomLabel() const { return QString::number(editor_.zoomPercent()) + QLatin1Char('%'); }
   bool panning() const { return editor_.panning(); }
 
@@ -312,6 +320,9 @@ class WorkflowPageModel : public QObject {
   bool open_ = false;
   int revision_ = 0;
   QString editing_, deletingNode_, deletingWorkflow_;
+  QTimer wheelRest_;
+  bool wheeling_ = false;
+  double heldScale_ = 1;
 };
 
 // The edges of the current workflow, painted into one layer beneath the

@@ -289,6 +289,13 @@ Item {
             height: 900
             transformOrigin: Item.TopLeft
             scale: page.model.scale
+            // Drawn once into a layer: a pan or a wheel zoom moves and
+            // stretches that picture instead of drawing every card again;
+            // it is drawn sharp again when the wheel rests.
+            layer.enabled: true
+            layer.smooth: true
+            layer.textureSize: Qt.size(Math.ceil(width * page.model.drawScale * Screen.devicePixelRatio),
+                                       Math.ceil(height * page.model.drawScale * Screen.devicePixelRatio))
             Repeater {
                 model: page.model.nodes
                 delegate: WorkflowNode {
