@@ -217,6 +217,17 @@ bool render(QQmlEngine& engine, const Scene& s, const QString& mode, const QStri
   settle(400);
   if (s.act) s.act(*c);
   settle(700);
+  // No scene shows a dialog: one that an act opened and closed (the text
+  // tool's) may still be leaving, frame by frame, on a slow software GL.
+  auto dialogShown = [&] {
+    for (const QQuickItem* item : view.rootObject()->findChildren<QQuickItem*>())
+      if (item->objectName().endsWith(QLatin1String("Dialog")) && item->property("shown").toBool()) return true;
+    return false;
+  };
+  QElapsedTimer waited;
+  waited.start();
+  while (dialogShown() && waited.elapsed() < 10000) settle(50);
+  if (dialogShown()) std::fprintf(stderr, "%s: a dialog is still shown\n", qPrintable(s.name));
   QImage image = view.grabWindow();
   view.hide();
   if (!image.save(out)) {

@@ -336,6 +336,43 @@ class TestCanvasViews : public QObject {
     QTRY_COMPARE(canvas->shownFrame(), paintBoard(f.boards()->book().board(0).elements));
   }
 
+  // Placing a text closes the text dialog, however soon after it opened:
+  // at once (as a script does), halfway in, or once it stands open.
+  void textDialogClosesWhenTheTextIsPlaced_data() {
+    QTest::addColumn<int>("afterMs");
+    QTest::addRow("at once") << -1;
+    QTest::addRow("halfway in") << 100;
+    QTest::addRow("open") << 600;
+  }
+  void textDialogClosesWhenTheTextIsPlaced() {
+    QFETCH(int, afterMs);
+    CanvasFixture f;
+    auto view = show("whiteboard", f.boards());
+    QVERIFY(view);
+    QQuickItem* dialog = view->rootObject()->property("textDialog").value<QQuickItem*>();
+    QVERIFY(dialog);
+    BoardPageModel* p = f.boards();
+    p->setTool(int(BoardTool::Text));
+    p->press({300, 200});
+    p->release();
+    QVERIFY(p->textDialogOpen());
+    if (afterMs >= 0) {
+      QTRY_VERIFY(dialog->property("shown").toBool());
+      QTest::qWait(afterMs);
+    }
+    p->submitText(QStringLiteral("一句话"));
+    QVERIFY(!p->textDialogOpen());
+    QCOMPARE(p->book().board(0).elements.size(), size_t(1));
+    QTRY_VERIFY(!dialog->property("shown").toBool());
+    // It stays closed, and the canvas takes presses again.
+    QTest::qWait(400);
+    QVERIFY(!dialog->property("shown").toBool());
+    p->setTool(int(BoardTool::Rect));
+    p->press({500, 500});
+    p->release();
+    QCOMPARE(p->book().board(0).elements.size(), size_t(2));
+  }
+
   // A node follows a mouse drag (left edge and middle under the pointer);
   // the empty stage pans; the wheel zooms about the pointer.
   void nodeDragPanAndWheel() {
