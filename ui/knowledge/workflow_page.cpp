@@ -35,82 +35,46 @@ const Json& nodesOf(const Json& w) {
 
 }  // namespace
 
-QHash<int, QByteArray> WorkflowRow::roleNames() {
-  return {{IdRole, "workflowId"}, {TitleRole, "title"}, {SubtitleRole, "subtitle"}, {CurrentRole, "current"}};
+const RoleTable<WorkflowRow>& WorkflowRow::roles() {
+  using R = const WorkflowRow&;
+  static const RoleTable<WorkflowRow> r{{
+      {"workflowId", [](R row) { return QVariant(row.id); }},
+      {"title", [](R row) { return QVariant(row.title); }},
+      {"subtitle", [](R row) { return QVariant(row.subtitle); }},
+      {"current", [](R row) { return QVariant(row.current); }},
+  }};
+  return r;
 }
 
-QVariant WorkflowRow::get(int role) const {
-  switch (role) {
-    case IdRole:
-      return id;
-    case TitleRole:
-      return title;
-    case SubtitleRole:
-      return subtitle;
-    case CurrentRole:
-      return current;
-    default:
-      return {};
-  }
+const RoleTable<NodeRow>& NodeRow::roles() {
+  using R = const NodeRow&;
+  static const RoleTable<NodeRow> r{{
+      {"nodeKey", [](R row) { return QVariant(row.nodeKey); }},
+      {"nodeRow", [](R row) { return QVariant(row.row); }},
+      {"type", [](R row) { return QVariant(row.type); }},
+      {"title", [](R row) { return QVariant(row.title); }},
+      {"note", [](R row) { return QVariant(row.note); }},
+      {"worldX", [](R row) { return QVariant(row.x); }},
+      {"worldY", [](R row) { return QVariant(row.y); }},
+      {"mint", [](R row) { return QVariant(row.mint); }},
+      {"decision", [](R row) { return QVariant(row.decision); }},
+      {"selected", [](R row) { return QVariant(row.selected); }},
+      {"active", [](R row) { return QVariant(row.active); }},
+      {"dimmed", [](R row) { return QVariant(row.dimmed); }},
+      {"connectSource", [](R row) { return QVariant(row.source); }},
+  }};
+  return r;
 }
 
-QHash<int, QByteArray> NodeRow::roleNames() {
-  return {{KeyRole, "nodeKey"},         {RowRole, "nodeRow"},       {TypeRole, "type"},     {TitleRole, "title"},
-          {NoteRole, "note"},           {XRole, "worldX"},          {YRole, "worldY"},      {MintRole, "mint"},
-          {DecisionRole, "decision"},   {SelectedRole, "selected"}, {ActiveRole, "active"}, {DimmedRole, "dimmed"},
-          {SourceRole, "connectSource"}};
-}
-
-QVariant NodeRow::get(int role) const {
-  switch (role) {
-    case KeyRole:
-      return nodeKey;
-    case RowRole:
-      return row;
-    case TypeRole:
-      return type;
-    case TitleRole:
-      return title;
-    case NoteRole:
-      return note;
-    case XRole:
-      return x;
-    case YRole:
-      return y;
-    case MintRole:
-      return mint;
-    case DecisionRole:
-      return decision;
-    case SelectedRole:
-      return selected;
-    case ActiveRole:
-      return active;
-    case DimmedRole:
-      return dimmed;
-    case SourceRole:
-      return source;
-    default:
-      return {};
-  }
-}
-
-QHash<int, QByteArray> ExitListRow::roleNames() {
-  return {{EdgeRole, "edgeIndex"}, {DefaultRole, "isDefault"}, {ButtonRole, "button"}, {TargetRole, "target"}};
-}
-
-QVariant ExitListRow::get(int role) const {
-  switch (role) {
-    case EdgeRole:
-      return edgeIndex;
-    case DefaultRole:
-      return isDefault;
-    case ButtonRole:
-      return button;
-    case TargetRole:
-      return target;
-    default:
-      return {};
-  }
+const RoleTable<ExitListRow>& ExitListRow::roles() {
+  using R = const ExitListRow&;
+  static const RoleTable<ExitListRow> r{{
+      {"edgeIndex", [](R row) { return QVariant(row.edgeIndex); }},
+      {"isDefault", [](R row) { return QVariant(row.isDefault); }},
+      {"button", [](R row) { return QVariant(row.button); }},
+      {"target", [](R row) { return QVariant(row.target); }},
+  }};
+  return r;
 }
 
 WorkflowPageModel::WorkflowPageModel(MainRoot* root, std::unique_ptr<StepTimer> timer)
@@ -273,13 +237,13 @@ void WorkflowPageModel::rebuildList() {
 
 void WorkflowPageModel::refreshCurrentListRow() {
   const int row = editor_.currentRow();
-  if (row < 0 || row >= list_->count()) {
+  if (row < 0 || row >= list_->size()) {
     rebuildList();
     return;
   }
   const Json& w = book_.workflow(row);
   WorkflowRow r{qs(idKeyOf(w).value_or(std::string())), qs(textField(w, "title")), workflowSubtitle(w), true};
-  if (r.id != list_->at(row).id) {
+  if (r.id != list_->rows()[size_t(row)].id) {
     rebuildList();
     return;
   }

@@ -16,7 +16,7 @@
 
 #include <memory>
 
-#include "canvas_list_model.h"
+#include "row_list_model.h"
 #include "form_model.h"
 #include <QQuickPaintedItem>
 #include "store.h"
@@ -30,36 +30,19 @@ class PersistedValue;
 namespace lunobe::knowledge {
 
 struct WorkflowRow {
-  enum Role { IdRole = Qt::UserRole + 1, TitleRole, SubtitleRole, CurrentRole };
   QString id;
   QString title;
   QString subtitle;  // "5 个节点 · 2025/1/5"
   bool current = false;
 
-  static QHash<int, QByteArray> roleNames();
-  QVariant get(int role) const;
   QString key() const { return id; }
+  static const RoleTable<WorkflowRow>& roles();
   bool operator==(const WorkflowRow&) const = default;
 };
 
 // A node of the current workflow as the stage draws it; nodes without a
 // usable position are not listed.
 struct NodeRow {
-  enum Role {
-    KeyRole = Qt::UserRole + 1,
-    RowRole,
-    TypeRole,
-    TitleRole,
-    NoteRole,
-    XRole,
-    YRole,
-    MintRole,
-    DecisionRole,
-    SelectedRole,
-    ActiveRole,
-    DimmedRole,
-    SourceRole
-  };
   QString nodeKey;
   int row = 0;  // in the workflow's node list
   QString type;
@@ -69,48 +52,45 @@ struct NodeRow {
   bool mint = false, decision = false;
   bool selected = false, active = false, dimmed = false, source = false;
 
-  static QHash<int, QByteArray> roleNames();
-  QVariant get(int role) const;
   QString key() const { return nodeKey; }
+  static const RoleTable<NodeRow>& roles();
   bool operator==(const NodeRow&) const = default;
 };
 
 struct ExitListRow {
-  enum Role { EdgeRole = Qt::UserRole + 1, DefaultRole, ButtonRole, TargetRole };
   int edgeIndex = 0;
   bool isDefault = false;
   QString button;
   QString target;
   QString edgeKey;
 
-  static QHash<int, QByteArray> roleNames();
-  QVariant get(int role) const;
   QString key() const { return edgeKey; }
+  static const RoleTable<ExitListRow>& roles();
   bool operator==(const ExitListRow&) const = default;
 };
 
-class WorkflowListModel : public CanvasListModel<WorkflowRow> {
+class WorkflowListModel : public lunobe::RowListModel<WorkflowRow> {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Made by the workflow page.")
  public:
-  using CanvasListModel::CanvasListModel;
+  using RowListModel::RowListModel;
 };
 
-class WorkflowNodeModel : public CanvasListModel<NodeRow> {
+class WorkflowNodeModel : public lunobe::RowListModel<NodeRow> {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Made by the workflow page.")
  public:
-  using CanvasListModel::CanvasListModel;
+  using RowListModel::RowListModel;
 };
 
-class WorkflowExitModel : public CanvasListModel<ExitListRow> {
+class WorkflowExitModel : public lunobe::RowListModel<ExitListRow> {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Made by the workflow page.")
  public:
-  using CanvasListModel::CanvasListModel;
+  using RowListModel::RowListModel;
 };
 
 // How long the wheel rests before a zoomed world is drawn again, sharp.
