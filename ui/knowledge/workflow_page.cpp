@@ -753,7 +753,9 @@ void WorkflowEdges::stale() {
 void WorkflowEdges::place() {
   if (!model_) return;
   const double s = model_->scale();
-  setPosition(QPointF(model_->viewX() - kEdgeLayerMargin * s, model_->viewY() - kEdgeLayerMargin * s));
+  // On whole pixels, as the world's layer, so the picture shows as it was drawn.
+  setPosition(
+      QPointF(std::round(model_->viewX() - kEdgeLayerMargin * s), std::round(model_->viewY() - kEdgeLayerMargin * s)));
   setScale(paintedScale_ > 0 ? s / paintedScale_ : 1);
 }
 

@@ -280,36 +280,46 @@ Item {
             line: Theme.lineStrong
         }
 
+        // The world, drawn once into a layer at the draw scale: a pan or a
+        // wheel zoom moves and stretches that picture instead of drawing
+        // every card again; it is drawn sharp again when the wheel rests.
+        // The layer reaches as far beyond the world as the edges do.
         Item {
-            id: world
+            id: worldLayer
             objectName: "workflowWorld"
-            x: page.model.viewX
-            y: page.model.viewY
-            width: 1400
-            height: 900
+            readonly property real margin: 140
+            // On whole pixels, so the picture shows as it was drawn.
+            x: Math.round(page.model.viewX - margin * page.model.scale)
+            y: Math.round(page.model.viewY - margin * page.model.scale)
+            width: (1400 + 2 * margin) * page.model.drawScale
+            height: (900 + 2 * margin) * page.model.drawScale
             transformOrigin: Item.TopLeft
-            scale: page.model.scale
-            // Drawn once into a layer: a pan or a wheel zoom moves and
-            // stretches that picture instead of drawing every card again;
-            // it is drawn sharp again when the wheel rests.
+            scale: page.model.scale / page.model.drawScale
             layer.enabled: true
             layer.smooth: true
-            layer.textureSize: Qt.size(Math.ceil(width * page.model.drawScale * Screen.devicePixelRatio),
-                                       Math.ceil(height * page.model.drawScale * Screen.devicePixelRatio))
-            Repeater {
-                model: page.model.nodes
-                delegate: WorkflowNode {
-                    id: nodeCard
-                    stage: stageItem
-                    live: page.visible
-                    onPressedAt: (x, y) => page.model.pressNode(0, nodeCard.nodeKey, x, y)
-                    onMovedTo: (x, y) => page.model.movePointer(0, x, y)
-                    onReleased: (click) => {
-                        page.model.releasePointer(0)
-                        if (click)
-                            page.model.clickNode(nodeCard.nodeKey)
+
+            Item {
+                x: worldLayer.margin * page.model.drawScale
+                y: worldLayer.margin * page.model.drawScale
+                width: 1400
+                height: 900
+                transformOrigin: Item.TopLeft
+                scale: page.model.drawScale
+                Repeater {
+                    model: page.model.nodes
+                    delegate: WorkflowNode {
+                        id: nodeCard
+                        stage: stageItem
+                        live: page.visible
+                        onPressedAt: (x, y) => page.model.pressNode(0, nodeCard.nodeKey, x, y)
+                        onMovedTo: (x, y) => page.model.movePointer(0, x, y)
+                        onReleased: (click) => {
+                            page.model.releasePointer(0)
+                            if (click)
+                                page.model.clickNode(nodeCard.nodeKey)
+                        }
+                        onDoubleClicked: page.model.editNode(nodeCard.nodeKey)
                     }
-                    onDoubleClicked: page.model.editNode(nodeCard.nodeKey)
                 }
             }
         }
