@@ -1,5 +1,6 @@
 // lunobe_canvas_shot: renders the whiteboard page (each element type drawn
-// with its tool, a selection, generated content, the empty state, narrow)
+// with its tool, a selection, an erased element, the text dialog, generated
+// content, the empty state, narrow)
 // and the workflow page (the seed, generated nodes, a presentation step,
 // canvas mode, narrow) inside the main shell on a host-less root over an
 // in-memory store, and writes PNG grabs.
@@ -142,6 +143,7 @@ struct Scene {
   int height = 860;
   std::function<void(Store&)> seed;      // null: the seeds
   std::function<void(CanvasRoot&)> act;  // after the page shows
+  bool dialog = false;                   // the act leaves a dialog open
 };
 
 QList<Scene> scenes() {
@@ -155,6 +157,18 @@ QList<Scene> scenes() {
   auto generatedFlow = [](Store& s) { s.write("lunobe-workflows-v2", generatedWorkflows(), nullptr); };
   add("board-seed", "whiteboard");
   add("board-drawn", "whiteboard", drawn);
+  add("board-erased", "whiteboard", [](CanvasRoot& c) {
+    drawEach(*c.boards());
+    c.boards()->setTool(int(BoardTool::Eraser));
+    c.boards()->press({960, 150});  // the ellipse's box
+    c.boards()->release();
+  });
+  add("board-text-dialog", "whiteboard", [](CanvasRoot& c) {
+    c.boards()->setTool(int(BoardTool::Text));
+    c.boards()->press({640, 360});
+    c.boards()->release();
+  });
+  list.last().dialog = true;
   add("board-zoomed", "whiteboard", [](CanvasRoot& c) {
     drawEach(*c.boards());
     c.boards()->zoomIn();
@@ -226,8 +240,8 @@ bool render(QQmlEngine& engine, const Scene& s, const QString& mode, const QStri
   };
   QElapsedTimer waited;
   waited.start();
-  while (dialogShown() && waited.elapsed() < 10000) settle(50);
-  if (dialogShown()) std::fprintf(stderr, "%s: a dialog is still shown\n", qPrintable(s.name));
+  while (!s.dialog && dialogShown() && waited.elapsed() < 10000) settle(50);
+  if (!s.dialog && dialogShown()) std::fprintf(stderr, "%s: a dialog is still shown\n", qPrintable(s.name));
   QImage image = view.grabWindow();
   view.hide();
   if (!image.save(out)) {

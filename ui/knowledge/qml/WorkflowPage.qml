@@ -710,6 +710,7 @@ Item {
                     width: 48
                     height: 28
                     face: page.model.zoomLabel
+                    fontSize: 12
                     tip: "适应画布"
                     onClicked: page.model.fit()
                 }
