@@ -56,21 +56,28 @@ struct App {
   }
 };
 
-void BM_BoardPageMoveDrag(benchmark::State& state) {
-  const bool large = state.range(0) == 1;
-  App app(large, false);
-  BoardPageModel* p = app.canvas->boards();
-  p->open();
-  if (!large) {
+// Where a move drag grabs on the open page: the topmost element, or a
+// stroke in the middle of the large board's list; the seed board gets a
+// rectangle to grab first.
+QPointF dragTarget(BoardPageModel* p, bool midList) {
+  if (p->book().board(0).elements.empty()) {
     p->setTool(int(BoardTool::Rect));
     p->press({100, 100});
     p->move({200, 160});
     p->release();
   }
-  // The topmost element, or (arg 1) a stroke in the middle of the list.
   const ElementList& els = p->book().board(0).elements;
-  const BoardElement& target = *els[large && state.range(1) == 1 ? 250 : els.size() - 1];
-  const QPointF at(target.box.left + 1, target.box.top + 1);
+  const BoardElement& target = *els[midList ? 250 : els.size() - 1];
+  return {target.box.left + 1, target.box.top + 1};
+}
+
+void BM_BoardPageMoveDrag(benchmark::State& state) {
+  const bool large = state.range(0) == 1;
+  App app(large, false);
+  BoardPageModel* p = app.canvas->boards();
+  p->open();
+  // The topmost element, or (arg 1) a stroke in the middle of the list.
+  const QPointF at = dragTarget(p, large && state.range(1) == 1);
   p->setTool(int(BoardTool::Select));
   p->frame();
   p->press(at);
@@ -159,11 +166,11 @@ struct PageView {
   QQmlEngine engine;
   QQuickView view{&engine, nullptr};
   int frames = 0;
-  PageView(const char* page, QObject* model, bool largeBoard, bool largeWorkflow) : app(largeBoard, largeWorkflow) {
+  PageView(const char* page, bool largeBoard, bool largeWorkflow) : app(largeBoard, largeWorkflow) {
     engine.addImportPath(QStringLiteral(LUNOBE_QML_IMPORT_DIR));
     defineCanvas();
     view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.setInitialProperties({{"model", QVariant::fromValue(model ? model : modelOf(page))}});
+    view.setInitialProperties({{"model", QVariant::fromValue(modelOf(page))}});
     view.resize(1100, 760);
     view.setSource(PageRegistry().viewFor(QString::fromLatin1(page)));
     QObject::connect(&view, &QQuickWindow::frameSwapped, [this] { ++frames; });
@@ -196,7 +203,7 @@ struct PageView {
 
 struct FlowView : PageView {
   WorkflowPageModel* page;
-  explicit FlowView(bool large) : PageView("workflow", nullptr, false, large), page(app.canvas->workflows()) {}
+  explicit FlowView(bool large) : PageView("workflow", false, large), page(app.canvas->workflows()) {}
 };
 
 // The whiteboard shown, a move drag or a stroke on its canvas: from the
@@ -204,17 +211,9 @@ struct FlowView : PageView {
 // UI thread's.
 void BM_BoardViewPointerMove(benchmark::State& state) {
   const bool large = state.range(0) == 1, stroke = state.range(1) == 1;
-  PageView v("whiteboard", nullptr, large, false);
+  PageView v("whiteboard", large, false);
   BoardPageModel* p = v.app.canvas->boards();
-  if (!large) {
-    p->setTool(int(BoardTool::Rect));
-    p->press({100, 100});
-    p->move({200, 160});
-    p->release();
-  }
-  const ElementList& els = p->book().board(0).elements;
-  const BoardElement& target = *els[large ? 250 : els.size() - 1];
-  const QPointF at = stroke ? QPointF(300, 300) : QPointF(target.box.left + 1, target.box.top + 1);
+  const QPointF at = stroke ? QPointF(300, 300) : dragTarget(p, large);
   p->setTool(int(stroke ? BoardTool::Pen : BoardTool::Select));
   v.nextFrame([&] { p->press(at); });
   int n = 0;
