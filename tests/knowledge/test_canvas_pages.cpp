@@ -385,6 +385,28 @@ class TestCanvasPages : public QObject {
     Q_UNUSED(start);
   }
 
+  // The stage keeps the cards in a layer only once there are many of them,
+  // and forgets it when they go.
+  void worldCachedWithManyNodes() {
+    CanvasFixture f;
+    WorkflowPageModel* p = f.workflows();
+    p->open();
+    QSignalSpy changed(p, &WorkflowPageModel::workflowChanged);
+    QVERIFY(!p->worldCached());
+    while (p->nodes()->size() <= kCachedWorldNodes) {
+      QVERIFY(!p->worldCached());
+      p->addNode(1);
+    }
+    QVERIFY(p->worldCached());
+    QVERIFY(changed.count() > 0);
+    p->clickNode(p->nodes()->rows().back().nodeKey);
+    p->askDeleteSelected();
+    p->confirmDeleteNode();
+    QVERIFY(!p->worldCached());
+    p->close();
+    QVERIFY(!p->worldCached());
+  }
+
   // A node drag writes on every move and stops at the clamps.
   void nodeDragWritesAndClamps() {
     CanvasFixture f;

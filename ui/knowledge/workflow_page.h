@@ -95,6 +95,9 @@ class WorkflowExitModel : public lunobe::RowListModel<ExitListRow> {
 
 // How long the wheel rests before a zoomed world is drawn again, sharp.
 inline constexpr int kWheelRestMs = 150;
+// Above this many cards, drawing them all on every pan frame costs more than
+// keeping them in a layer.
+inline constexpr int kCachedWorldNodes = 60;
 
 class WorkflowPageModel : public QObject {
   Q_OBJECT
@@ -111,6 +114,8 @@ class WorkflowPageModel : public QObject {
   Q_PROPERTY(bool empty READ empty NOTIFY workflowChanged)
   Q_PROPERTY(QString title READ title NOTIFY workflowChanged)
   Q_PROPERTY(QString nodeCountLabel READ nodeCountLabel NOTIFY workflowChanged)
+  // Whether the stage keeps the world's cards drawn in a layer (many cards).
+  Q_PROPERTY(bool worldCached READ worldCached NOTIFY workflowChanged)
   // Bumped whenever the current workflow's edges may look different.
   Q_PROPERTY(int revision READ revision NOTIFY workflowChanged)
 
@@ -171,6 +176,7 @@ class WorkflowPageModel : public QObject {
   QString title() const;
   QString nodeCountLabel() const;
   int revision() const { return revision_; }
+  bool worldCached() const { return nodes_->size() > kCachedWorldNodes; }
   QString selectedTitle() const;
   bool nodeToolsShown() const { return editor_.nodeToolsShown(); }
   bool connecting() const { return editor_.connecting(); }

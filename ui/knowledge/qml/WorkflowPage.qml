@@ -280,10 +280,12 @@ Item {
             line: Theme.lineStrong
         }
 
-        // The world, drawn once into a layer at the draw scale: a pan or a
-        // wheel zoom moves and stretches that picture instead of drawing
-        // every card again; it is drawn sharp again when the wheel rests.
-        // The layer reaches as far beyond the world as the edges do.
+        // The world at the draw scale. With many cards it is drawn once into
+        // a layer: a pan or a wheel zoom moves and stretches that picture
+        // instead of drawing every card again, and it is drawn sharp again
+        // when the wheel rests. A few cards are cheaper to draw than the
+        // layer's texture is to keep. The layer reaches as far beyond the
+        // world as the edges do.
         Item {
             id: worldLayer
             objectName: "workflowWorld"
@@ -295,7 +297,7 @@ Item {
             height: (900 + 2 * margin) * page.model.drawScale
             transformOrigin: Item.TopLeft
             scale: page.model.scale / page.model.drawScale
-            layer.enabled: true
+            layer.enabled: page.model.worldCached
             layer.smooth: true
 
             Item {
