@@ -78,12 +78,12 @@ Json generatedBoards() {
                            {"updatedAt", "2025-05-11T01:00:00.000Z"}}});
 }
 
-// Sixty nodes on a grid, a default route from each to the next and a branch
-// from every fourth.
+// Eighty nodes on a grid (enough for the stage to keep them in a layer), a
+// default route from each to the next and a branch from every fourth.
 Json generatedWorkflows() {
   Json nodes = Json::array(), edges = Json::array();
   const char* types[] = {"步骤", "判断", "备注", "步骤"};
-  const int n = 60;
+  const int n = 80;
   for (int i = 0; i < n; ++i)
     nodes.push_back(Json{{"id", "node-" + std::to_string(i)},
                          {"type", i == 0       ? "开始"
@@ -92,7 +92,7 @@ Json generatedWorkflows() {
                          {"title", "节点 " + std::to_string(i)},
                          {"note", "一段说明"},
                          {"x", 3 + (i % 10) * 9.5},
-                         {"y", 5 + (i / 10) * 15.0}});
+                         {"y", 5 + (i / 10) * 11.5}});
   for (int i = 0; i + 1 < n; ++i) {
     edges.push_back(Json{{"id", "edge-" + std::to_string(i)},
                          {"source", "node-" + std::to_string(i)},
