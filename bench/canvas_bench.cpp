@@ -268,6 +268,21 @@ void BM_WorkflowZoomFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WorkflowZoomFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(120);
 
+// A node dragged across the stage: the workflow written and the cards drawn
+// again (into the layer, with 500 nodes) on every move.
+void BM_WorkflowNodeDragFrame(benchmark::State& state) {
+  FlowView v(state.range(0) == 1);
+  v.page->pressNode(0, QString::fromLatin1(state.range(0) == 1 ? "node-250" : "context"), 0, 0);
+  int n = 0;
+  for (auto _ : state) {
+    ++n;
+    state.SetIterationTime(v.nextFrame([&] { v.page->movePointer(0, 300.0 + (n % 100) * 4, 250.0 + (n % 30) * 5); }));
+  }
+  v.page->releasePointer(0);
+  state.SetLabel(state.range(0) == 1 ? "500_nodes" : "seed");
+}
+BENCHMARK(BM_WorkflowNodeDragFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(60);
+
 // The frame after the wheel rests, when the world and its edges are drawn
 // again at the new scale (the frames while the wheel turns stretch the last
 // drawing: BM_WorkflowZoomFrame).
