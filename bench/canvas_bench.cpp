@@ -6,8 +6,9 @@
 //   into the root's persisted value and the store (replace, no comparison);
 //   and a pointer move while a stroke is drawn;
 // - what the persisted value costs for that value with replace and with set;
-// - a pan frame and a zoom frame of the workflow view with 500 nodes, from
-//   the pointer's change to the frame on screen (rendered, manual time).
+// - a pan frame and a wheel zoom frame of the workflow view with 500 nodes,
+//   from the pointer's change to the frame on screen (rendered, manual
+//   time), and the frame that draws the world again when the wheel rests.
 // Each is the UI thread's wall time per step (all of it runs on that thread
 // but the writer's build, which runs beside it).
 #include <benchmark/benchmark.h>
@@ -55,21 +56,28 @@ struct App {
   }
 };
 
-void BM_BoardPageMoveDrag(benchmark::State& state) {
-  const bool large = state.range(0) == 1;
-  App app(large, false);
-  BoardPageModel* p = app.canvas->boards();
-  p->open();
-  if (!large) {
+// Where a move drag grabs on the open page: the topmost element, or a
+// stroke in the middle of the large board's list; the seed board gets a
+// rectangle to grab first.
+QPointF dragTarget(BoardPageModel* p, bool midList) {
+  if (p->book().board(0).elements.empty()) {
     p->setTool(int(BoardTool::Rect));
     p->press({100, 100});
     p->move({200, 160});
     p->release();
   }
-  // The topmost element, or (arg 1) a stroke in the middle of the list.
   const ElementList& els = p->book().board(0).elements;
-  const BoardElement& target = *els[large && state.range(1) == 1 ? 250 : els.size() - 1];
-  const QPointF at(target.box.left + 1, target.box.top + 1);
+  const BoardElement& target = *els[midList ? 250 : els.size() - 1];
+  return {target.box.left + 1, target.box.top + 1};
+}
+
+void BM_BoardPageMoveDrag(benchmark::State& state) {
+  const bool large = state.range(0) == 1;
+  App app(large, false);
+  BoardPageModel* p = app.canvas->boards();
+  p->open();
+  // The topmost element, or (arg 1) a stroke in the middle of the list.
+  const QPointF at = dragTarget(p, large && state.range(1) == 1);
   p->setTool(int(BoardTool::Select));
   p->frame();
   p->press(at);
@@ -151,24 +159,26 @@ void BM_AreaNewValue(benchmark::State& state) {
 }
 BENCHMARK(BM_AreaNewValue)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The workflow view shown at 1380 × 860 (the app's main window size, the
-// page alone): each step changes the view and waits for the frame it makes.
-struct FlowView {
+// A canvas page's view shown at 1100 × 760 (the page alone): each step
+// changes the view and waits for the frame it makes.
+struct PageView {
   App app;
   QQmlEngine engine;
   QQuickView view{&engine, nullptr};
-  WorkflowPageModel* page;
   int frames = 0;
-  explicit FlowView(bool large) : app(false, large), page(app.canvas->workflows()) {
+  PageView(const char* page, bool largeBoard, bool largeWorkflow) : app(largeBoard, largeWorkflow) {
     engine.addImportPath(QStringLiteral(LUNOBE_QML_IMPORT_DIR));
     defineCanvas();
     view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.setInitialProperties({{"model", QVariant::fromValue(page)}});
+    view.setInitialProperties({{"model", QVariant::fromValue(modelOf(page))}});
     view.resize(1100, 760);
-    view.setSource(PageRegistry().viewFor(QStringLiteral("workflow")));
+    view.setSource(PageRegistry().viewFor(QString::fromLatin1(page)));
     QObject::connect(&view, &QQuickWindow::frameSwapped, [this] { ++frames; });
     view.show();
     settleFrames();
+  }
+  QObject* modelOf(const char* page) const {
+    return qstrcmp(page, "workflow") == 0 ? static_cast<QObject*>(app.canvas->workflows()) : app.canvas->boards();
   }
   void settleFrames() {
     for (int i = 0; i < 5; ++i) nextFrame();
@@ -190,6 +200,46 @@ struct FlowView {
     return t.nsecsElapsed() / 1e9;
   }
 };
+
+struct FlowView : PageView {
+  WorkflowPageModel* page;
+  explicit FlowView(bool large) : PageView("workflow", false, large), page(app.canvas->workflows()) {}
+};
+
+// The whiteboard shown, a move drag or a stroke on its canvas: from the
+// pointer's move to the frame on screen (manual time); the CPU column is the
+// UI thread's.
+void BM_BoardViewPointerMove(benchmark::State& state) {
+  const bool large = state.range(0) == 1, stroke = state.range(1) == 1;
+  PageView v("whiteboard", large, false);
+  BoardPageModel* p = v.app.canvas->boards();
+  const QPointF at = stroke ? QPointF(300, 300) : dragTarget(p, large);
+  p->setTool(int(stroke ? BoardTool::Pen : BoardTool::Select));
+  v.nextFrame([&] { p->press(at); });
+  int n = 0;
+  for (auto _ : state) {
+    ++n;
+    const QPointF to = stroke ? QPointF(300 + (n % 300) * 2.0, 300 + 40 * std::sin(n * 0.1))
+                              : at + QPointF(n % 40 * 1.5, n % 40 * 0.75);
+    state.SetIterationTime(v.nextFrame([&] { p->move(to); }));
+    if (stroke && n % 300 == 0) {
+      p->release();
+      p->undo();
+      v.nextFrame([&] { p->press(at); });
+    }
+  }
+  p->release();
+  p->flush();
+  state.SetLabel(std::string(nameOf(int(state.range(0)))) + (stroke ? ", a stroke drawn" : ", a move drag"));
+}
+BENCHMARK(BM_BoardViewPointerMove)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(200);
 
 void BM_WorkflowPanFrame(benchmark::State& state) {
   FlowView v(state.range(0) == 1);
@@ -217,6 +267,44 @@ void BM_WorkflowZoomFrame(benchmark::State& state) {
   state.SetLabel(state.range(0) == 1 ? "500_nodes" : "seed");
 }
 BENCHMARK(BM_WorkflowZoomFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(120);
+
+// A node dragged across the stage: the workflow written and the cards drawn
+// again (into the layer, with 500 nodes) on every move.
+void BM_WorkflowNodeDragFrame(benchmark::State& state) {
+  FlowView v(state.range(0) == 1);
+  v.page->pressNode(0, QString::fromLatin1(state.range(0) == 1 ? "node-250" : "context"), 0, 0);
+  int n = 0;
+  for (auto _ : state) {
+    ++n;
+    state.SetIterationTime(v.nextFrame([&] { v.page->movePointer(0, 300.0 + (n % 100) * 4, 250.0 + (n % 30) * 5); }));
+  }
+  v.page->releasePointer(0);
+  state.SetLabel(state.range(0) == 1 ? "500_nodes" : "seed");
+}
+BENCHMARK(BM_WorkflowNodeDragFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(60);
+
+// The frame after the wheel rests, when the world and its edges are drawn
+// again at the new scale (the frames while the wheel turns stretch the last
+// drawing: BM_WorkflowZoomFrame).
+void BM_WorkflowZoomRestFrame(benchmark::State& state) {
+  FlowView v(state.range(0) == 1);
+  int n = 0;
+  for (auto _ : state) {
+    v.page->wheel((n++ % 2) ? 120 : -120, 500, 350);
+    v.nextFrame();
+    QElapsedTimer t;
+    QObject::connect(
+        v.page, &WorkflowPageModel::viewChanged, &v.view, [&] { t.start(); }, Qt::SingleShotConnection);
+    const int before = v.frames;
+    QEventLoop loop;
+    QObject::connect(&v.view, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kWheelRestMs + 1000, &loop, &QEventLoop::quit);
+    while (v.page->drawScale() != v.page->scale() || v.frames == before) loop.exec();
+    state.SetIterationTime(t.nsecsElapsed() / 1e9);
+  }
+  state.SetLabel(state.range(0) == 1 ? "500_nodes" : "seed");
+}
+BENCHMARK(BM_WorkflowZoomRestFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 }  // namespace
 

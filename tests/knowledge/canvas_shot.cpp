@@ -1,5 +1,6 @@
 // lunobe_canvas_shot: renders the whiteboard page (each element type drawn
-// with its tool, a selection, generated content, the empty state, narrow)
+// with its tool, a selection, an erased element, the text dialog, generated
+// content, the empty state, narrow)
 // and the workflow page (the seed, generated nodes, a presentation step,
 // canvas mode, narrow) inside the main shell on a host-less root over an
 // in-memory store, and writes PNG grabs.
@@ -77,12 +78,12 @@ Json generatedBoards() {
                            {"updatedAt", "2025-05-11T01:00:00.000Z"}}});
 }
 
-// Sixty nodes on a grid, a default route from each to the next and a branch
-// from every fourth.
+// Eighty nodes on a grid (enough for the stage to keep them in a layer), a
+// default route from each to the next and a branch from every fourth.
 Json generatedWorkflows() {
   Json nodes = Json::array(), edges = Json::array();
   const char* types[] = {"步骤", "判断", "备注", "步骤"};
-  const int n = 60;
+  const int n = 80;
   for (int i = 0; i < n; ++i)
     nodes.push_back(Json{{"id", "node-" + std::to_string(i)},
                          {"type", i == 0       ? "开始"
@@ -91,7 +92,7 @@ Json generatedWorkflows() {
                          {"title", "节点 " + std::to_string(i)},
                          {"note", "一段说明"},
                          {"x", 3 + (i % 10) * 9.5},
-                         {"y", 5 + (i / 10) * 15.0}});
+                         {"y", 5 + (i / 10) * 11.5}});
   for (int i = 0; i + 1 < n; ++i) {
     edges.push_back(Json{{"id", "edge-" + std::to_string(i)},
                          {"source", "node-" + std::to_string(i)},
@@ -142,6 +143,7 @@ struct Scene {
   int height = 860;
   std::function<void(Store&)> seed;      // null: the seeds
   std::function<void(CanvasRoot&)> act;  // after the page shows
+  bool dialog = false;                   // the act leaves a dialog open
 };
 
 QList<Scene> scenes() {
@@ -155,6 +157,18 @@ QList<Scene> scenes() {
   auto generatedFlow = [](Store& s) { s.write("lunobe-workflows-v2", generatedWorkflows(), nullptr); };
   add("board-seed", "whiteboard");
   add("board-drawn", "whiteboard", drawn);
+  add("board-erased", "whiteboard", [](CanvasRoot& c) {
+    drawEach(*c.boards());
+    c.boards()->setTool(int(BoardTool::Eraser));
+    c.boards()->press({960, 150});  // the ellipse's box
+    c.boards()->release();
+  });
+  add("board-text-dialog", "whiteboard", [](CanvasRoot& c) {
+    c.boards()->setTool(int(BoardTool::Text));
+    c.boards()->press({640, 360});
+    c.boards()->release();
+  });
+  list.last().dialog = true;
   add("board-zoomed", "whiteboard", [](CanvasRoot& c) {
     drawEach(*c.boards());
     c.boards()->zoomIn();
@@ -217,6 +231,17 @@ bool render(QQmlEngine& engine, const Scene& s, const QString& mode, const QStri
   settle(400);
   if (s.act) s.act(*c);
   settle(700);
+  // No scene shows a dialog: one that an act opened and closed (the text
+  // tool's) may still be leaving, frame by frame, on a slow software GL.
+  auto dialogShown = [&] {
+    for (const QQuickItem* item : view.rootObject()->findChildren<QQuickItem*>())
+      if (item->objectName().endsWith(QLatin1String("Dialog")) && item->property("shown").toBool()) return true;
+    return false;
+  };
+  QElapsedTimer waited;
+  waited.start();
+  while (!s.dialog && dialogShown() && waited.elapsed() < 10000) settle(50);
+  if (!s.dialog && dialogShown()) std::fprintf(stderr, "%s: a dialog is still shown\n", qPrintable(s.name));
   QImage image = view.grabWindow();
   view.hide();
   if (!image.save(out)) {

@@ -106,7 +106,7 @@ class TestCanvasPages : public QObject {
     QCOMPARE(p->boards()->count(), 2);
     QCOMPARE(roleText(p->boards(), 1, "title"), QStringLiteral("新名字"));
     QCOMPARE(roleText(p->boards(), 1, "subtitle"), QStringLiteral("1 个元素 · 2025/5/12"));
-    QVERIFY(p->boards()->data(p->boards()->index(1), BoardRow::CurrentRole).toBool());
+    QVERIFY(p->boards()->value(1, "current").toBool());
     p->flush();
     const Json stored = f.stored("lunobe-boards-v2");
     QCOMPARE(stored.size(), size_t(2));
@@ -179,7 +179,7 @@ class TestCanvasPages : public QObject {
     BoardPageModel* p = f.boards();
     p->open();
     draw(p, BoardTool::Rect, {100, 100}, {600, 500});
-    auto thumb = [&] { return p->boards()->data(p->boards()->index(0), BoardRow::ThumbnailRole).value<QImage>(); };
+    auto thumb = [&] { return p->boards()->value(0, "thumbnail").value<QImage>(); };
     const QImage drawn = thumb();
     QCOMPARE(drawn.size(), QSize(120, 72));
     QCOMPARE(drawn, paintThumbnail(p->book().board(0).elements));
@@ -385,6 +385,28 @@ class TestCanvasPages : public QObject {
     Q_UNUSED(start);
   }
 
+  // The stage keeps the cards in a layer only once there are many of them,
+  // and forgets it when they go.
+  void worldCachedWithManyNodes() {
+    CanvasFixture f;
+    WorkflowPageModel* p = f.workflows();
+    p->open();
+    QSignalSpy changed(p, &WorkflowPageModel::workflowChanged);
+    QVERIFY(!p->worldCached());
+    while (p->nodes()->size() <= kCachedWorldNodes) {
+      QVERIFY(!p->worldCached());
+      p->addNode(1);
+    }
+    QVERIFY(p->worldCached());
+    QVERIFY(changed.count() > 0);
+    p->clickNode(p->nodes()->rows().back().nodeKey);
+    p->askDeleteSelected();
+    p->confirmDeleteNode();
+    QVERIFY(!p->worldCached());
+    p->close();
+    QVERIFY(!p->worldCached());
+  }
+
   // A node drag writes on every move and stops at the clamps.
   void nodeDragWritesAndClamps() {
     CanvasFixture f;
@@ -435,7 +457,7 @@ class TestCanvasPages : public QObject {
     p->askDeleteWorkflow(1);
     QCOMPARE(p->deleteWorkflowTitle(), QStringLiteral("删除工作流“从灵感到行动 副本”？"));
     p->confirmDeleteWorkflow();
-    QCOMPARE(listLog.take(), (QStringList{"change 0-0", "remove 1-1"}));
+    QCOMPARE(listLog.take(), (QStringList{"remove 1-1", "change 0-0"}));
     QCOMPARE(p->title(), QStringLiteral("从灵感到行动"));
   }
 

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cmath>
 #include <memory>
 
 #include "canvas_fixture.h"
@@ -311,19 +312,16 @@ class TestCanvasViews : public QObject {
     QPointingDevice* finger = QTest::createTouchDevice();
     QList<QPoint> path;
     for (int i = 0; i <= 6; ++i) path << windowPoint({200.0 + 60 * i, 600.0 - 20 * i});
-    // Qt Quick takes a finger's moves once a frame (later ones in the same
-    // frame replace earlier ones), as a touch screen reports them: one move per frame.
-    int swapped = 0;
-    auto counter = connect(view.get(), &QQuickWindow::frameSwapped, this, [&swapped] { ++swapped; });
-    auto touch = [&](auto send) {
-      const int before = swapped;
-      send();
-      view->requestUpdate();
-      QTRY_VERIFY(swapped > before);
+    QTest::touchEvent(view.get(), finger).press(0, path[0]);
+    // The window hands on one touch move per frame: each waits for the last.
+    auto drawnPoints = [&] {
+      const BoardElement* drawing = f.boards()->editor().drawing();
+      return drawing ? int(drawing->points.size()) : 0;
     };
-    touch([&] { QTest::touchEvent(view.get(), finger).press(0, path[0]); });
-    for (int i = 1; i < path.size(); ++i) touch([&] { QTest::touchEvent(view.get(), finger).move(0, path[i]); });
-    disconnect(counter);
+    for (int i = 1; i < path.size(); ++i) {
+      QTest::touchEvent(view.get(), finger).move(0, path[i]);
+      QTRY_COMPARE(drawnPoints(), i + 1);
+    }
     // A second finger meanwhile draws nothing of its own.
     QTest::touchEvent(view.get(), finger).stationary(0).press(1, windowPoint({100, 100}));
     QTest::touchEvent(view.get(), finger).release(0, path.last()).stationary(1);
@@ -336,6 +334,43 @@ class TestCanvasViews : public QObject {
     QCOMPARE(stroke.points.back(), canvasPoint(path.back()));
     // What the canvas shows is the painter's frame.
     QTRY_COMPARE(canvas->shownFrame(), paintBoard(f.boards()->book().board(0).elements));
+  }
+
+  // Placing a text closes the text dialog, however soon after it opened:
+  // at once (as a script does), halfway in, or once it stands open.
+  void textDialogClosesWhenTheTextIsPlaced_data() {
+    QTest::addColumn<int>("afterMs");
+    QTest::addRow("at once") << -1;
+    QTest::addRow("halfway in") << 100;
+    QTest::addRow("open") << 600;
+  }
+  void textDialogClosesWhenTheTextIsPlaced() {
+    QFETCH(int, afterMs);
+    CanvasFixture f;
+    auto view = show("whiteboard", f.boards());
+    QVERIFY(view);
+    QQuickItem* dialog = view->rootObject()->property("textDialog").value<QQuickItem*>();
+    QVERIFY(dialog);
+    BoardPageModel* p = f.boards();
+    p->setTool(int(BoardTool::Text));
+    p->press({300, 200});
+    p->release();
+    QVERIFY(p->textDialogOpen());
+    if (afterMs >= 0) {
+      QTRY_VERIFY(dialog->property("shown").toBool());
+      QTest::qWait(afterMs);
+    }
+    p->submitText(QStringLiteral("一句话"));
+    QVERIFY(!p->textDialogOpen());
+    QCOMPARE(p->book().board(0).elements.size(), size_t(1));
+    QTRY_VERIFY(!dialog->property("shown").toBool());
+    // It stays closed, and the canvas takes presses again.
+    QTest::qWait(400);
+    QVERIFY(!dialog->property("shown").toBool());
+    p->setTool(int(BoardTool::Rect));
+    p->press({500, 500});
+    p->release();
+    QCOMPARE(p->book().board(0).elements.size(), size_t(2));
   }
 
   // A node follows a mouse drag (left edge and middle under the pointer);
@@ -377,12 +412,28 @@ class TestCanvasViews : public QObject {
     const QPointF anchor = stage->mapFromScene(empty.toPointF());
     const QPointF worldUnder = p->editor().view().toWorld(anchor);
     const double s0 = p->scale();
+    auto* edges = qobject_cast<WorkflowEdges*>(child(*view, "workflowEdges"));
+    QVERIFY(edges);
+    auto layerWidth = [](double scale) { return int(std::ceil((kWorldWidth + 2 * kEdgeLayerMargin) * scale)); };
+    QTRY_COMPARE(edges->layer().width(), layerWidth(s0));
     QWheelEvent wheel(empty.toPointF(), empty.toPointF(), {}, QPoint(0, 120), Qt::NoButton, {}, Qt::NoScrollPhase,
                       false);
     QCoreApplication::sendEvent(view.get(), &wheel);
     QVERIFY(std::abs(p->scale() - s0 * 1.1) < 1e-9);
     const QPointF after = p->editor().view().toScreen(worldUnder);
     QVERIFY(std::abs(after.x() - anchor.x()) < 1e-6 && std::abs(after.y() - anchor.y()) < 1e-6);
+
+    // While the wheel turns, the world and its edges are the last drawing
+    // stretched; when it rests they are drawn again at the new scale.
+    QCOMPARE(p->drawScale(), s0);
+    QTRY_COMPARE(edges->scale(), p->scale() / s0);
+    QCOMPARE(edges->layer().width(), layerWidth(s0));
+    QTRY_COMPARE(p->drawScale(), p->scale());
+    QTRY_COMPARE(edges->layer().width(), layerWidth(p->scale()));
+    QCOMPARE(edges->scale(), 1.0);
+    // The zoom buttons draw at once.
+    p->zoomOut();
+    QCOMPARE(p->drawScale(), p->scale());
   }
 
   // Canvas mode takes the stage over the whole window; Escape gives it back.

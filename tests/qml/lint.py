@@ -22,7 +22,7 @@ PENDING = {
     "ui/core/qml/FieldPicker.qml",  # the day, hour and minute cells read the picker's rules and size
     "ui/core/qml/FormDialog.qml",  # the field rows read the dialog's form and width; its FormModel's base type is undescribed here
     "ui/knowledge/qml/BoardPage.qml",  # the boards list's rows and the tools read the page
-    "ui/knowledge/qml/WorkflowPage.qml",  # the node and edge delegates read the page and its stage
+    "ui/knowledge/qml/WorkflowPage.qml",  # the list rows, node cards, library, exit and speed buttons read the page; the cards its stage
     "ui/core/qml/ShellBottomBar.qml",  # the page entries read the bar's root and size
     "ui/core/qml/ShellSidebar.qml",  # the page entries read the sidebar's root and width
     "ui/tasks/qml/TabularFigures.qml",  # the digit cells read the text's font and digit width

@@ -27,29 +27,16 @@ std::string idText(const Json& v) {
 
 }  // namespace
 
-QHash<int, QByteArray> BoardRow::roleNames() {
-  return {{IdRole, "boardId"},
-          {TitleRole, "title"},
-          {SubtitleRole, "subtitle"},
-          {ThumbnailRole, "thumbnail"},
-          {CurrentRole, "current"}};
-}
-
-QVariant BoardRow::get(int role) const {
-  switch (role) {
-    case IdRole:
-      return id;
-    case TitleRole:
-      return title;
-    case SubtitleRole:
-      return subtitle;
-    case ThumbnailRole:
-      return thumbnail;
-    case CurrentRole:
-      return current;
-    default:
-      return {};
-  }
+const RoleTable<BoardRow>& BoardRow::roles() {
+  using R = const BoardRow&;
+  static const RoleTable<BoardRow> r{{
+      {"boardId", [](R row) { return QVariant(row.id); }},
+      {"title", [](R row) { return QVariant(row.title); }},
+      {"subtitle", [](R row) { return QVariant(row.subtitle); }},
+      {"thumbnail", [](R row) { return QVariant(row.thumbnail); }},
+      {"current", [](R row) { return QVariant(row.current); }},
+  }};
+  return r;
 }
 
 BoardPageModel::BoardPageModel(MainRoot* root)
@@ -227,7 +214,7 @@ void BoardPageModel::rebuildRows() {
 
 void BoardPageModel::refreshCurrentRow() {
   const int row = currentRow();
-  if (row < 0 || row >= list_->count() || list_->at(row).id != qs(book_.board(row).id)) {
+  if (row < 0 || row >= list_->size() || list_->rows()[size_t(row)].id != qs(book_.board(row).id)) {
     rebuildRows();
     return;
   }
@@ -239,7 +226,7 @@ void BoardPageModel::refreshCurrentRow() {
 void BoardPageModel::repaintStaleThumbnails() {
   if (!open_) return;
   const int row = currentRow();
-  if (row < 0 || row >= list_->count()) return;
+  if (row < 0 || row >= list_->size()) return;
   const BoardPtr& b = book_.boards()[static_cast<size_t>(row)];
   QImage img = paintThumbnail(b->elements);
   thumbs_[b.get()] = {b, img};

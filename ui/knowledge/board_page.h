@@ -19,7 +19,7 @@
 #include <unordered_map>
 
 #include "board_book.h"
-#include "canvas_list_model.h"
+#include "row_list_model.h"
 
 namespace lunobe {
 class MainRoot;
@@ -30,28 +30,26 @@ namespace lunobe::knowledge {
 
 // One entry of the boards list.
 struct BoardRow {
-  enum Role { IdRole = Qt::UserRole + 1, TitleRole, SubtitleRole, ThumbnailRole, CurrentRole };
   QString id;
   QString title;
   QString subtitle;  // "3 个元素 · 2025/1/5"
   QImage thumbnail;  // 120 × 72
   bool current = false;
 
-  static QHash<int, QByteArray> roleNames();
-  QVariant get(int role) const;
   QString key() const { return id; }
+  static const RoleTable<BoardRow>& roles();
   bool operator==(const BoardRow& o) const {
     return id == o.id && title == o.title && subtitle == o.subtitle && current == o.current &&
            thumbnail.cacheKey() == o.thumbnail.cacheKey();
   }
 };
 
-class BoardListModel : public CanvasListModel<BoardRow> {
+class BoardListModel : public lunobe::RowListModel<BoardRow> {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Made by the whiteboard page.")
  public:
-  using CanvasListModel::CanvasListModel;
+  using RowListModel::RowListModel;
 };
 
 class BoardPageModel : public QObject {

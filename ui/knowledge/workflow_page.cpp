@@ -35,82 +35,46 @@ const Json& nodesOf(const Json& w) {
 
 }  // namespace
 
-QHash<int, QByteArray> WorkflowRow::roleNames() {
-  return {{IdRole, "workflowId"}, {TitleRole, "title"}, {SubtitleRole, "subtitle"}, {CurrentRole, "current"}};
+const RoleTable<WorkflowRow>& WorkflowRow::roles() {
+  using R = const WorkflowRow&;
+  static const RoleTable<WorkflowRow> r{{
+      {"workflowId", [](R row) { return QVariant(row.id); }},
+      {"title", [](R row) { return QVariant(row.title); }},
+      {"subtitle", [](R row) { return QVariant(row.subtitle); }},
+      {"current", [](R row) { return QVariant(row.current); }},
+  }};
+  return r;
 }
 
-QVariant WorkflowRow::get(int role) const {
-  switch (role) {
-    case IdRole:
-      return id;
-    case TitleRole:
-      return title;
-    case SubtitleRole:
-      return subtitle;
-    case CurrentRole:
-      return current;
-    default:
-      return {};
-  }
+const RoleTable<NodeRow>& NodeRow::roles() {
+  using R = const NodeRow&;
+  static const RoleTable<NodeRow> r{{
+      {"nodeKey", [](R row) { return QVariant(row.nodeKey); }},
+      {"nodeRow", [](R row) { return QVariant(row.row); }},
+      {"type", [](R row) { return QVariant(row.type); }},
+      {"title", [](R row) { return QVariant(row.title); }},
+      {"note", [](R row) { return QVariant(row.note); }},
+      {"worldX", [](R row) { return QVariant(row.x); }},
+      {"worldY", [](R row) { return QVariant(row.y); }},
+      {"mint", [](R row) { return QVariant(row.mint); }},
+      {"decision", [](R row) { return QVariant(row.decision); }},
+      {"selected", [](R row) { return QVariant(row.selected); }},
+      {"active", [](R row) { return QVariant(row.active); }},
+      {"dimmed", [](R row) { return QVariant(row.dimmed); }},
+      {"connectSource", [](R row) { return QVariant(row.source); }},
+  }};
+  return r;
 }
 
-QHash<int, QByteArray> NodeRow::roleNames() {
-  return {{KeyRole, "nodeKey"},         {RowRole, "nodeRow"},       {TypeRole, "type"},     {TitleRole, "title"},
-          {NoteRole, "note"},           {XRole, "worldX"},          {YRole, "worldY"},      {MintRole, "mint"},
-          {DecisionRole, "decision"},   {SelectedRole, "selected"}, {ActiveRole, "active"}, {DimmedRole, "dimmed"},
-          {SourceRole, "connectSource"}};
-}
-
-QVariant NodeRow::get(int role) const {
-  switch (role) {
-    case KeyRole:
-      return nodeKey;
-    case RowRole:
-      return row;
-    case TypeRole:
-      return type;
-    case TitleRole:
-      return title;
-    case NoteRole:
-      return note;
-    case XRole:
-      return x;
-    case YRole:
-      return y;
-    case MintRole:
-      return mint;
-    case DecisionRole:
-      return decision;
-    case SelectedRole:
-      return selected;
-    case ActiveRole:
-      return active;
-    case DimmedRole:
-      return dimmed;
-    case SourceRole:
-      return source;
-    default:
-      return {};
-  }
-}
-
-QHash<int, QByteArray> ExitListRow::roleNames() {
-  return {{EdgeRole, "edgeIndex"}, {DefaultRole, "isDefault"}, {ButtonRole, "button"}, {TargetRole, "target"}};
-}
-
-QVariant ExitListRow::get(int role) const {
-  switch (role) {
-    case EdgeRole:
-      return edgeIndex;
-    case DefaultRole:
-      return isDefault;
-    case ButtonRole:
-      return button;
-    case TargetRole:
-      return target;
-    default:
-      return {};
-  }
+const RoleTable<ExitListRow>& ExitListRow::roles() {
+  using R = const ExitListRow&;
+  static const RoleTable<ExitListRow> r{{
+      {"edgeIndex", [](R row) { return QVariant(row.edgeIndex); }},
+      {"isDefault", [](R row) { return QVariant(row.isDefault); }},
+      {"button", [](R row) { return QVariant(row.button); }},
+      {"target", [](R row) { return QVariant(row.target); }},
+  }};
+  return r;
 }
 
 WorkflowPageModel::WorkflowPageModel(MainRoot* root, std::unique_ptr<StepTimer> timer)
@@ -129,6 +93,13 @@ WorkflowPageModel::WorkflowPageModel(MainRoot* root, std::unique_ptr<StepTimer> 
     rebuildNodes();
     emit presentationChanged();
     emit stateChanged();
+  });
+  // Redrawing 500 cards at every wheel step would miss frames.
+  wheelRest_.setSingleShot(true);
+  wheelRest_.setInterval(kWheelRestMs);
+  connect(&wheelRest_, &QTimer::timeout, this, [this] {
+    wheeling_ = false;
+    emit viewChanged();
   });
 }
 
@@ -181,6 +152,8 @@ void WorkflowPageModel::close() {
   open_ = false;
   // Ends the presentation and its timer, canvas mode and every drag.
   editor_.reset();
+  wheelRest_.stop();
+  wheeling_ = false;
   editing_.clear();
   deletingNode_.clear();
   deletingWorkflow_.clear();
@@ -264,13 +237,13 @@ void WorkflowPageModel::rebuildList() {
 
 void WorkflowPageModel::refreshCurrentListRow() {
   const int row = editor_.currentRow();
-  if (row < 0 || row >= list_->count()) {
+  if (row < 0 || row >= list_->size()) {
     rebuildList();
     return;
   }
   const Json& w = book_.workflow(row);
   WorkflowRow r{qs(idKeyOf(w).value_or(std::string())), qs(textField(w, "title")), workflowSubtitle(w), true};
-  if (r.id != list_->at(row).id) {
+  if (r.id != list_->rows()[size_t(row)].id) {
     rebuildList();
     return;
   }
@@ -624,6 +597,9 @@ void WorkflowPageModel::zoomOut() {
 }
 
 void WorkflowPageModel::wheel(qreal delta, qreal x, qreal y) {
+  if (!wheeling_) heldScale_ = scale();
+  wheeling_ = true;
+  wheelRest_.start();
   editor_.wheel(delta, QPointF(x, y));
   emit viewChanged();
 }
@@ -732,7 +708,10 @@ QImage paintEdgeLayer(const Json& workflow, double scale, double dpr, const QCol
   return image;
 }
 
-WorkflowEdges::WorkflowEdges(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents, true); }
+WorkflowEdges::WorkflowEdges(QQuickItem* parent) : QQuickItem(parent) {
+  setFlag(ItemHasContents, true);
+  setTransformOrigin(TopLeft);
+}
 
 void WorkflowEdges::setModel(WorkflowPageModel* m) {
   if (m == model_) return;
@@ -741,7 +720,7 @@ void WorkflowEdges::setModel(WorkflowPageModel* m) {
   if (model_) {
     connect(model_, &WorkflowPageModel::workflowChanged, this, &WorkflowEdges::stale);
     connect(model_, &WorkflowPageModel::viewChanged, this, [this] {
-      if (!model_ || model_->scale() != paintedScale_)
+      if (!model_ || model_->drawScale() != paintedScale_)
         stale();
       else
         place();
@@ -770,11 +749,14 @@ void WorkflowEdges::stale() {
   polish();
 }
 
-// A pan moves the layer as it is.
+// A pan moves the layer as it is; a wheel zoom stretches it until it rests.
 void WorkflowEdges::place() {
   if (!model_) return;
   const double s = model_->scale();
-  setPosition(QPointF(model_->viewX() - kEdgeLayerMargin * s, model_->viewY() - kEdgeLayerMargin * s));
+  // On whole pixels, as the world's layer, so the picture shows as it was drawn.
+  setPosition(
+      QPointF(std::round(model_->viewX() - kEdgeLayerMargin * s), std::round(model_->viewY() - kEdgeLayerMargin * s)));
+  setScale(paintedScale_ > 0 ? s / paintedScale_ : 1);
 }
 
 void WorkflowEdges::itemChange(ItemChange change, const ItemChangeData& value) {
@@ -785,16 +767,17 @@ void WorkflowEdges::itemChange(ItemChange change, const ItemChangeData& value) {
 }
 
 void WorkflowEdges::updatePolish() {
-  place();
-  if (!dirty_ || !model_ || !isVisible()) return;
+  if (!model_) return;
+  if (!dirty_ || !isVisible()) return place();
   dirty_ = false;
-  const double s = model_->scale();
+  const double s = model_->drawScale();
   const double dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
   const Json* w = model_->current();
   image_ = w ? paintEdgeLayer(*w, s, dpr, accent_, line_) : QImage();
   paintedScale_ = s;
   ++paints_;
   setSize(QSizeF((kWorldWidth + 2 * kEdgeLayerMargin) * s, (kWorldHeight + 2 * kEdgeLayerMargin) * s));
+  place();
   imageChanged_ = true;
   update();
 }

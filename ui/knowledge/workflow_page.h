@@ -10,12 +10,13 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QString>
+#include <QTimer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
-#include "canvas_list_model.h"
+#include "row_list_model.h"
 #include "form_model.h"
 #include <QQuickPaintedItem>
 #include "store.h"
@@ -29,36 +30,19 @@ class PersistedValue;
 namespace lunobe::knowledge {
 
 struct WorkflowRow {
-  enum Role { IdRole = Qt::UserRole + 1, TitleRole, SubtitleRole, CurrentRole };
   QString id;
   QString title;
   QString subtitle;  // "5 个节点 · 2025/1/5"
   bool current = false;
 
-  static QHash<int, QByteArray> roleNames();
-  QVariant get(int role) const;
   QString key() const { return id; }
+  static const RoleTable<WorkflowRow>& roles();
   bool operator==(const WorkflowRow&) const = default;
 };
 
 // A node of the current workflow as the stage draws it; nodes without a
 // usable position are not listed.
 struct NodeRow {
-  enum Role {
-    KeyRole = Qt::UserRole + 1,
-    RowRole,
-    TypeRole,
-    TitleRole,
-    NoteRole,
-    XRole,
-    YRole,
-    MintRole,
-    DecisionRole,
-    SelectedRole,
-    ActiveRole,
-    DimmedRole,
-    SourceRole
-  };
   QString nodeKey;
   int row = 0;  // in the workflow's node list
   QString type;
@@ -68,49 +52,52 @@ struct NodeRow {
   bool mint = false, decision = false;
   bool selected = false, active = false, dimmed = false, source = false;
 
-  static QHash<int, QByteArray> roleNames();
-  QVariant get(int role) const;
   QString key() const { return nodeKey; }
+  static const RoleTable<NodeRow>& roles();
   bool operator==(const NodeRow&) const = default;
 };
 
 struct ExitListRow {
-  enum Role { EdgeRole = Qt::UserRole + 1, DefaultRole, ButtonRole, TargetRole };
   int edgeIndex = 0;
   bool isDefault = false;
   QString button;
   QString target;
   QString edgeKey;
 
-  static QHash<int, QByteArray> roleNames();
-  QVariant get(int role) const;
   QString key() const { return edgeKey; }
+  static const RoleTable<ExitListRow>& roles();
   bool operator==(const ExitListRow&) const = default;
 };
 
-class WorkflowListModel : public CanvasListModel<WorkflowRow> {
+class WorkflowListModel : public lunobe::RowListModel<WorkflowRow> {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Made by the workflow page.")
  public:
-  using CanvasListModel::CanvasListModel;
+  using RowListModel::RowListModel;
 };
 
-class WorkflowNodeModel : public CanvasListModel<NodeRow> {
+class WorkflowNodeModel : public lunobe::RowListModel<NodeRow> {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Made by the workflow page.")
  public:
-  using CanvasListModel::CanvasListModel;
+  using RowListModel::RowListModel;
 };
 
-class WorkflowExitModel : public CanvasListModel<ExitListRow> {
+class WorkflowExitModel : public lunobe::RowListModel<ExitListRow> {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Made by the workflow page.")
  public:
-  using CanvasListModel::CanvasListModel;
+  using RowListModel::RowListModel;
 };
+
+// How long the wheel rests before a zoomed world is drawn again, sharp.
+inline constexpr int kWheelRestMs = 150;
+// Above this many cards, drawing them all on every pan frame costs more than
+// keeping them in a layer.
+inline constexpr int kCachedWorldNodes = 60;
 
 class WorkflowPageModel : public QObject {
   Q_OBJECT
@@ -127,6 +114,8 @@ class WorkflowPageModel : public QObject {
   Q_PROPERTY(bool empty READ empty NOTIFY workflowChanged)
   Q_PROPERTY(QString title READ title NOTIFY workflowChanged)
   Q_PROPERTY(QString nodeCountLabel READ nodeCountLabel NOTIFY workflowChanged)
+  // Whether the stage keeps the world's cards drawn in a layer (many cards).
+  Q_PROPERTY(bool worldCached READ worldCached NOTIFY workflowChanged)
   // Bumped whenever the current workflow's edges may look different.
   Q_PROPERTY(int revision READ revision NOTIFY workflowChanged)
 
@@ -156,6 +145,9 @@ class WorkflowPageModel : public QObject {
   Q_PROPERTY(qreal viewX READ viewX NOTIFY viewChanged)
   Q_PROPERTY(qreal viewY READ viewY NOTIFY viewChanged)
   Q_PROPERTY(qreal scale READ scale NOTIFY viewChanged)
+  // The scale the world and its edges are drawn at: the scale, except while
+  // the wheel zooms, when the last drawing is stretched until the wheel rests.
+  Q_PROPERTY(qreal drawScale READ drawScale NOTIFY viewChanged)
   Q_PROPERTY(QString zoomLabel READ zoomLabel NOTIFY viewChanged)
   Q_PROPERTY(bool panning READ panning NOTIFY viewChanged)
 
@@ -184,6 +176,7 @@ class WorkflowPageModel : public QObject {
   QString title() const;
   QString nodeCountLabel() const;
   int revision() const { return revision_; }
+  bool worldCached() const { return nodes_->size() > kCachedWorldNodes; }
   QString selectedTitle() const;
   bool nodeToolsShown() const { return editor_.nodeToolsShown(); }
   bool connecting() const { return editor_.connecting(); }
@@ -211,6 +204,7 @@ class WorkflowPageModel : public QObject {
   qreal viewX() const { return editor_.view().x; }
   qreal viewY() const { return editor_.view().y; }
   qreal scale() const { return editor_.view().scale; }
+  qreal drawScale() const { return wheeling_ ? heldScale_ : scale(); }
   QString zoomLabel() const { return QString::number(editor_.zoomPercent()) + QLatin1Char('%'); }
   bool panning() const { return editor_.panning(); }
 
@@ -312,6 +306,9 @@ class WorkflowPageModel : public QObject {
   bool open_ = false;
   int revision_ = 0;
   QString editing_, deletingNode_, deletingWorkflow_;
+  QTimer wheelRest_;
+  bool wheeling_ = false;
+  double heldScale_ = 1;
 };
 
 // The edges of the current workflow, painted into one layer beneath the

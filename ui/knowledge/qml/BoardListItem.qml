@@ -68,9 +68,12 @@ T.AbstractButton {
                 font.weight: Font.DemiBold
                 Accessible.ignored: true
             }
+            // The date goes to a second line where the row is too narrow.
             Text {
                 width: parent.width
                 text: item.subtitle
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 color: Theme.faint
                 font.family: Theme.fontFamily

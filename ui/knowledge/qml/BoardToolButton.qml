@@ -11,6 +11,7 @@ T.AbstractButton {
     property string tip
     // A tool that stays chosen: read out with its checked state.
     property bool toggle: false
+    property int fontSize: 16
 
     implicitWidth: 32
     implicitHeight: 32
@@ -31,7 +32,7 @@ T.AbstractButton {
             text: button.face
             color: button.ink
             font.family: Theme.fontFamily
-            font.pixelSize: 16
+            font.pixelSize: button.fontSize
             font.weight: Font.DemiBold
         }
         Icon {

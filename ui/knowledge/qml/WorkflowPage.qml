@@ -280,29 +280,48 @@ Item {
             line: Theme.lineStrong
         }
 
+        // The world at the draw scale. With many cards it is drawn once into
+        // a layer: a pan or a wheel zoom moves and stretches that picture
+        // instead of drawing every card again, and it is drawn sharp again
+        // when the wheel rests. A few cards are cheaper to draw than the
+        // layer's texture is to keep. The layer reaches as far beyond the
+        // world as the edges do.
         Item {
-            id: world
+            id: worldLayer
             objectName: "workflowWorld"
-            x: page.model.viewX
-            y: page.model.viewY
-            width: 1400
-            height: 900
+            readonly property real margin: 140
+            // On whole pixels, so the picture shows as it was drawn.
+            x: Math.round(page.model.viewX - margin * page.model.scale)
+            y: Math.round(page.model.viewY - margin * page.model.scale)
+            width: (1400 + 2 * margin) * page.model.drawScale
+            height: (900 + 2 * margin) * page.model.drawScale
             transformOrigin: Item.TopLeft
-            scale: page.model.scale
-            Repeater {
-                model: page.model.nodes
-                delegate: WorkflowNode {
-                    id: nodeCard
-                    stage: stageItem
-                    live: page.visible
-                    onPressedAt: (x, y) => page.model.pressNode(0, nodeCard.nodeKey, x, y)
-                    onMovedTo: (x, y) => page.model.movePointer(0, x, y)
-                    onReleased: (click) => {
-                        page.model.releasePointer(0)
-                        if (click)
-                            page.model.clickNode(nodeCard.nodeKey)
+            scale: page.model.scale / page.model.drawScale
+            layer.enabled: page.model.worldCached
+            layer.smooth: true
+
+            Item {
+                x: worldLayer.margin * page.model.drawScale
+                y: worldLayer.margin * page.model.drawScale
+                width: 1400
+                height: 900
+                transformOrigin: Item.TopLeft
+                scale: page.model.drawScale
+                Repeater {
+                    model: page.model.nodes
+                    delegate: WorkflowNode {
+                        id: nodeCard
+                        stage: stageItem
+                        live: page.visible
+                        onPressedAt: (x, y) => page.model.pressNode(0, nodeCard.nodeKey, x, y)
+                        onMovedTo: (x, y) => page.model.movePointer(0, x, y)
+                        onReleased: (click) => {
+                            page.model.releasePointer(0)
+                            if (click)
+                                page.model.clickNode(nodeCard.nodeKey)
+                        }
+                        onDoubleClicked: page.model.editNode(nodeCard.nodeKey)
                     }
-                    onDoubleClicked: page.model.editNode(nodeCard.nodeKey)
                 }
             }
         }
@@ -693,6 +712,7 @@ Item {
                     width: 48
                     height: 28
                     face: page.model.zoomLabel
+                    fontSize: 12
                     tip: "适应画布"
                     onClicked: page.model.fit()
                 }
