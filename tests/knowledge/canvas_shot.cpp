@@ -10,16 +10,12 @@
 //   lunobe_canvas_shot --list
 //
 // Run it under X with the OpenGL backend so that blur, glow and shadows show.
-#include <QCommandLineParser>
-#include <QCursor>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QScreen>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cmath>
@@ -31,6 +27,7 @@
 #include "main_root.h"
 #include "page_registry.h"
 #include "records.h"
+#include "shot_support.h"
 #include "store.h"
 
 Q_IMPORT_QML_PLUGIN(Lunobe_CorePlugin)
@@ -191,16 +188,9 @@ QList<Scene> scenes() {
   return list;
 }
 
-void settle(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-bool render(QQmlEngine& engine, const Scene& s, const QString& mode, const QString& style, const QString& out) {
+bool render(QQmlEngine& engine, const Scene& s, const shot::Theme& theme, const QString& out) {
   Store store;
-  store.write("lunobe-theme-mode", Json(ss(mode)), nullptr);
-  store.write("lunobe-theme-style", Json(ss(style)), nullptr);
+  shot::presetTheme(store, theme.mode, theme.style);
   Json settings = settingsDefaults();
   settings["showOnboarding"] = false;
   store.write("lunobe-settings-v2", repairSettings(settings), nullptr);
@@ -215,22 +205,12 @@ bool render(QQmlEngine& engine, const Scene& s, const QString& mode, const QStri
     return false;
   }
   QQuickView view(&engine, nullptr);
-  view.setResizeMode(QQuickView::SizeRootObjectToView);
-  view.setInitialProperties({{QStringLiteral("root"), QVariant::fromValue(root.get())},
-                             {QStringLiteral("bridge"), QVariant::fromValue<QObject*>(nullptr)},
-                             {QStringLiteral("windowLabel"), QStringLiteral("main")}});
-  view.resize(s.width, s.height);
-  view.setSource(QUrl(QStringLiteral("qrc:/Lunobe/Core/qml/MainView.qml")));
-  if (view.status() != QQuickView::Ready) {
-    for (const auto& e : view.errors()) std::fprintf(stderr, "%s\n", qPrintable(e.toString()));
-    return false;
-  }
-  view.setPosition(0, 0);
-  view.show();
-  QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
-  settle(400);
+  shot::prepareView(view, root.get(), QStringLiteral("main"), s.width, s.height);
+  if (!shot::load(view, shot::mainView())) return false;
+  shot::showAtOrigin(view);
+  shot::settle(400);
   if (s.act) s.act(*c);
-  settle(700);
+  shot::settle(700);
   // No scene shows a dialog: one that an act opened and closed (the text
   // tool's) may still be leaving, frame by frame, on a slow software GL.
   auto dialogShown = [&] {
@@ -240,59 +220,25 @@ bool render(QQmlEngine& engine, const Scene& s, const QString& mode, const QStri
   };
   QElapsedTimer waited;
   waited.start();
-  while (!s.dialog && dialogShown() && waited.elapsed() < 10000) settle(50);
+  while (!s.dialog && dialogShown() && waited.elapsed() < 10000) shot::settle(50);
   if (!s.dialog && dialogShown()) std::fprintf(stderr, "%s: a dialog is still shown\n", qPrintable(s.name));
-  QImage image = view.grabWindow();
-  view.hide();
-  if (!image.save(out)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(out));
-  return true;
+  return shot::save(shot::grabAndHide(view), out);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
-  QCommandLineParser args;
-  args.addHelpOption();
-  args.addOptions({
-      {"out", "PNG to write", "file"},
-      {"sheet", "write every scene in two themes into DIR", "dir"},
-      {"scene", "scene name (see --list)", "name", "board-drawn"},
-      {"list", "print the scene names"},
-      {"theme", "theme style and mode, e.g. tech-dark or literary-light", "style-mode", "tech-dark"},
-  });
-  args.process(app);
+  shot::SceneTool<Scene> tool(QStringLiteral("write every scene in two themes into DIR"),
+                              QStringLiteral("board-drawn"));
   const QList<Scene> all = scenes();
-  if (args.isSet("list")) {
-    for (const Scene& s : all) std::printf("%s\n", qPrintable(s.name));
-    return 0;
-  }
+  if (tool.listOnly(app, all)) return 0;
   defineCanvas();
-
   QQmlEngine engine;
-  engine.addImportPath(QStringLiteral(LUNOBE_QML_IMPORT_DIR));
-  if (args.isSet("sheet")) {
-    const QDir dir(args.value("sheet"));
-    QDir().mkpath(dir.path());
-    const QList<std::pair<QString, QString>> themes{{QStringLiteral("dark"), QStringLiteral("tech")},
-                                                    {QStringLiteral("light"), QStringLiteral("literary")}};
-    for (const Scene& s : all)
-      for (const auto& [mode, style] : themes)
-        if (!render(engine, s, mode, style, dir.filePath(QStringLiteral("%1-%2-%3.png").arg(s.name, style, mode))))
-          return 1;
-    return 0;
-  }
-  if (!args.isSet("out")) args.showHelp(2);
-  for (const Scene& s : all) {
-    if (s.name != args.value("scene")) continue;
-    const QStringList theme = args.value("theme").split(QLatin1Char('-'));
-    if (theme.size() != 2) args.showHelp(2);
-    return render(engine, s, theme[1], theme[0], args.value("out")) ? 0 : 1;
-  }
-  std::fprintf(stderr, "unknown scene %s\n", qPrintable(args.value("scene")));
-  return 2;
+  shot::addImports(engine);
+  const QList<shot::Theme> sheetThemes = {{QStringLiteral("tech"), QStringLiteral("dark")},
+                                          {QStringLiteral("literary"), QStringLiteral("light")}};
+  return tool.run(all, sheetThemes, [&](const Scene& s, const shot::Theme& theme, const QString& out) {
+    return render(engine, s, theme, out);
+  });
 }
