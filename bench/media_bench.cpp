@@ -21,6 +21,7 @@
 #include "music_control.h"
 #include "music_rules.h"
 #include "records.h"
+#include "silent_output.h"
 #include "store.h"
 
 using namespace lunobe;
@@ -82,16 +83,6 @@ class PickerHost : public HostApi {
   QString fileAddress(const QString& path) override { return QUrl::fromLocalFile(path).toString(); }
 };
 
-class SilentOutput final : public media::AudioOutput {
- public:
-  void setSource(const QUrl&) override {}
-  void play() override {}
-  void pause() override {}
-  void setPosition(double) override {}
-  double position() const override { return 0; }
-  void setVolume(double) override {}
-};
-
 Json libraryOf(int n) {
   Json tracks = Json::array();
   for (int i = 0; i < n; ++i)
@@ -133,8 +124,7 @@ void BM_ImportThroughPicker(benchmark::State& state) {
     HostBridge mainBridge("main", &host), floatingBridge("floating", &host);
     auto main = std::make_unique<MainRoot>(*store, &mainBridge, false);
     auto floating = withFloating ? std::make_unique<MainRoot>(*store, &floatingBridge, true) : nullptr;
-    media::MusicControl* music =
-        media::attachMusic(main.get(), [](media::AudioOutput::Events) { return std::make_unique<SilentOutput>(); });
+    media::MusicControl* music = media::attachMusic(main.get(), test::SilentOutput::factory());
     if (floating) media::attachMusic(floating.get());
     drain();
     bool done = false;

@@ -27,6 +27,7 @@
 #include "music_views.h"
 #include "page_registry.h"
 #include "records.h"
+#include "silent_output.h"
 #include "store.h"
 #include "tasks.h"
 
@@ -37,19 +38,6 @@ Q_IMPORT_QML_PLUGIN(Lunobe_MediaPlugin)
 using namespace lunobe;
 
 namespace {
-
-class SilentOutput final : public media::AudioOutput {
- public:
-  void setSource(const QUrl&) override {}
-  void play() override {}
-  void pause() override {}
-  void setPosition(double s) override { position_ = s; }
-  double position() const override { return position_; }
-  void setVolume(double) override {}
-
- private:
-  double position_ = 0;
-};
 
 QQmlEngine& engine() {
   static QQmlEngine* e = [] {
@@ -88,9 +76,7 @@ struct PageWindow {
     store.write("lunobe-music-playing", Json(playing), nullptr);
     root = std::make_unique<MainRoot>(store, nullptr, false);
     tasks::attachTasks(root.get(), store);
-    media::attachMusicPage(root.get(), media::attachMusic(root.get(), [](media::AudioOutput::Events) {
-                             return std::unique_ptr<media::AudioOutput>(new SilentOutput);
-                           }));
+    media::attachMusicPage(root.get(), media::attachMusic(root.get(), test::SilentOutput::factory()));
     // Short enough that the list of 10 scrolls too.
     window.resize(1100, 600);
   }

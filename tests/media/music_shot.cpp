@@ -31,6 +31,7 @@
 #include "page_registry.h"
 #include "records.h"
 #include "shot_support.h"
+#include "silent_output.h"
 #include "store.h"
 #include "tasks.h"
 
@@ -42,20 +43,6 @@ using namespace lunobe;
 using shot::Theme;
 
 namespace {
-
-// An output that plays nothing: the pictures need no sound.
-class SilentOutput final : public media::AudioOutput {
- public:
-  void setSource(const QUrl&) override {}
-  void play() override {}
-  void pause() override {}
-  void setPosition(double s) override { position_ = s; }
-  double position() const override { return position_; }
-  void setVolume(double) override {}
-
- private:
-  double position_ = 0;
-};
 
 enum class Kind { Floating, Shell, InPage };
 
@@ -252,12 +239,9 @@ bool render(QQmlEngine& engine, const Scene& s, const Theme& theme, const QStrin
   }
 
   const bool floating = s.kind == Kind::Floating;
-  auto silent = [](media::AudioOutput::Events) -> std::unique_ptr<media::AudioOutput> {
-    return std::make_unique<SilentOutput>();
-  };
   MainRoot main(store, nullptr, false);
   tasks::attachTasks(&main, store);
-  media::attachMusicPage(&main, media::attachMusic(&main, silent));
+  media::attachMusicPage(&main, media::attachMusic(&main, test::SilentOutput::factory()));
   std::unique_ptr<MainRoot> floatingRoot;
   if (floating) {
     floatingRoot = std::make_unique<MainRoot>(store, nullptr, true);
