@@ -2,7 +2,9 @@
 // store file, 1,000 picked files into an empty library and into one of
 // 10,000 tracks. The figure that matters is the longest single event-loop
 // turn of the UI thread while the import and its delivery to the other
-// window run (goal: at most 50 ms), besides the whole import's time.
+// window run (goal: at most 50 ms), besides the whole import's time. A turn
+// is one pass of the loop (every event pending at its start); the longest
+// single event is told beside it.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -103,6 +105,14 @@ QStringList pickedPaths(int n) {
   return paths;
 }
 
+// One pass of the event loop, without waiting; its time in ms.
+double turn() {
+  QElapsedTimer t;
+  t.start();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
 void drain() {
   for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
 }
@@ -111,7 +121,7 @@ void BM_ImportThroughPicker(benchmark::State& state) {
   const int before = static_cast<int>(state.range(0));
   const int picked = static_cast<int>(state.range(1));
   const bool withFloating = state.range(2) != 0;
-  double longest = 0, total = 0;
+  double longest = 0, longestEvent = 0, total = 0;
   long turns = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -134,12 +144,14 @@ void BM_ImportThroughPicker(benchmark::State& state) {
     state.ResumeTiming();
 
     music->onPickNative();
-    while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    drain();  // the delivery to the floating window and its repair
+    double longestTurn = 0;
+    while (!done) longestTurn = std::max(longestTurn, turn());
+    for (int i = 0; i < 50; ++i) longestTurn = std::max(longestTurn, turn());  // the delivery to the floating window
 
     state.PauseTiming();
     app()->recording = false;
-    longest = std::max(longest, app()->longestMs);
+    longest = std::max(longest, longestTurn);
+    longestEvent = std::max(longestEvent, app()->longestMs);
     total += app()->totalMs;
     turns += app()->turns;
     if (music->trackCount() != before + picked) state.SkipWithError("the import did not arrive");
@@ -150,6 +162,7 @@ void BM_ImportThroughPicker(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["longest_turn_ms"] = longest;
+  state.counters["longest_event_ms"] = longestEvent;
   state.counters["ui_ms_per_import"] = total / static_cast<double>(state.iterations());
   state.counters["turns_per_import"] = static_cast<double>(turns) / static_cast<double>(state.iterations());
   state.counters["within_50ms"] = longest <= 50 ? 1 : 0;
