@@ -228,6 +228,38 @@ class TestMusicViews : public QObject {
     QVERIFY(!named("全部待办"));  // the compact card has no list
   }
 
+  // A window too narrow for the two columns stacks the stage over the
+  // library: the stage holds its whole column, and the library is reached by
+  // scrolling the page.
+  void narrowStageHoldsItsControls() {
+    Roots r({{"lunobe-tracks-v2", letterTracks("abc")}});
+    window_->resize(880, 700);
+    auto page = show("music", r.main.get());
+    QVERIFY(page);
+    auto* root = qobject_cast<QQuickItem*>(page.get());
+    auto* stage = root->findChild<QQuickItem*>("musicStage");
+    auto* scroller = root->findChild<QQuickItem*>("musicScroller");
+    QVERIFY(stage && scroller);
+    const QRectF stageRect = stage->mapRectToScene(QRectF(0, 0, stage->width(), stage->height()));
+    for (const char* name : {"音乐进度", "上一首", "下一首", "音量"}) {
+      QAccessibleInterface* i = named(QString::fromUtf8(name));
+      QVERIFY2(i, name);
+      const QRect r = i->rect();
+      const QPoint origin = window_->mapToGlobal(QPoint(0, 0));
+      QVERIFY2(stageRect.contains(QRectF(r.translated(-origin))),
+               qPrintable(QString("%1 at %2,%3 %4x%5 outside the stage of height %6")
+                              .arg(name)
+                              .arg(r.x() - origin.x())
+                              .arg(r.y() - origin.y())
+                              .arg(r.width())
+                              .arg(r.height())
+                              .arg(stageRect.height())));
+    }
+    QVERIFY(scroller->property("contentHeight").toReal() > scroller->height());
+    QVERIFY(scroller->property("interactive").toBool());
+    window_->resize(1380, 860);
+  }
+
   void musicPageThroughAccessibility() {
     Roots r({{"lunobe-tracks-v2", letterTracks("abc")}});
     auto page = show("music", r.main.get());
