@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QQmlEngine>
 #include <QQuickView>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -34,6 +35,7 @@
 #include "silent_output.h"
 #include "store.h"
 #include "tasks.h"
+#include "weather.h"
 
 Q_IMPORT_QML_PLUGIN(Lunobe_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Lunobe_TasksPlugin)
@@ -159,6 +161,18 @@ QList<Scene> scenes() {
 
 Json parse(const char* text) { return *tryParse(text); }
 
+// Weather from the cache only: its services point at a port nobody listens on.
+media::WeatherClientOptions offlineWeather() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost);
+  const QUrl refusing(QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort()));
+  probe.close();
+  media::WeatherClientOptions options;
+  options.hosts = {refusing, refusing};
+  options.positionSource = [](QObject*) -> QGeoPositionInfoSource* { return nullptr; };
+  return options;
+}
+
 const char* kTodos = R"([
  {"id":1,"title":"整理今天最重要的三件事","description":"先完成重要且真正推动进度的事情","priority":"high","planDate":"2025-05-12","time":"10:30","status":"action"},
  {"id":3,"title":"确认项目方案","description":"等设计稿定稿后再排期","priority":"medium","status":"waiting","waitingOn":"客户","followUpAt":"2025-05-12T18:00","planDate":"2025-05-09","time":"18:00"},
@@ -201,6 +215,7 @@ bool render(QQmlEngine& engine, const Scene& s, const Theme& theme, const QStrin
   store.write("lunobe-todos-v2", parse(kTodos), nullptr);
   Json settings = settingsDefaults();
   settings["showOnboarding"] = false;
+  shot::presetCachedWeather(store, settings, "杭州", 30.27);
   store.write("lunobe-settings-v2", settings, nullptr);
   store.write("lunobe-floating-size-v1", Json(ss(s.preset)), nullptr);
   store.write("lunobe-floating-opacity-v2", Json(s.opacity), nullptr);
@@ -242,11 +257,13 @@ bool render(QQmlEngine& engine, const Scene& s, const Theme& theme, const QStrin
   MainRoot main(store, nullptr, false);
   tasks::attachTasks(&main, store);
   media::attachMusicPage(&main, media::attachMusic(&main, test::SilentOutput::factory()));
+  media::attachWeather(&main, offlineWeather());
   std::unique_ptr<MainRoot> floatingRoot;
   if (floating) {
     floatingRoot = std::make_unique<MainRoot>(store, nullptr, true);
     tasks::attachTasks(floatingRoot.get(), store);
     media::attachMusic(floatingRoot.get());
+    media::attachWeather(floatingRoot.get(), offlineWeather());
   }
   MainRoot* root = floating ? floatingRoot.get() : &main;
   main.setCurrentPage(s.page);
