@@ -133,6 +133,11 @@ QList<Scene> scenes() {
     s.height = 800;
   }
   {
+    Scene& s = add("music-720");
+    s.width = 1280;
+    s.height = 720;
+  }
+  {
     Scene& s = add("music-narrow");
     s.width = 880;
     s.height = 1100;

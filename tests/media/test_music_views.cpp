@@ -228,12 +228,18 @@ class TestMusicViews : public QObject {
     QVERIFY(!named("全部待办"));  // the compact card has no list
   }
 
-  // A window too narrow for the two columns stacks the stage over the
-  // library: the stage holds its whole column, and the library is reached by
-  // scrolling the page.
-  void narrowStageHoldsItsControls() {
+  // The stage holds its whole column whatever the window: a narrow one
+  // stacks the stage over the library, a short one keeps them side by side;
+  // what does not fit the page is reached by scrolling it.
+  void stageHoldsItsControls_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("narrow") << QSize(880, 700);
+    QTest::newRow("short") << QSize(1280, 560);
+  }
+  void stageHoldsItsControls() {
+    QFETCH(QSize, size);
     Roots r({{"lunobe-tracks-v2", letterTracks("abc")}});
-    window_->resize(880, 700);
+    window_->resize(size);
     auto page = show("music", r.main.get());
     QVERIFY(page);
     auto* root = qobject_cast<QQuickItem*>(page.get());

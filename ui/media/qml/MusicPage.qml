@@ -68,8 +68,9 @@ Item {
         onBrowse: musicPage.pickFiles()
     }
 
-    // A narrow window stacks the stage over the library; when the two are
-    // taller than the page, the page scrolls.
+    // A narrow window stacks the stage over the library. When the stage
+    // (or the two stacked) needs more than the page's height, the page
+    // scrolls; immersive, the stage is the window.
     readonly property bool stacked: narrow && !page.immersive
     Flickable {
         id: scroller
@@ -77,8 +78,8 @@ Item {
         anchors.fill: parent
         visible: view.hasTrack
         contentWidth: width
-        contentHeight: musicPage.stacked ? library.y + library.height : height
-        interactive: musicPage.stacked && contentHeight > height
+        contentHeight: musicPage.page.immersive ? height : musicPage.stacked ? library.y + library.height : stage.height
+        interactive: !musicPage.page.immersive && contentHeight > height
         boundsBehavior: Flickable.StopAtBounds
         Connections {
             target: musicPage.page
@@ -94,7 +95,8 @@ Item {
             width: musicPage.page.immersive ? musicPage.width
                                             : musicPage.narrow ? musicPage.width
                                                                : musicPage.width - musicPage.libraryWidth - 18
-            height: musicPage.stacked ? Math.max(stage.fitHeight, musicPage.height * 0.64) : musicPage.height
+            height: musicPage.page.immersive ? musicPage.height
+                                             : Math.max(stage.fitHeight, musicPage.stacked ? musicPage.height * 0.64 : musicPage.height)
             page: musicPage.page
             view: view
             lyrics: lyrics
@@ -109,7 +111,7 @@ Item {
             x: musicPage.narrow ? 0 : stage.width + 18
             y: musicPage.narrow ? stage.height + 16 : 0
             width: musicPage.narrow ? musicPage.width : musicPage.libraryWidth
-            height: musicPage.narrow ? Math.max(musicPage.height - y, 420) : musicPage.height
+            height: musicPage.narrow ? Math.max(musicPage.height - y, 420) : stage.height
             page: musicPage.page
             view: view
             onBrowse: musicPage.pickFiles()

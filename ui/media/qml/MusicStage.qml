@@ -18,9 +18,9 @@ Item {
     readonly property bool pure: page.pure
     // The immersive captions: white in a dark theme, the theme's text over a light one.
     readonly property color ink: Theme.dark ? "#ffffff" : Theme.text
-    // The height that shows the now-playing column whole, clear of the
-    // controls at the top (for layouts that stack the stage over the library).
-    readonly property real fitHeight: pure ? 580 : nowPlaying.implicitHeight + 150
+    // The least height that shows the now-playing column whole, clear of
+    // the controls at the top.
+    readonly property real fitHeight: pure ? 580 : nowPlaying.implicitHeight + 100
     // Seconds of play shown so far; bindings below read the phases from it.
     property real t: 0
     FrameAnimation {
