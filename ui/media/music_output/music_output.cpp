@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "audio_output.h"
 
@@ -25,8 +26,11 @@ class MediaOutput final : public AudioOutput {
     watchdog_.setInterval(kWatchMs);
     QObject::connect(&watchdog_, &QTimer::timeout, &context_, [this] { checkStill(); });
   }
-  // The player goes while the rest it reports to is still there.
-  ~MediaOutput() override { current_.reset(); }
+  // The players go while the rest they report to is still there.
+  ~MediaOutput() override {
+    current_.reset();
+    retired_.clear();
+  }
 
   // Every source gets a player of its own. One player reused for the next
   // source keeps the last position its pipeline could tell, and when the
@@ -42,7 +46,7 @@ class MediaOutput final : public AudioOutput {
     pending_.reset();
     reportedMs_ = -1;
     ++generation_;
-    current_.reset();
+    retire();
     if (source.isEmpty()) return;
     current_ = std::make_unique<Current>();
     QMediaPlayer* p = &current_->player;
@@ -174,6 +178,19 @@ class MediaOutput final : public AudioOutput {
     }
   }
 
+  // The player of the source before falls silent at once and goes on a
+  // later turn: this may run inside one of its own reports (the end of a
+  // track steps to the next one), and it must not be deleted under them.
+  void retire() {
+    if (!current_) return;
+    QObject::disconnect(&current_->player, nullptr, &current_->hub, nullptr);
+    current_->player.stop();
+    retired_.push_back(std::move(current_));
+    if (retired_.size() == 1)
+      QMetaObject::invokeMethod(
+          &context_, [this] { retired_.clear(); }, Qt::QueuedConnection);
+  }
+
   void reportDuration(qint64 ms) {
     reportedMs_ = ms;
     if (events_.duration) events_.duration(ms > 0 ? static_cast<double>(ms) / 1000.0 : 0.0);
@@ -188,6 +205,7 @@ class MediaOutput final : public AudioOutput {
 
   AudioOutput::Events events_;
   std::unique_ptr<Current> current_;  // the loaded source's player, none when unloaded
+  std::vector<std::unique_ptr<Current>> retired_;
   std::optional<qint64> pending_;
   qint64 reportedMs_ = -1;
   float volume_ = 1.0F;
