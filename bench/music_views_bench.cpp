@@ -8,7 +8,8 @@
 //   the window is short enough that 10 tracks scroll too: both lists move
 //   40 px a frame, wrapping at their ends);
 // - the music page while paused draws no frames at all over two seconds
-//   (and, for contrast, how many it draws while playing).
+//   (and, for contrast, how many it draws while playing); nor do the mini
+//   player and the floating card.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -95,11 +96,12 @@ struct PageWindow {
     window.resize(1100, 600);
   }
   // Makes the view and waits for its first frame; the time it took, in ms.
-  double open() {
+  // `id` picks another view of the page registry, `on` another root.
+  double open(const QString& id = QStringLiteral("music"), MainRoot* on = nullptr) {
     QElapsedTimer t;
     t.start();
-    QQmlComponent c(&engine(), PageRegistry().viewFor(QStringLiteral("music")));
-    view.reset(c.createWithInitialProperties(PageRegistry().propertiesFor(QStringLiteral("music"), root.get())));
+    QQmlComponent c(&engine(), PageRegistry().viewFor(id));
+    view.reset(c.createWithInitialProperties(PageRegistry().propertiesFor(id, on ? on : root.get())));
     if (!view) {
       std::fprintf(stderr, "%s\n", qPrintable(c.errorString()));
       return -1;
@@ -254,7 +256,7 @@ BENCHMARK(BM_ImportWhilePageShows)
     ->Unit(benchmark::kMillisecond);
 
 void BM_MusicPageIdleFrames(benchmark::State& state) {
-  int paused = -1, playing = -1;
+  int paused = -1, playing = -1, miniPaused = -1, floatingPaused = -1;
   for (auto _ : state) {
     {
       PageWindow w(3, false);
@@ -268,9 +270,24 @@ void BM_MusicPageIdleFrames(benchmark::State& state) {
       w.framesDuring(500);
       playing = w.framesDuring(2000);
     }
+    // The mini player and the floating card, paused, draw nothing either.
+    {
+      PageWindow w(3, false);
+      w.open(QStringLiteral("slot:mini-player"));
+      w.framesDuring(500);
+      miniPaused = w.framesDuring(2000);
+    }
+    {
+      PageWindow w(3, false, true);
+      w.open(QStringLiteral("slot:floating-widget"), w.floating.get());
+      w.framesDuring(500);
+      floatingPaused = w.framesDuring(2000);
+    }
   }
   state.counters["frames_paused_2s"] = paused;
   state.counters["frames_playing_2s"] = playing;
+  state.counters["frames_mini_paused_2s"] = miniPaused;
+  state.counters["frames_floating_paused_2s"] = floatingPaused;
 }
 BENCHMARK(BM_MusicPageIdleFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
