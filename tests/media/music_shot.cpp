@@ -65,6 +65,7 @@ struct Scene {
   bool manage = false;
   bool emptyPlaylist = false;
   bool detail = false;
+  QString popover;  // "opacity" or "size"
 };
 
 QList<Scene> scenes() {
@@ -91,6 +92,14 @@ QList<Scene> scenes() {
     s.width = 340;
     s.height = 500;
     s.detail = true;
+  }
+  for (const char* popover : {"opacity", "size"}) {
+    Scene& s = add("x");
+    s.name = QStringLiteral("floating-%1-popover").arg(QLatin1String(popover));
+    s.kind = Kind::Floating;
+    s.width = 340;
+    s.height = 500;
+    s.popover = QLatin1String(popover);
   }
   {
     Scene& s = add("floating-short");
@@ -284,8 +293,11 @@ bool render(QQmlEngine& engine, const Scene& s, const Theme& theme, const QStrin
     if (s.manage) page->toggleManage();
     if (s.immersive) page->toggleImmersive();
   }
-  if (s.detail)
-    if (auto* w = root->attachment<tasks::FloatingWidget>()) w->openDetail(3);
+  if (auto* w = root->attachment<tasks::FloatingWidget>()) {
+    if (s.detail) w->openDetail(3);
+    if (s.popover == QLatin1String("opacity")) w->toggleOpacityPopover();
+    if (s.popover == QLatin1String("size")) w->toggleSizePopover();
+  }
   shot::settle(700);
   QImage image = shot::grabAndHide(view);
   if (floating) {
