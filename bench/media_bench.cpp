@@ -2,7 +2,9 @@
 // store file, 1,000 picked files into an empty library and into one of
 // 10,000 tracks. The figure that matters is the longest single event-loop
 // turn of the UI thread while the import and its delivery to the other
-// window run (goal: at most 50 ms), besides the whole import's time.
+// window run (goal: at most 50 ms), besides the whole import's time. A turn
+// is one pass of the loop (every event pending at its start); the longest
+// single event is told beside it.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -21,6 +23,7 @@
 #include "music_control.h"
 #include "music_rules.h"
 #include "records.h"
+#include "silent_output.h"
 #include "store.h"
 
 using namespace lunobe;
@@ -82,16 +85,6 @@ class PickerHost : public HostApi {
   QString fileAddress(const QString& path) override { return QUrl::fromLocalFile(path).toString(); }
 };
 
-class SilentOutput final : public media::AudioOutput {
- public:
-  void setSource(const QUrl&) override {}
-  void play() override {}
-  void pause() override {}
-  void setPosition(double) override {}
-  double position() const override { return 0; }
-  void setVolume(double) override {}
-};
-
 Json libraryOf(int n) {
   Json tracks = Json::array();
   for (int i = 0; i < n; ++i)
@@ -112,6 +105,14 @@ QStringList pickedPaths(int n) {
   return paths;
 }
 
+// One pass of the event loop, without waiting; its time in ms.
+double turn() {
+  QElapsedTimer t;
+  t.start();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
 void drain() {
   for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
 }
@@ -120,7 +121,7 @@ void BM_ImportThroughPicker(benchmark::State& state) {
   const int before = static_cast<int>(state.range(0));
   const int picked = static_cast<int>(state.range(1));
   const bool withFloating = state.range(2) != 0;
-  double longest = 0, total = 0;
+  double longest = 0, longestEvent = 0, total = 0;
   long turns = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -133,8 +134,7 @@ void BM_ImportThroughPicker(benchmark::State& state) {
     HostBridge mainBridge("main", &host), floatingBridge("floating", &host);
     auto main = std::make_unique<MainRoot>(*store, &mainBridge, false);
     auto floating = withFloating ? std::make_unique<MainRoot>(*store, &floatingBridge, true) : nullptr;
-    media::MusicControl* music =
-        media::attachMusic(main.get(), [](media::AudioOutput::Events) { return std::make_unique<SilentOutput>(); });
+    media::MusicControl* music = media::attachMusic(main.get(), test::SilentOutput::factory());
     if (floating) media::attachMusic(floating.get());
     drain();
     bool done = false;
@@ -144,12 +144,14 @@ void BM_ImportThroughPicker(benchmark::State& state) {
     state.ResumeTiming();
 
     music->onPickNative();
-    while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    drain();  // the delivery to the floating window and its repair
+    double longestTurn = 0;
+    while (!done) longestTurn = std::max(longestTurn, turn());
+    for (int i = 0; i < 50; ++i) longestTurn = std::max(longestTurn, turn());  // the delivery to the floating window
 
     state.PauseTiming();
     app()->recording = false;
-    longest = std::max(longest, app()->longestMs);
+    longest = std::max(longest, longestTurn);
+    longestEvent = std::max(longestEvent, app()->longestMs);
     total += app()->totalMs;
     turns += app()->turns;
     if (music->trackCount() != before + picked) state.SkipWithError("the import did not arrive");
@@ -160,6 +162,7 @@ void BM_ImportThroughPicker(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["longest_turn_ms"] = longest;
+  state.counters["longest_event_ms"] = longestEvent;
   state.counters["ui_ms_per_import"] = total / static_cast<double>(state.iterations());
   state.counters["turns_per_import"] = static_cast<double>(turns) / static_cast<double>(state.iterations());
   state.counters["within_50ms"] = longest <= 50 ? 1 : 0;

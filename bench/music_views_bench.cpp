@@ -1,10 +1,15 @@
 // The music page at scale and at rest, in a real window:
+// - an import of 1,000 files into a library of 10,000 while the page shows
+//   (and a floating root follows the library): the longest single turn of
+//   the UI thread's event loop, goal at most 50 ms, against the longest turn
+//   of the same page scrolling without an import;
 // - the library list of 10,000 tracks opens and scrolls at a frame time
 //   within 1.5x of the same page with 10 tracks (both measured in one run;
 //   the window is short enough that 10 tracks scroll too: both lists move
 //   40 px a frame, wrapping at their ends);
 // - the music page while paused draws no frames at all over two seconds
-//   (and, for contrast, how many it draws while playing).
+//   (and, for contrast, how many it draws while playing); nor do the mini
+//   player and the floating card.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -15,6 +20,8 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -22,11 +29,13 @@
 #include "audio_output.h"
 #include "main_root.h"
 #include "media.h"
+#include "music_control.h"
 #include "music_rules.h"
 #include "music_page.h"
 #include "music_views.h"
 #include "page_registry.h"
 #include "records.h"
+#include "silent_output.h"
 #include "store.h"
 #include "tasks.h"
 
@@ -37,19 +46,6 @@ Q_IMPORT_QML_PLUGIN(Lunobe_MediaPlugin)
 using namespace lunobe;
 
 namespace {
-
-class SilentOutput final : public media::AudioOutput {
- public:
-  void setSource(const QUrl&) override {}
-  void play() override {}
-  void pause() override {}
-  void setPosition(double s) override { position_ = s; }
-  double position() const override { return position_; }
-  void setVolume(double) override {}
-
- private:
-  double position_ = 0;
-};
 
 QQmlEngine& engine() {
   static QQmlEngine* e = [] {
@@ -80,7 +76,9 @@ struct PageWindow {
   std::unique_ptr<QObject> view;
   QQuickItem* list = nullptr;
 
-  PageWindow(int n, bool playing) {
+  std::unique_ptr<MainRoot> floating;
+
+  PageWindow(int n, bool playing, bool withFloating = false) {
     if (n > 0) {
       store.write("lunobe-tracks-v2", library(n), nullptr);
       store.write("lunobe-current-track", Json("track-0"), nullptr);
@@ -88,18 +86,22 @@ struct PageWindow {
     store.write("lunobe-music-playing", Json(playing), nullptr);
     root = std::make_unique<MainRoot>(store, nullptr, false);
     tasks::attachTasks(root.get(), store);
-    media::attachMusicPage(root.get(), media::attachMusic(root.get(), [](media::AudioOutput::Events) {
-                             return std::unique_ptr<media::AudioOutput>(new SilentOutput);
-                           }));
+    media::attachMusicPage(root.get(), media::attachMusic(root.get(), test::SilentOutput::factory()));
+    if (withFloating) {
+      floating = std::make_unique<MainRoot>(store, nullptr, true);
+      tasks::attachTasks(floating.get(), store);
+      media::attachMusic(floating.get());
+    }
     // Short enough that the list of 10 scrolls too.
     window.resize(1100, 600);
   }
   // Makes the view and waits for its first frame; the time it took, in ms.
-  double open() {
+  // `id` picks another view of the page registry, `on` another root.
+  double open(const QString& id = QStringLiteral("music"), MainRoot* on = nullptr) {
     QElapsedTimer t;
     t.start();
-    QQmlComponent c(&engine(), PageRegistry().viewFor(QStringLiteral("music")));
-    view.reset(c.createWithInitialProperties(PageRegistry().propertiesFor(QStringLiteral("music"), root.get())));
+    QQmlComponent c(&engine(), PageRegistry().viewFor(id));
+    view.reset(c.createWithInitialProperties(PageRegistry().propertiesFor(id, on ? on : root.get())));
     if (!view) {
       std::fprintf(stderr, "%s\n", qPrintable(c.errorString()));
       return -1;
@@ -179,11 +181,82 @@ void BM_LibraryListScale(benchmark::State& state) {
   state.counters["frame_10_ms"] = frame10;
   state.counters["frame_10000_ms"] = frame10k;
   state.counters["frame_ratio"] = frame10 > 0 ? frame10k / frame10 : 0;
+  state.counters["open_ratio"] = open10 > 0 ? open10k / open10 : 0;
 }
 BENCHMARK(BM_LibraryListScale)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Runs the event loop one turn at a time, without waiting, until `until`
+// holds and then for `tailMs` more; the longest turn in ms.
+template <typename Until>
+double longestTurn(Until until, int tailMs) {
+  double longest = 0;
+  QElapsedTimer tail;
+  for (;;) {
+    QElapsedTimer t;
+    t.start();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    longest = std::max(longest, static_cast<double>(t.nsecsElapsed()) / 1e6);
+    if (!tail.isValid()) {
+      if (until()) tail.start();
+    } else if (tail.elapsed() >= tailMs) {
+      return longest;
+    }
+  }
+}
+
+QStringList pickedPaths(int n) {
+  QStringList paths;
+  for (int i = 0; i < n; ++i)
+    paths << QStringLiteral("/home/user/Music/new/%1 - 新歌.mp3").arg(i, 4, 10, QLatin1Char('0'));
+  return paths;
+}
+
+void BM_ImportWhilePageShows(benchmark::State& state) {
+  const int before = static_cast<int>(state.range(0));
+  constexpr int kPicked = 1000;
+  double longestImport = 0, longestIdle = 0, importMs = 0;
+  for (auto _ : state) {
+    PageWindow w(before, false, true);
+    w.open();
+    w.scroll(30);
+    // The reference: the same page, its list moving, no import.
+    {
+      int frames = 0;
+      auto conn = QObject::connect(&w.window, &QQuickWindow::frameSwapped, &w.window, [&] {
+        ++frames;
+        w.list->setProperty("contentY", std::fmod(w.list->property("contentY").toReal() + 40, 2000));
+        w.window.update();
+      });
+      w.window.update();
+      longestIdle = longestTurn([&] { return frames >= 60; }, 0);
+      QObject::disconnect(conn);
+    }
+    auto* music = w.root->attachment<media::MusicControl>();
+    bool done = false;
+    QObject::connect(music, &media::MusicControl::imported, [&] { done = true; });
+    QElapsedTimer t;
+    t.start();
+    music->importPaths(pickedPaths(kPicked));  // the dialog's answer
+    // Until it is in, then the delivery to the floating root, the page's
+    // rows and the frames that show them.
+    longestImport = longestTurn([&] { return done; }, 300);
+    importMs = static_cast<double>(t.nsecsElapsed()) / 1e6 - 300;
+    if (music->trackCount() != before + kPicked) state.SkipWithError("the import did not arrive");
+  }
+  state.counters["longest_turn_import_ms"] = longestImport;
+  state.counters["longest_turn_scrolling_ms"] = longestIdle;
+  state.counters["import_ms"] = importMs;
+  state.counters["within_50ms"] = longestImport <= 50 ? 1 : 0;
+}
+BENCHMARK(BM_ImportWhilePageShows)
+    ->ArgNames({"library"})
+    ->Arg(0)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_MusicPageIdleFrames(benchmark::State& state) {
-  int paused = -1, playing = -1;
+  int paused = -1, playing = -1, miniPaused = -1, floatingPaused = -1;
   for (auto _ : state) {
     {
       PageWindow w(3, false);
@@ -197,9 +270,24 @@ void BM_MusicPageIdleFrames(benchmark::State& state) {
       w.framesDuring(500);
       playing = w.framesDuring(2000);
     }
+    // The mini player and the floating card, paused, draw nothing either.
+    {
+      PageWindow w(3, false);
+      w.open(QStringLiteral("slot:mini-player"));
+      w.framesDuring(500);
+      miniPaused = w.framesDuring(2000);
+    }
+    {
+      PageWindow w(3, false, true);
+      w.open(QStringLiteral("slot:floating-widget"), w.floating.get());
+      w.framesDuring(500);
+      floatingPaused = w.framesDuring(2000);
+    }
   }
   state.counters["frames_paused_2s"] = paused;
   state.counters["frames_playing_2s"] = playing;
+  state.counters["frames_mini_paused_2s"] = miniPaused;
+  state.counters["frames_floating_paused_2s"] = floatingPaused;
 }
 BENCHMARK(BM_MusicPageIdleFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 

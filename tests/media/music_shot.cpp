@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QQmlEngine>
 #include <QQuickView>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -31,8 +32,10 @@
 #include "page_registry.h"
 #include "records.h"
 #include "shot_support.h"
+#include "silent_output.h"
 #include "store.h"
 #include "tasks.h"
+#include "weather.h"
 
 Q_IMPORT_QML_PLUGIN(Lunobe_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Lunobe_TasksPlugin)
@@ -42,20 +45,6 @@ using namespace lunobe;
 using shot::Theme;
 
 namespace {
-
-// An output that plays nothing: the pictures need no sound.
-class SilentOutput final : public media::AudioOutput {
- public:
-  void setSource(const QUrl&) override {}
-  void play() override {}
-  void pause() override {}
-  void setPosition(double s) override { position_ = s; }
-  double position() const override { return position_; }
-  void setVolume(double) override {}
-
- private:
-  double position_ = 0;
-};
 
 enum class Kind { Floating, Shell, InPage };
 
@@ -76,6 +65,7 @@ struct Scene {
   bool manage = false;
   bool emptyPlaylist = false;
   bool detail = false;
+  QString popover;  // "opacity" or "size"
 };
 
 QList<Scene> scenes() {
@@ -102,6 +92,14 @@ QList<Scene> scenes() {
     s.width = 340;
     s.height = 500;
     s.detail = true;
+  }
+  for (const char* popover : {"opacity", "size"}) {
+    Scene& s = add("x");
+    s.name = QStringLiteral("floating-%1-popover").arg(QLatin1String(popover));
+    s.kind = Kind::Floating;
+    s.width = 340;
+    s.height = 500;
+    s.popover = QLatin1String(popover);
   }
   {
     Scene& s = add("floating-short");
@@ -144,6 +142,11 @@ QList<Scene> scenes() {
     s.height = 800;
   }
   {
+    Scene& s = add("music-720");
+    s.width = 1280;
+    s.height = 720;
+  }
+  {
     Scene& s = add("music-narrow");
     s.width = 880;
     s.height = 1100;
@@ -171,6 +174,18 @@ QList<Scene> scenes() {
 }
 
 Json parse(const char* text) { return *tryParse(text); }
+
+// Weather from the cache only: its services point at a port nobody listens on.
+media::WeatherClientOptions offlineWeather() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost);
+  const QUrl refusing(QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort()));
+  probe.close();
+  media::WeatherClientOptions options;
+  options.hosts = {refusing, refusing};
+  options.positionSource = [](QObject*) -> QGeoPositionInfoSource* { return nullptr; };
+  return options;
+}
 
 const char* kTodos = R"([
  {"id":1,"title":"整理今天最重要的三件事","description":"先完成重要且真正推动进度的事情","priority":"high","planDate":"2025-05-12","time":"10:30","status":"action"},
@@ -214,6 +229,7 @@ bool render(QQmlEngine& engine, const Scene& s, const Theme& theme, const QStrin
   store.write("lunobe-todos-v2", parse(kTodos), nullptr);
   Json settings = settingsDefaults();
   settings["showOnboarding"] = false;
+  shot::presetCachedWeather(store, settings, "杭州", 30.27);
   store.write("lunobe-settings-v2", settings, nullptr);
   store.write("lunobe-floating-size-v1", Json(ss(s.preset)), nullptr);
   store.write("lunobe-floating-opacity-v2", Json(s.opacity), nullptr);
@@ -252,17 +268,16 @@ bool render(QQmlEngine& engine, const Scene& s, const Theme& theme, const QStrin
   }
 
   const bool floating = s.kind == Kind::Floating;
-  auto silent = [](media::AudioOutput::Events) -> std::unique_ptr<media::AudioOutput> {
-    return std::make_unique<SilentOutput>();
-  };
   MainRoot main(store, nullptr, false);
   tasks::attachTasks(&main, store);
-  media::attachMusicPage(&main, media::attachMusic(&main, silent));
+  media::attachMusicPage(&main, media::attachMusic(&main, test::SilentOutput::factory()));
+  media::attachWeather(&main, offlineWeather());
   std::unique_ptr<MainRoot> floatingRoot;
   if (floating) {
     floatingRoot = std::make_unique<MainRoot>(store, nullptr, true);
     tasks::attachTasks(floatingRoot.get(), store);
     media::attachMusic(floatingRoot.get());
+    media::attachWeather(floatingRoot.get(), offlineWeather());
   }
   MainRoot* root = floating ? floatingRoot.get() : &main;
   main.setCurrentPage(s.page);
@@ -278,8 +293,11 @@ bool render(QQmlEngine& engine, const Scene& s, const Theme& theme, const QStrin
     if (s.manage) page->toggleManage();
     if (s.immersive) page->toggleImmersive();
   }
-  if (s.detail)
-    if (auto* w = root->attachment<tasks::FloatingWidget>()) w->openDetail(3);
+  if (auto* w = root->attachment<tasks::FloatingWidget>()) {
+    if (s.detail) w->openDetail(3);
+    if (s.popover == QLatin1String("opacity")) w->toggleOpacityPopover();
+    if (s.popover == QLatin1String("size")) w->toggleSizePopover();
+  }
   shot::settle(700);
   QImage image = shot::grabAndHide(view);
   if (floating) {

@@ -228,6 +228,69 @@ class TestMusicViews : public QObject {
     QVERIFY(!named("全部待办"));  // the compact card has no list
   }
 
+  // The opacity popover takes its room from the list: the music and the
+  // footer stay inside a standard window.
+  void opacityPopoverKeepsTheFooter() {
+    Json todos = Json::array();
+    for (int i = 1; i <= 6; ++i)
+      todos.push_back({{"id", i},
+                       {"title", "待办 " + std::to_string(i)},
+                       {"status", "action"},
+                       {"planDate", "2025-05-12"},
+                       {"time", "10:00"}});
+    Roots r({{"lunobe-tracks-v2", letterTracks("abc")}, {"lunobe-todos-v2", todos}});
+    window_->resize(340, 500);
+    auto card = show("slot:floating-widget", r.floating.get(), {{"inPage", false}});
+    QVERIFY(card);
+    press("透明度");
+    QVERIFY(named("透明度 74%"));
+    const QPoint origin = window_->mapToGlobal(QPoint(0, 0));
+    for (const char* name : {"悬浮窗音乐进度", "始终置顶 · 拖动标题栏"}) {
+      QAccessibleInterface* i = named(QString::fromUtf8(name));
+      QVERIFY2(i, name);
+      QVERIFY2(i->rect().translated(-origin).bottom() < 500 - 8, name);
+    }
+    window_->resize(1380, 860);
+  }
+
+  // The stage holds its whole column whatever the window: a narrow one
+  // stacks the stage over the library, a short one keeps them side by side;
+  // what does not fit the page is reached by scrolling it.
+  void stageHoldsItsControls_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("narrow") << QSize(880, 700);
+    QTest::newRow("short") << QSize(1280, 560);
+  }
+  void stageHoldsItsControls() {
+    QFETCH(QSize, size);
+    Roots r({{"lunobe-tracks-v2", letterTracks("abc")}});
+    window_->resize(size);
+    auto page = show("music", r.main.get());
+    QVERIFY(page);
+    auto* root = qobject_cast<QQuickItem*>(page.get());
+    auto* stage = root->findChild<QQuickItem*>("musicStage");
+    auto* scroller = root->findChild<QQuickItem*>("musicScroller");
+    QVERIFY(stage && scroller);
+    const QRectF stageRect = stage->mapRectToScene(QRectF(0, 0, stage->width(), stage->height()));
+    for (const char* name : {"音乐进度", "上一首", "下一首", "音量"}) {
+      QAccessibleInterface* i = named(QString::fromUtf8(name));
+      QVERIFY2(i, name);
+      const QRect r = i->rect();
+      const QPoint origin = window_->mapToGlobal(QPoint(0, 0));
+      QVERIFY2(stageRect.contains(QRectF(r.translated(-origin))),
+               qPrintable(QString("%1 at %2,%3 %4x%5 outside the stage of height %6")
+                              .arg(name)
+                              .arg(r.x() - origin.x())
+                              .arg(r.y() - origin.y())
+                              .arg(r.width())
+                              .arg(r.height())
+                              .arg(stageRect.height())));
+    }
+    QVERIFY(scroller->property("contentHeight").toReal() > scroller->height());
+    QVERIFY(scroller->property("interactive").toBool());
+    window_->resize(1380, 860);
+  }
+
   void musicPageThroughAccessibility() {
     Roots r({{"lunobe-tracks-v2", letterTracks("abc")}});
     auto page = show("music", r.main.get());

@@ -165,6 +165,29 @@ class TestRealAudio : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(playingStreamsOfThisProcess() == 1, kWait);
   }
 
+  // A track chosen while the one before is still loading (just after an
+  // end moved on to it) starts at its beginning, not where the track before
+  // stood: it must not end at once.
+  void choosingDuringALoadStartsAtTheBeginning() {
+    PlayerFixture f({}, realOutput());
+    f.host.picked = {a_, b_, c_};
+    QSignalSpy imported(f.music, &media::MusicControl::imported);
+    f.music->onPickNative();
+    QVERIFY(imported.wait(kWait));
+    const QString b = qs(f.key("lunobe-tracks-v2")[1]["id"]);
+    for (int round = 0; round < 6; ++round) {
+      f.music->onSelect(b);
+      QTRY_VERIFY_WITH_TIMEOUT(progress(f) > 0.2, kWait);
+      f.music->onSeek(5.3);
+      QTRY_VERIFY_WITH_TIMEOUT(f.music->track().value("title").toString() == QStringLiteral("c"), kWait);
+      f.music->onSelect(b);
+      QTRY_VERIFY_WITH_TIMEOUT(progress(f) > 0.2, kWait);
+      QCOMPARE(f.music->track().value("title").toString(), QStringLiteral("b"));
+      QVERIFY2(progress(f) < 3, qPrintable(QString::number(progress(f))));
+      QVERIFY(f.music->playing());
+    }
+  }
+
   // A bad file does not play, stays in the library, and the queue goes on.
   void badFiles_data() {
     QTest::addColumn<QString>("kind");

@@ -9,8 +9,10 @@ Column {
     required property MusicView view
     property bool immersive: false
     readonly property MusicControl music: view.music
-    readonly property color ink: immersive ? "#ffffff" : Theme.text
-    readonly property color soft: immersive ? Qt.rgba(1, 1, 1, 0.6) : Theme.muted
+    // Immersive, over the room's own light: white in a dark theme, the
+    // theme's text over a light one.
+    readonly property color ink: immersive && Theme.dark ? "#ffffff" : Theme.text
+    readonly property color soft: immersive && Theme.dark ? Qt.rgba(1, 1, 1, 0.6) : Theme.muted
 
     spacing: 10
 
@@ -35,9 +37,9 @@ Column {
             stepSize: 0.1
             value: block.view.sliderValue
             accessibleName: "音乐进度"
-            trackColor: block.immersive ? Qt.rgba(1, 1, 1, 0.18) : Theme.lineStrong
-            fillColor: block.immersive ? "#ffffff" : Theme.accent
-            handleColor: block.immersive ? "#ffffff" : Theme.accentBright
+            trackColor: block.immersive ? Qt.rgba(block.ink.r, block.ink.g, block.ink.b, 0.18) : Theme.lineStrong
+            fillColor: block.immersive ? block.ink : Theme.accent
+            handleColor: block.immersive ? block.ink : Theme.accentBright
             onMoved: block.music.onSeek(value)
         }
         MusicLabel {
@@ -71,7 +73,7 @@ Column {
                 radius: 10
                 color: modeButton.hovered ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
                 border.width: 1
-                border.color: modeButton.visualFocus ? Theme.accentBright : block.immersive ? Qt.rgba(1, 1, 1, 0.16) : Theme.line
+                border.color: modeButton.visualFocus ? Theme.accentBright : block.immersive ? Qt.rgba(block.ink.r, block.ink.g, block.ink.b, 0.16) : Theme.line
             }
             contentItem: Item {
                 Row {
@@ -165,9 +167,9 @@ Column {
             stepSize: 0.01
             value: block.view.volume
             accessibleName: "音量"
-            trackColor: block.immersive ? Qt.rgba(1, 1, 1, 0.18) : Theme.lineStrong
-            fillColor: block.immersive ? "#ffffff" : Theme.accent
-            handleColor: block.immersive ? "#ffffff" : Theme.accentBright
+            trackColor: block.immersive ? Qt.rgba(block.ink.r, block.ink.g, block.ink.b, 0.18) : Theme.lineStrong
+            fillColor: block.immersive ? block.ink : Theme.accent
+            handleColor: block.immersive ? block.ink : Theme.accentBright
             onMoved: block.music.onVolume(value)
         }
         MusicLabel {

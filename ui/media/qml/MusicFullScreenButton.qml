@@ -11,6 +11,7 @@ T.AbstractButton {
     required property MusicPageModel page
     property real t: 0
     readonly property bool immersive: page.immersive
+    readonly property color ink: Theme.dark ? "#ffffff" : Theme.text
 
     implicitWidth: immersive ? 44 : 36
     implicitHeight: implicitWidth
@@ -25,7 +26,8 @@ T.AbstractButton {
 
     background: Rectangle {
         radius: width / 2
-        color: button.immersive ? Qt.rgba(1, 1, 1, button.hovered ? 0.2 : 0.12) : Qt.rgba(0, 0, 0, 0.25)
+        color: button.immersive ? Qt.rgba(button.ink.r, button.ink.g, button.ink.b, button.hovered ? 0.2 : 0.12)
+                                : Qt.rgba(0, 0, 0, 0.25)
         border.width: 1
         border.color: button.visualFocus ? Theme.accentBright : Qt.rgba(1, 1, 1, 0.18)
     }
@@ -55,7 +57,7 @@ T.AbstractButton {
             name: "close"
             width: 16
             height: 16
-            color: "#ffffff"
+            color: button.ink
         }
     }
     ShellToolTip {

@@ -13,6 +13,8 @@ Column {
     required property MusicLyrics lyrics
     property real t: 0
     readonly property bool immersive: page.immersive
+    // The immersive texts: white in a dark theme, the theme's text over a light one.
+    readonly property color ink: Theme.dark ? "#ffffff" : Theme.text
     signal pickLyrics()
 
     spacing: 14
@@ -101,7 +103,7 @@ Column {
             horizontalAlignment: Text.AlignHCenter
             text: column.view.title
             elide: Text.ElideRight
-            color: column.immersive ? "#ffffff" : Theme.text
+            color: column.immersive ? column.ink : Theme.text
             font.family: Theme.headingFontFamily
             font.pixelSize: 26
             font.weight: Font.DemiBold
@@ -109,7 +111,7 @@ Column {
         MusicLabel {
             anchors.horizontalCenter: parent.horizontalCenter
             text: column.view.artist
-            color: column.immersive ? Qt.rgba(1, 1, 1, 0.6) : Theme.muted
+            color: column.immersive && Theme.dark ? Qt.rgba(1, 1, 1, 0.6) : Theme.muted
             font.family: Theme.fontFamily
             font.pixelSize: 12
         }
@@ -134,7 +136,7 @@ Column {
             horizontalAlignment: Text.AlignHCenter
             text: column.lyrics.currentLine
             elide: Text.ElideRight
-            color: column.immersive ? "#ffffff" : Theme.text
+            color: column.immersive ? column.ink : Theme.text
             font.family: Theme.headingFontFamily
             font.pixelSize: 16
         }
@@ -144,7 +146,7 @@ Column {
             horizontalAlignment: Text.AlignHCenter
             text: column.lyrics.nextLine
             elide: Text.ElideRight
-            color: column.immersive ? Qt.rgba(1, 1, 1, 0.5) : Theme.faint
+            color: column.immersive && Theme.dark ? Qt.rgba(1, 1, 1, 0.5) : Theme.faint
             font.family: Theme.fontFamily
             font.pixelSize: 11
             font.letterSpacing: 1
@@ -176,14 +178,14 @@ Column {
             width: escText.implicitWidth + 12
             height: 20
             radius: 5
-            color: Qt.rgba(1, 1, 1, 0.1)
+            color: Qt.rgba(column.ink.r, column.ink.g, column.ink.b, 0.1)
             border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.3)
+            border.color: Qt.rgba(column.ink.r, column.ink.g, column.ink.b, 0.3)
             MusicLabel {
                 id: escText
                 anchors.centerIn: parent
                 text: "ESC"
-                color: "#ffffff"
+                color: column.ink
                 font.family: Theme.fontFamily
                 font.pixelSize: 9
                 font.weight: Font.DemiBold
@@ -192,7 +194,7 @@ Column {
         MusicLabel {
             anchors.verticalCenter: parent.verticalCenter
             text: " 退出沉浸 · 音乐始终留在本地"
-            color: Qt.rgba(1, 1, 1, 0.55)
+            color: Qt.rgba(column.ink.r, column.ink.g, column.ink.b, 0.55)
             font.family: Theme.fontFamily
             font.pixelSize: 10
         }

@@ -68,35 +68,54 @@ Item {
         onBrowse: musicPage.pickFiles()
     }
 
-    MusicStage {
-        id: stage
-        objectName: "musicStage"
+    // A narrow window stacks the stage over the library. When the stage
+    // (or the two stacked) needs more than the page's height, the page
+    // scrolls; immersive, the stage is the window.
+    readonly property bool stacked: narrow && !page.immersive
+    Flickable {
+        id: scroller
+        objectName: "musicScroller"
+        anchors.fill: parent
         visible: view.hasTrack
-        x: 0
-        y: 0
-        width: musicPage.page.immersive ? musicPage.width
-                                        : musicPage.narrow ? musicPage.width
-                                                           : musicPage.width - musicPage.libraryWidth - 18
-        height: musicPage.page.immersive || !musicPage.narrow ? musicPage.height
-                                                               : Math.max(580, musicPage.height * 0.64)
-        page: musicPage.page
-        view: view
-        lyrics: lyrics
-        animate: musicPage.animate
-        onPickLyrics: musicPage.pickLyrics()
-    }
+        contentWidth: width
+        contentHeight: musicPage.page.immersive ? height : musicPage.stacked ? library.y + library.height : stage.height
+        interactive: !musicPage.page.immersive && contentHeight > height
+        boundsBehavior: Flickable.StopAtBounds
+        Connections {
+            target: musicPage.page
+            function onImmersiveChanged() { scroller.contentY = 0 }
+        }
 
-    MusicLibraryPanel {
-        id: library
-        objectName: "musicLibrary"
-        visible: view.hasTrack && !musicPage.page.immersive
-        x: musicPage.narrow ? 0 : stage.width + 18
-        y: musicPage.narrow ? stage.height + 16 : 0
-        width: musicPage.narrow ? musicPage.width : musicPage.libraryWidth
-        height: musicPage.narrow ? musicPage.height - y : musicPage.height
-        page: musicPage.page
-        view: view
-        onBrowse: musicPage.pickFiles()
+        MusicStage {
+            id: stage
+            objectName: "musicStage"
+            visible: view.hasTrack
+            x: 0
+            y: 0
+            width: musicPage.page.immersive ? musicPage.width
+                                            : musicPage.narrow ? musicPage.width
+                                                               : musicPage.width - musicPage.libraryWidth - 18
+            height: musicPage.page.immersive ? musicPage.height
+                                             : Math.max(stage.fitHeight, musicPage.stacked ? musicPage.height * 0.64 : musicPage.height)
+            page: musicPage.page
+            view: view
+            lyrics: lyrics
+            animate: musicPage.animate
+            onPickLyrics: musicPage.pickLyrics()
+        }
+
+        MusicLibraryPanel {
+            id: library
+            objectName: "musicLibrary"
+            visible: view.hasTrack && !musicPage.page.immersive
+            x: musicPage.narrow ? 0 : stage.width + 18
+            y: musicPage.narrow ? stage.height + 16 : 0
+            width: musicPage.narrow ? musicPage.width : musicPage.libraryWidth
+            height: musicPage.narrow ? Math.max(musicPage.height - y, 420) : stage.height
+            page: musicPage.page
+            view: view
+            onBrowse: musicPage.pickFiles()
+        }
     }
 
     // Files picked here play in this run only.

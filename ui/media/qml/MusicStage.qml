@@ -16,6 +16,11 @@ Item {
 
     readonly property bool immersive: page.immersive
     readonly property bool pure: page.pure
+    // The immersive captions: white in a dark theme, the theme's text over a light one.
+    readonly property color ink: Theme.dark ? "#ffffff" : Theme.text
+    // The least height that shows the now-playing column whole, clear of
+    // the controls at the top.
+    readonly property real fitHeight: pure ? 580 : nowPlaying.implicitHeight + 100
     // Seconds of play shown so far; bindings below read the phases from it.
     property real t: 0
     FrameAnimation {
@@ -62,7 +67,7 @@ Item {
         spacing: 4
         MusicLabel {
             text: stage.page.upperName
-            color: "#ffffff"
+            color: stage.ink
             font.family: Theme.fontFamily
             font.pixelSize: 15
             font.weight: Font.DemiBold
@@ -70,7 +75,7 @@ Item {
         }
         MusicLabel {
             text: "PRIVATE LISTENING ROOM"
-            color: Qt.rgba(1, 1, 1, 0.5)
+            color: Qt.rgba(stage.ink.r, stage.ink.g, stage.ink.b, 0.5)
             font.family: Theme.fontFamily
             font.pixelSize: 9
             font.letterSpacing: 2.4
@@ -85,7 +90,7 @@ Item {
         MusicLabel {
             anchors.right: parent.right
             text: "LOCAL / 05.3"
-            color: "#ffffff"
+            color: stage.ink
             font.family: Theme.fontFamily
             font.pixelSize: 13
             font.weight: Font.DemiBold
@@ -94,7 +99,7 @@ Item {
         MusicLabel {
             anchors.right: parent.right
             text: stage.page.layerCaption
-            color: Qt.rgba(1, 1, 1, 0.5)
+            color: Qt.rgba(stage.ink.r, stage.ink.g, stage.ink.b, 0.5)
             font.family: Theme.fontFamily
             font.pixelSize: 9
             font.letterSpacing: 2.4
@@ -116,14 +121,15 @@ Item {
         y: stage.immersive ? 26 : 18
     }
 
-    // Mode `pure`: the caption of the track over the controls at the bottom.
+    // Mode `pure`: the caption of the track over the controls at the bottom
+    // (over the frosted bar's place when immersive).
     Column {
-        visible: stage.pure && !stage.immersive
+        visible: stage.pure
         anchors.left: parent.left
         anchors.leftMargin: 32
         anchors.right: parent.right
         anchors.rightMargin: 32
-        anchors.bottom: pureControls.top
+        anchors.bottom: stage.immersive ? pureBarArea.top : pureControls.top
         anchors.bottomMargin: 22
         spacing: 6
         MusicLabel {
@@ -198,6 +204,7 @@ Item {
     }
 
     MusicNowPlaying {
+        id: nowPlaying
         visible: !stage.pure
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.verticalCenter: parent.verticalCenter

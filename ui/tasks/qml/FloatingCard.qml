@@ -136,6 +136,7 @@ Item {
 
             // Opacity popover.
             Item {
+                id: opacityPopover
                 objectName: "floatingOpacityPopover"
                 visible: card.widget.opacityOpen
                 width: parent.width
@@ -303,7 +304,10 @@ Item {
                 visible: card.widget.todosShown && card.widget.listExpanded
                 x: 12
                 width: parent.width - 24
-                height: visible ? Math.min(card.widget.listMaxHeight,
+                // The opacity popover takes its room from the list, so the
+                // music and the footer stay in the window.
+                height: visible ? Math.min(Math.max(card.widget.listMaxHeight - opacityPopover.height,
+                                                    card.widget.rowHeight),
                                            Math.max(list.contentHeight, card.widget.rowHeight)) : 0
                 FloatingTodoList {
                     id: list
