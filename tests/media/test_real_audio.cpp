@@ -3,6 +3,7 @@
 // the sink, not only the player's state change.
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -45,16 +46,24 @@ int playingStreamsOfThisProcess() {
   return n;
 }
 
-// The level of what the null sink plays during `ms`, in dB below full scale
-// (-inf for silence).
+// The level of `ms` of what the null sink plays, in dB below full scale
+// (-inf for silence). Timed by the samples, not the clock: on a busy machine
+// the recorder may take a while to deliver its first ones.
 double sinkLevelDb(int ms) {
   QProcess rec;
   rec.start("parec", {"-d", "nullsink.monitor", "--format=s16le", "--rate=44100", "--channels=2", "--latency-msec=20"});
   if (!rec.waitForStarted(5000)) return -INFINITY;
-  QTest::qWait(ms);
+  const qint64 wanted = qint64(44100) * 2 * 2 * ms / 1000;
+  QByteArray raw;
+  QElapsedTimer waited;
+  waited.start();
+  while (raw.size() < wanted && waited.elapsed() < 5000 + ms) {
+    QTest::qWait(50);  // the player goes on meanwhile
+    raw += rec.readAllStandardOutput();
+  }
   rec.terminate();
   rec.waitForFinished(5000);
-  const QByteArray raw = rec.readAllStandardOutput();
+  raw += rec.readAllStandardOutput();
   const auto* samples = reinterpret_cast<const qint16*>(raw.constData());
   const qsizetype n = raw.size() / 2;
   if (n == 0) return -INFINITY;
