@@ -44,19 +44,6 @@ QString idText(const Json& note) {
 }
 }  // namespace
 
-const RoleTable<TreeRow>& TreeRow::roles() {
-  using R = const TreeRow&;
-  static const RoleTable<TreeRow> r{{
-      {"heading", [](R row) { return QVariant(row.heading); }},
-      {"folder", [](R row) { return QVariant(row.folder); }},
-      {"title", [](R row) { return QVariant(row.title); }},
-      {"noteRow", [](R row) { return QVariant(row.noteRow); }},
-      {"current", [](R row) { return QVariant(row.current); }},
-      {"collapsed", [](R row) { return QVariant(row.collapsed); }},
-  }};
-  return r;
-}
-
 const RoleTable<NoteChip>& NoteChip::roles() {
   using R = const NoteChip&;
   static const RoleTable<NoteChip> r{{
@@ -71,7 +58,7 @@ const RoleTable<NoteChip>& NoteChip::roles() {
 NotesPage::NotesPage(MainRoot* root)
     : QObject(root),
       root_(root),
-      tree_(std::make_unique<RowListModel<TreeRow>>()),
+      tree_(std::make_unique<NoteTreeModel>()),
       outgoing_(std::make_unique<RowListModel<NoteChip>>()),
       backlinks_(std::make_unique<RowListModel<NoteChip>>()),
       suggestions_(std::make_unique<RowListModel<NoteChip>>()),
@@ -100,13 +87,14 @@ PersistedValue* NotesPage::selectedValue() const { return root_->persisted(kSele
 void NotesPage::loadFromStore() {
   if (PersistedValue* v = notesValue()) book_.setNotes(v->value());
   stringsKnown_ = false;
+  treeInPlace_ = false;
   emit notesChanged();
   refresh(true);
   updateGraph();
 }
 
 void NotesPage::storeNotes(bool structural) {
-  if (structural) stringsKnown_ = false;
+  if (structural) stringsKnown_ = treeInPlace_ = false;
   writing_ = true;
   if (PersistedValue* v = notesValue()) v->set(copyOfList(book_.notes()));
   writing_ = false;
@@ -163,6 +151,7 @@ void NotesPage::refreshTree() {
     heading.heading = true;
     heading.folder = folders[f];
     heading.collapsed = collapsed;
+    heading.order = TreeRow::headingOrder(f);
     rows.push_back(std::move(heading));
     if (collapsed) continue;
     for (int r : byFolder[static_cast<size_t>(f)]) {
@@ -172,10 +161,15 @@ void NotesPage::refreshTree() {
       note.noteRow = r;
       note.current = r == current_;
       note.noteKey = texts[static_cast<size_t>(r)].key;
+      note.order = TreeRow::noteOrder(f, r);
       rows.push_back(std::move(note));
     }
   }
-  tree_->setRows(std::move(rows));
+  if (treeInPlace_)
+    tree_->setRowsInOrder(std::move(rows));
+  else
+    tree_->setRows(std::move(rows));
+  treeInPlace_ = true;
 }
 
 void NotesPage::refreshRelations() {

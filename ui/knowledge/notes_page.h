@@ -21,6 +21,7 @@
 #include "markdown_view.h"
 #include "note_graph.h"
 #include "notes.h"
+#include "notes_tree.h"
 #include "row_list_model.h"
 
 namespace lunobe {
@@ -29,21 +30,6 @@ class PersistedValue;
 }  // namespace lunobe
 
 namespace lunobe::knowledge {
-
-// A row of the tree: a folder heading or a note under it.
-struct TreeRow {
-  bool heading = false;
-  QString folder;
-  QString title;
-  int noteRow = -1;  // the note's row in the list
-  bool current = false;
-  bool collapsed = false;
-  QString noteKey;  // the note's id as text (ids need not be numbers)
-
-  QString key() const { return heading ? QStringLiteral("f:") + folder : QStringLiteral("n:") + noteKey; }
-  bool operator==(const TreeRow&) const = default;
-  static const RoleTable<TreeRow>& roles();
-};
 
 // A chip of the relations strip or a row of the suggestions: a note's title,
 // with its folder and row in the list where it names one.
@@ -106,7 +92,7 @@ class NotesPage : public QObject {
   QAbstractListModel* outgoing() const { return outgoing_.get(); }
   QAbstractListModel* backlinks() const { return backlinks_.get(); }
   QAbstractListModel* suggestions() const { return suggestions_.get(); }
-  const RowListModel<TreeRow>& treeRows() const { return *tree_; }
+  const NoteTreeModel& treeRows() const { return *tree_; }
   const RowListModel<NoteChip>& outgoingRows() const { return *outgoing_; }
   const RowListModel<NoteChip>& backlinkRows() const { return *backlinks_; }
   const RowListModel<NoteChip>& suggestionRows() const { return *suggestions_; }
@@ -222,7 +208,7 @@ class NotesPage : public QObject {
 
   MainRoot* root_;
   NotesBook book_;
-  std::unique_ptr<RowListModel<TreeRow>> tree_;
+  std::unique_ptr<NoteTreeModel> tree_;
   std::unique_ptr<RowListModel<NoteChip>> outgoing_, backlinks_, suggestions_;
   std::unique_ptr<MarkdownModel> reader_;
   QPointer<NoteGraph> graph_;
@@ -240,6 +226,9 @@ class NotesPage : public QObject {
   int linkStart_ = 0, linkEnd_ = 0;
   std::vector<NoteStrings> strings_;
   bool stringsKnown_ = false;
+  // The tree's rows were made from the notes as they are (their folders and
+  // places): a new tree can be matched to the shown one by place.
+  bool treeInPlace_ = false;
   std::vector<int> backlinkRows_;
   QString readerSource_;
   bool readerKnown_ = false;
