@@ -96,7 +96,9 @@ void NotesPage::loadFromStore() {
 void NotesPage::storeNotes(bool structural) {
   if (structural) stringsKnown_ = treeInPlace_ = false;
   writing_ = true;
-  if (PersistedValue* v = notesValue()) v->set(copyOfList(book_.notes()));
+  // Every caller changed the list: the value is handed on without comparing
+  // thousands of notes with the previous one.
+  if (PersistedValue* v = notesValue()) v->replace(std::make_shared<const Json>(copyOfList(book_.notes())));
   writing_ = false;
   emit notesChanged();
   updateGraph();
