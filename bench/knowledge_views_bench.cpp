@@ -251,6 +251,31 @@ void BM_PageSearchKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_PageSearchKeystroke)->Arg(3)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The same keystrokes with the page shown: the tree's list view follows the
+// changed rows, timed until the frame is on screen.
+void BM_PageSearchKeystrokeFrame(benchmark::State& state) {
+  NotesStage stage(notesOf(static_cast<int>(state.range(0))));
+  const QString text = QStringLiteral("笔记 12");
+  int len = 0;
+  qint64 worst = 0;
+  for (auto _ : state) {
+    len = len % static_cast<int>(text.size() + 1);
+    QElapsedTimer t;
+    t.start();
+    stage.page->setSearchText(text.left(len++));
+    nextFrame(stage.window);
+    worst = std::max(worst, t.nsecsElapsed());
+    state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) * 1e-9);
+  }
+  state.counters["worst_ms"] = static_cast<double>(worst) / 1e6;
+}
+BENCHMARK(BM_PageSearchKeystrokeFrame)
+    ->Arg(3)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(60)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
