@@ -12,6 +12,7 @@
 #include "knowledge_fixture.h"
 #include "markdown.h"
 #include "markdown_view.h"
+#include "shutdown.h"
 
 using namespace lunobe;
 using namespace lunobe::knowledge;
@@ -172,6 +173,38 @@ class TestNotesPage : public QObject {
     QCOMPARE(m.count(), int(to.size()));
     QCOMPARE(gone, removed);
     QCOMPARE(resets.count(), 0);
+  }
+
+  // The store's copy of the list is made off the UI thread: it arrives on
+  // its own, edits in a row end with the last, a list written elsewhere
+  // after an edit wins over it (as a later write would), and the quit hooks
+  // and the page's end write a copy still on its way.
+  void storeCopies() {
+    KnowledgeFixture f;
+    NotesPage* p = f.notes();
+    p->open();
+    auto stored = [&] { return f.root->area(Notes)->value(); };
+    p->renameNote(QStringLiteral("甲"));
+    p->renameNote(QStringLiteral("甲乙"));
+    QTRY_COMPARE(noteText(stored()[0], "title"), std::string("甲乙"));
+    QCOMPARE(noteText(stored()[0], "updated"), std::string("刚刚"));
+
+    Json theirs = stored();
+    theirs[1]["content"] = "theirs";
+    p->setContent(QStringLiteral("ours"));
+    f.store.write("lunobe-notes-v2", theirs, &f.store);
+    p->flush();
+    settle();
+    JCOMPARE(stored(), theirs);
+    QCOMPARE(p->content(), QString::fromStdString(noteText(theirs[0], "content")));
+
+    p->setContent(QStringLiteral("before quitting"));
+    runQuitHooks(QDeadlineTimer(2000));
+    QCOMPARE(noteText(stored()[0], "content"), std::string("before quitting"));
+
+    p->setContent(QStringLiteral("at the end"));
+    f.root.reset();
+    QCOMPARE(noteText((*f.store.value("lunobe-notes-v2"))[0], "content"), std::string("at the end"));
   }
 
   // The link query and its suggestions, and choosing one.

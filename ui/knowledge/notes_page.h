@@ -5,7 +5,9 @@
 // relations strip, export, the dialogs and the relation graph's opening.
 // Everything the page shows is assembled here; the view only draws it and
 // hands back what the user typed. Changes go to the main root's notes list.
+#include <QFutureWatcher>
 #include <QObject>
+#include <QThreadPool>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,7 @@
 namespace lunobe {
 class MainRoot;
 class PersistedValue;
+class Store;
 }  // namespace lunobe
 
 namespace lunobe::knowledge {
@@ -128,6 +131,9 @@ class NotesPage : public QObject {
   QVariantList dialogFields() const;
   bool dialogConfirms() const { return dialog_ == u"removeFolder" || dialog_ == u"deleteNote"; }
 
+  // Writes a copy of the list still being made for the store (quit, tests).
+  void flush();
+
   // The page is shown: fresh view state.
   Q_INVOKABLE void open();
   Q_INVOKABLE void close();
@@ -188,6 +194,11 @@ class NotesPage : public QObject {
   // Hands the list to the store. `structural`: rows came, went or moved
   // folder, so what is kept of each row's texts is made anew.
   void storeNotes(bool structural = true);
+  // Before the list changes or is replaced: waits for the copy being made
+  // (it reads the list) and writes it, or drops it (`write` false).
+  void settleCopy(bool write = true);
+  void copyMade();
+  void writeCopy();
   void updateGraph();
   void refresh(bool reloadEditor);
   void refreshTree();
@@ -207,6 +218,16 @@ class NotesPage : public QObject {
   void setDialog(const QString& kind, const QString& folder = {});
 
   MainRoot* root_;
+  QPointer<PersistedValue> notesArea_;
+  Store* store_ = nullptr;
+  std::string notesKey_ = "lunobe-notes-v2";
+  QThreadPool copier_;  // makes the store's copies one at a time
+  QFutureWatcher<std::shared_ptr<const Json>> copy_;
+  bool copyWanted_ = false;  // the copy made or being made is still to be written
+  // What the store held when the copy was asked for (not kept alive: the
+  // list it was is released off the UI thread).
+  std::weak_ptr<const Json> base_;
+  int quitHook_ = 0;
   NotesBook book_;
   std::unique_ptr<NoteTreeModel> tree_;
   std::unique_ptr<RowListModel<NoteChip>> outgoing_, backlinks_, suggestions_;
