@@ -24,7 +24,8 @@ const char kSelectedKey[] = "lunobe-selected-note";
 
 // A copy of the notes list for the store. The list is handed on whole after
 // every change, so with thousands of notes the copy is the largest cost of a
-// keystroke: the rows are copied in slices on several threads.
+// keystroke: it is made off the UI thread, the rows in slices on several
+// threads, so that it is written well before the next key.
 Json copyOfList(const Json& list) {
   constexpr size_t kRowsPerSlice = 512;
   if (!list.is_array() || list.size() < 2 * kRowsPerSlice || QThread::idealThreadCount() < 2) return list;

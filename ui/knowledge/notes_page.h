@@ -4,7 +4,8 @@
 // updated label), reading mode, the link query and its suggestions, the
 // relations strip, export, the dialogs and the relation graph's opening.
 // Everything the page shows is assembled here; the view only draws it and
-// hands back what the user typed. Changes go to the main root's notes list.
+// hands back what the user typed. Changes go to the main root's notes list,
+// as a copy made on a worker and written as soon as it is ready.
 #include <QFutureWatcher>
 #include <QObject>
 #include <QThreadPool>
