@@ -209,8 +209,8 @@ void BM_ReadingFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_ReadingFirstFrame)->Arg(1)->Arg(1 << 20)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // A keystroke in the title through the page: the links in the other notes
-// rewritten (every note links to the renamed one), the store written, the
-// tree and relations updated. UI-thread time, no frame.
+// rewritten (every note links to the renamed one), the tree and relations
+// updated, the store's copy started. UI-thread time, no frame.
 void BM_PageTitleKeystroke(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Json notes = n == 3 ? seedNotes() : Json::array();
@@ -227,10 +227,20 @@ void BM_PageTitleKeystroke(benchmark::State& state) {
   page->open();
   const QString base = page->title();
   bool typed = false;
+  double waited = 0;
   for (auto _ : state) {
     typed = !typed;
     page->renameNote(typed ? base + QStringLiteral("字") : base);
+    // The store's copy is made on a worker before the next key, as between
+    // a typist's keys; how long it still took after the keystroke is shown.
+    state.PauseTiming();
+    QElapsedTimer t;
+    t.start();
+    page->flush();
+    waited += static_cast<double>(t.nsecsElapsed()) * 1e-6;
+    state.ResumeTiming();
   }
+  state.counters["copy_after_ms"] = waited / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PageTitleKeystroke)->Arg(3)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -250,6 +260,31 @@ void BM_PageSearchKeystroke(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PageSearchKeystroke)->Arg(3)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same keystrokes with the page shown: the tree's list view follows the
+// changed rows, timed until the frame is on screen.
+void BM_PageSearchKeystrokeFrame(benchmark::State& state) {
+  NotesStage stage(notesOf(static_cast<int>(state.range(0))));
+  const QString text = QStringLiteral("笔记 12");
+  int len = 0;
+  qint64 worst = 0;
+  for (auto _ : state) {
+    len = len % static_cast<int>(text.size() + 1);
+    QElapsedTimer t;
+    t.start();
+    stage.page->setSearchText(text.left(len++));
+    nextFrame(stage.window);
+    worst = std::max(worst, t.nsecsElapsed());
+    state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) * 1e-9);
+  }
+  state.counters["worst_ms"] = static_cast<double>(worst) / 1e6;
+}
+BENCHMARK(BM_PageSearchKeystrokeFrame)
+    ->Arg(3)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(60)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

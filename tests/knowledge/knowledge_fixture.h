@@ -52,7 +52,11 @@ struct KnowledgeFixture {
   }
   knowledge::NotesPage* notes() const { return knowledge->notes(); }
   knowledge::DiaryPage* diary() const { return knowledge->diary(); }
-  const Json& storedNotes() const { return root->area(Notes)->value(); }
+  // What the store holds once the page has written its latest copy.
+  const Json& storedNotes() const {
+    notes()->flush();
+    return root->area(Notes)->value();
+  }
   const Json& storedDiaries() const { return root->area(Diaries)->value(); }
   const Json& storedTodos() const { return root->area(Todos)->value(); }
   // Another window writes a key; this root follows on a later turn.

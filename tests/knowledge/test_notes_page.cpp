@@ -12,6 +12,7 @@
 #include "knowledge_fixture.h"
 #include "markdown.h"
 #include "markdown_view.h"
+#include "shutdown.h"
 
 using namespace lunobe;
 using namespace lunobe::knowledge;
@@ -105,6 +106,105 @@ class TestNotesPage : public QObject {
     p->close();
     p->open();
     QCOMPARE(treeText(*p), (QStringList{"# 思考", "* 个人知识系统", "# 项目", "  项目构想", "# 计划", "  本周计划"}));
+  }
+
+  // The tree's rows change by row, matched by place or by key: what a view
+  // rebuilds from the signals alone (reading the rows they name when they
+  // name them) is the new list, and rows that stay are never removed.
+  void treeChangesByRow_data() {
+    QTest::addColumn<QStringList>("from");  // a row per letter; "x!" is x with a changed title
+    QTest::addColumn<QStringList>("to");
+    QTest::addColumn<bool>("inOrder");
+    QTest::addColumn<int>("removed");  // rows removed in all
+    const QStringList all{"a", "b", "c", "d", "e", "f", "g", "h"};
+    for (bool inOrder : {true, false}) {
+      const char* how = inOrder ? "by place, " : "by key, ";
+      auto row = [&](const char* name) -> QTestData& { return QTest::newRow((QByteArray(how) + name).constData()); };
+      row("narrowed in runs") << all << QStringList{"b", "c", "f", "h"} << inOrder << 4;
+      row("widened in runs") << QStringList{"b", "c", "f", "h"} << all << inOrder << 0;
+      row("both, with changes") << QStringList{"a", "b", "d", "e", "g"} << QStringList{"a!", "c", "d", "f", "g!", "h"}
+                                << inOrder << 2;
+      row("all go") << all << QStringList{} << inOrder << 8;
+      row("all come") << QStringList{} << all << inOrder << 0;
+      row("none left alike") << QStringList{"a", "c"} << QStringList{"b", "d"} << inOrder << 2;
+    }
+    // Only a match by key follows a row that moved; it moves alone.
+    QTest::newRow("by key, one moved to the end")
+        << all << QStringList{"a", "c", "d", "e", "f", "g", "h", "b"} << false << 1;
+  }
+  void treeChangesByRow() {
+    QFETCH(QStringList, from);
+    QFETCH(QStringList, to);
+    QFETCH(bool, inOrder);
+    QFETCH(int, removed);
+    auto rowsOf = [](const QStringList& names) {
+      std::vector<TreeRow> rows;
+      for (const QString& n : names) {
+        TreeRow r;
+        r.noteKey = n.left(1);
+        r.title = n;
+        r.order = n.at(0).unicode();
+        rows.push_back(r);
+      }
+      return rows;
+    };
+    NoteTreeModel m;
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m.setRows(rowsOf(from));
+    QStringList mirror = from;
+    int gone = 0;
+    auto title = [&](int r) { return m.data(m.index(r), Qt::UserRole + 3).toString(); };
+    connect(&m, &QAbstractItemModel::rowsInserted, &m, [&](const QModelIndex&, int first, int last) {
+      for (int r = first; r <= last; ++r) mirror.insert(r, title(r));
+    });
+    connect(&m, &QAbstractItemModel::rowsRemoved, &m, [&](const QModelIndex&, int first, int last) {
+      mirror.remove(first, last - first + 1);
+      gone += last - first + 1;
+    });
+    connect(&m, &QAbstractItemModel::dataChanged, &m, [&](const QModelIndex& a, const QModelIndex& b) {
+      for (int r = a.row(); r <= b.row(); ++r) mirror[r] = title(r);
+    });
+    QSignalSpy resets(&m, &QAbstractItemModel::modelReset);
+    if (inOrder)
+      m.setRowsInOrder(rowsOf(to));
+    else
+      m.setRows(rowsOf(to));
+    QCOMPARE(mirror, to);
+    QCOMPARE(m.count(), int(to.size()));
+    QCOMPARE(gone, removed);
+    QCOMPARE(resets.count(), 0);
+  }
+
+  // The store's copy of the list is made off the UI thread: it arrives on
+  // its own, edits in a row end with the last, a list written elsewhere
+  // after an edit wins over it (as a later write would), and the quit hooks
+  // and the page's end write a copy still on its way.
+  void storeCopies() {
+    KnowledgeFixture f;
+    NotesPage* p = f.notes();
+    p->open();
+    auto stored = [&] { return f.root->area(Notes)->value(); };
+    p->renameNote(QStringLiteral("甲"));
+    p->renameNote(QStringLiteral("甲乙"));
+    QTRY_COMPARE(noteText(stored()[0], "title"), std::string("甲乙"));
+    QCOMPARE(noteText(stored()[0], "updated"), std::string("刚刚"));
+
+    Json theirs = stored();
+    theirs[1]["content"] = "theirs";
+    p->setContent(QStringLiteral("ours"));
+    f.store.write("lunobe-notes-v2", theirs, &f.store);
+    p->flush();
+    settle();
+    JCOMPARE(stored(), theirs);
+    QCOMPARE(p->content(), QString::fromStdString(noteText(theirs[0], "content")));
+
+    p->setContent(QStringLiteral("before quitting"));
+    runQuitHooks(QDeadlineTimer(2000));
+    QCOMPARE(noteText(stored()[0], "content"), std::string("before quitting"));
+
+    p->setContent(QStringLiteral("at the end"));
+    f.root.reset();
+    QCOMPARE(noteText((*f.store.value("lunobe-notes-v2"))[0], "content"), std::string("at the end"));
   }
 
   // The link query and its suggestions, and choosing one.

@@ -125,10 +125,19 @@ QSize GraphCanvas::layerSize() const {
 void GraphCanvas::dragChanged() {
   const int now = graph_ ? graph_->dragNode() : -1;
   if (now == moving_) return;
+  const int was = moving_;
   moving_ = now;
-  // The still part leaves the dragged node out (or takes it back); the
-  // moving part draws only it.
-  if (part_ == Still || part_ == Moving) rebuildAll();
+  if (part_ == Moving) {
+    // A few quads and lines: made anew (none while nothing is dragged).
+    fullRebuild_ = true;
+    update();
+  } else if (part_ == Still) {
+    // The still part leaves the dragged node and its links out, or takes
+    // them back: only their vertices are written again, the titles stay.
+    for (int n : {was, now})
+      if (n >= 0 && std::find(movedNodes_.begin(), movedNodes_.end(), n) == movedNodes_.end()) movedNodes_.push_back(n);
+    update();
+  }
 }
 
 void GraphCanvas::setGraph(NoteGraph* g) {
@@ -378,8 +387,9 @@ void GraphCanvas::buildLabels() {
 
 QSGNode* GraphCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
   auto* plane = static_cast<PlaneNode*>(old);
-  const bool ready = graph_ && graph_->ready() && graph_->nodeCount() > 0 && !needsLabels_ && part_ != Pointer &&
-                     (part_ != Moving || moving_ >= 0);
+  // The moving part keeps its textures while nothing is dragged: it then
+  // draws nothing, and the next drag starts without an upload.
+  const bool ready = graph_ && graph_->ready() && graph_->nodeCount() > 0 && !needsLabels_ && part_ != Pointer;
   if (!ready) {
     delete plane;
     fullRebuild_ = atlasDirty_ = spritesDirty_ = transformDirty_ = true;

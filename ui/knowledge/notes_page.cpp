@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <numeric>
 
@@ -12,6 +13,8 @@
 #include "note_graph.h"
 #include "persisted_value.h"
 #include "records.h"
+#include "shutdown.h"
+#include "store.h"
 #include "wiki_links.h"
 
 namespace lunobe::knowledge {
@@ -21,7 +24,8 @@ const char kSelectedKey[] = "lunobe-selected-note";
 
 // A copy of the notes list for the store. The list is handed on whole after
 // every change, so with thousands of notes the copy is the largest cost of a
-// keystroke: the rows are copied in slices on several threads.
+// keystroke: it is made off the UI thread, the rows in slices on several
+// threads, so that it is written well before the next key.
 Json copyOfList(const Json& list) {
   constexpr size_t kRowsPerSlice = 512;
   if (!list.is_array() || list.size() < 2 * kRowsPerSlice || QThread::idealThreadCount() < 2) return list;
@@ -44,19 +48,6 @@ QString idText(const Json& note) {
 }
 }  // namespace
 
-const RoleTable<TreeRow>& TreeRow::roles() {
-  using R = const TreeRow&;
-  static const RoleTable<TreeRow> r{{
-      {"heading", [](R row) { return QVariant(row.heading); }},
-      {"folder", [](R row) { return QVariant(row.folder); }},
-      {"title", [](R row) { return QVariant(row.title); }},
-      {"noteRow", [](R row) { return QVariant(row.noteRow); }},
-      {"current", [](R row) { return QVariant(row.current); }},
-      {"collapsed", [](R row) { return QVariant(row.collapsed); }},
-  }};
-  return r;
-}
-
 const RoleTable<NoteChip>& NoteChip::roles() {
   using R = const NoteChip&;
   static const RoleTable<NoteChip> r{{
@@ -71,11 +62,18 @@ const RoleTable<NoteChip>& NoteChip::roles() {
 NotesPage::NotesPage(MainRoot* root)
     : QObject(root),
       root_(root),
-      tree_(std::make_unique<RowListModel<TreeRow>>()),
+      tree_(std::make_unique<NoteTreeModel>()),
       outgoing_(std::make_unique<RowListModel<NoteChip>>()),
       backlinks_(std::make_unique<RowListModel<NoteChip>>()),
       suggestions_(std::make_unique<RowListModel<NoteChip>>()),
       reader_(std::make_unique<MarkdownModel>()) {
+  notesArea_ = notesValue();
+  store_ = &root->store();
+  if (notesArea_) notesKey_ = notesArea_->key();
+  copier_.setMaxThreadCount(1);
+  connect(&copy_, &QFutureWatcher<SharedJson>::finished, this, &NotesPage::copyMade);
+  // A copy still being made reaches the store before the process ends.
+  quitHook_ = addQuitHook([this](QDeadlineTimer) { flush(); });
   graph_ = new NoteGraph(this);
   graph_->setBridge(root->bridge());
   connect(graph_, &NoteGraph::chosen, this, &NotesPage::selectFromGraph);
@@ -92,27 +90,67 @@ NotesPage::NotesPage(MainRoot* root)
   loadFromStore();
 }
 
-NotesPage::~NotesPage() = default;
+NotesPage::~NotesPage() {
+  removeQuitHook(quitHook_);
+  flush();
+}
 
 PersistedValue* NotesPage::notesValue() const { return root_->area(Notes); }
 PersistedValue* NotesPage::selectedValue() const { return root_->persisted(kSelectedKey); }
 
 void NotesPage::loadFromStore() {
+  // The list read supersedes a copy of ours not yet written.
+  settleCopy(false);
   if (PersistedValue* v = notesValue()) book_.setNotes(v->value());
   stringsKnown_ = false;
+  treeInPlace_ = false;
   emit notesChanged();
   refresh(true);
   updateGraph();
 }
 
 void NotesPage::storeNotes(bool structural) {
-  if (structural) stringsKnown_ = false;
-  writing_ = true;
-  if (PersistedValue* v = notesValue()) v->set(copyOfList(book_.notes()));
-  writing_ = false;
+  if (structural) stringsKnown_ = treeInPlace_ = false;
+  // The copy for the store is made on a worker while the page goes on; the
+  // list is not changed again before the copy is taken (settleCopy).
+  const Json* list = &book_.notes();
+  copyWanted_ = true;
+  base_ = store_->value(notesKey_);
+  copy_.setFuture(QtConcurrent::run(&copier_, [list] { return std::make_shared<const Json>(copyOfList(*list)); }));
   emit notesChanged();
   updateGraph();
 }
+
+void NotesPage::settleCopy(bool write) {
+  copy_.waitForFinished();
+  if (write && copyWanted_) writeCopy();
+  copyWanted_ = false;
+}
+
+void NotesPage::copyMade() {
+  // A copy already taken, or one that was dropped, or an older one's signal.
+  if (!copyWanted_ || !copy_.isFinished()) return;
+  writeCopy();
+}
+
+void NotesPage::writeCopy() {
+  copyWanted_ = false;
+  // A list written elsewhere since this change is newer: it stays, and its
+  // notice brings it here.
+  const SharedJson held = store_->value(notesKey_);
+  if (held != base_.lock()) return;
+  SharedJson value = copy_.result();
+  // Every change made here changed the list: the value is handed on without
+  // comparing thousands of notes with the previous one.
+  writing_ = true;
+  if (notesArea_)
+    notesArea_->replace(std::move(value));
+  else  // the root's values are gone (it is being destroyed): straight to the store
+    store_->write(notesKey_, std::move(value), root_);
+  writing_ = false;
+}
+
+void NotesPage::flush() { settleCopy(true); }
 
 void NotesPage::updateGraph() {
   if (graphOpen_)
@@ -163,6 +201,7 @@ void NotesPage::refreshTree() {
     heading.heading = true;
     heading.folder = folders[f];
     heading.collapsed = collapsed;
+    heading.order = TreeRow::headingOrder(f);
     rows.push_back(std::move(heading));
     if (collapsed) continue;
     for (int r : byFolder[static_cast<size_t>(f)]) {
@@ -172,10 +211,15 @@ void NotesPage::refreshTree() {
       note.noteRow = r;
       note.current = r == current_;
       note.noteKey = texts[static_cast<size_t>(r)].key;
+      note.order = TreeRow::noteOrder(f, r);
       rows.push_back(std::move(note));
     }
   }
-  tree_->setRows(std::move(rows));
+  if (treeInPlace_)
+    tree_->setRowsInOrder(std::move(rows));
+  else
+    tree_->setRows(std::move(rows));
+  treeInPlace_ = true;
 }
 
 void NotesPage::refreshRelations() {
@@ -308,6 +352,7 @@ void NotesPage::selectRow(int row) { select(row); }
 void NotesPage::selectId(double id) { select(book_.rowOfId(Json(id))); }
 
 void NotesPage::createNote() {
+  settleCopy();
   const int row = book_.createNote(book_.defaultFolder(), Clock::get().nowMs());
   storeNotes();
   reading_ = false;
@@ -317,6 +362,7 @@ void NotesPage::createNote() {
 
 void NotesPage::renameNote(const QString& title) {
   if (current_ < 0 || title == this->title()) return;
+  settleCopy();
   book_.renameNote(current_, ss(title));
   if (stringsKnown_) strings_[static_cast<size_t>(current_)].title = title;
   storeNotes(false);
@@ -341,6 +387,7 @@ void NotesPage::renameNote(const QString& title) {
 bool NotesPage::setContent(const QString& text) {
   if (current_ < 0) return false;
   if (ss(text) == book_.content(current_)) return false;
+  settleCopy();
   book_.setContent(current_, ss(text));
   storeNotes(false);
   if (!search_.isEmpty()) refreshTree();
@@ -355,6 +402,7 @@ bool NotesPage::setContent(const QString& text) {
 
 void NotesPage::moveNote(const QString& folder) {
   if (current_ < 0 || folder == this->folder()) return;
+  settleCopy();
   book_.moveNote(current_, ss(folder));
   storeNotes();
   refresh(false);
@@ -525,6 +573,7 @@ bool NotesPage::submitDialog(const QVariantMap& values) {
     const QString name = jsTrim(values.value(QStringLiteral("name")).toString());
     if (name.isEmpty()) return false;
     if (kind == u"newFolder") {
+      settleCopy();
       const int row = book_.createNote(ss(name), Clock::get().nowMs());
       storeNotes();
       closeDialog();
@@ -534,6 +583,7 @@ bool NotesPage::submitDialog(const QVariantMap& values) {
       return true;
     }
     if (name != dialogFolder_) {
+      settleCopy();
       book_.renameFolder(ss(dialogFolder_), ss(name));
       // The collapsed state follows the folder's new name.
       if (collapsed_.remove(dialogFolder_)) collapsed_.insert(name);
@@ -544,6 +594,7 @@ bool NotesPage::submitDialog(const QVariantMap& values) {
     return true;
   }
   if (kind == u"removeFolder") {
+    settleCopy();
     if (!book_.removeFolder(ss(dialogFolder_)).empty()) {
       storeNotes();
       refresh(false);
@@ -554,6 +605,7 @@ bool NotesPage::submitDialog(const QVariantMap& values) {
   if (kind == u"deleteNote") {
     closeDialog();
     if (current_ < 0) return true;
+    settleCopy();
     const int next = book_.deleteNote(current_);
     storeNotes();
     if (next >= 0)

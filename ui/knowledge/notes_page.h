@@ -4,8 +4,11 @@
 // updated label), reading mode, the link query and its suggestions, the
 // relations strip, export, the dialogs and the relation graph's opening.
 // Everything the page shows is assembled here; the view only draws it and
-// hands back what the user typed. Changes go to the main root's notes list.
+// hands back what the user typed. Changes go to the main root's notes list,
+// as a copy made on a worker and written as soon as it is ready.
+#include <QFutureWatcher>
 #include <QObject>
+#include <QThreadPool>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -21,29 +24,16 @@
 #include "markdown_view.h"
 #include "note_graph.h"
 #include "notes.h"
+#include "notes_tree.h"
 #include "row_list_model.h"
 
 namespace lunobe {
 class MainRoot;
 class PersistedValue;
+class Store;
 }  // namespace lunobe
 
 namespace lunobe::knowledge {
-
-// A row of the tree: a folder heading or a note under it.
-struct TreeRow {
-  bool heading = false;
-  QString folder;
-  QString title;
-  int noteRow = -1;  // the note's row in the list
-  bool current = false;
-  bool collapsed = false;
-  QString noteKey;  // the note's id as text (ids need not be numbers)
-
-  QString key() const { return heading ? QStringLiteral("f:") + folder : QStringLiteral("n:") + noteKey; }
-  bool operator==(const TreeRow&) const = default;
-  static const RoleTable<TreeRow>& roles();
-};
 
 // A chip of the relations strip or a row of the suggestions: a note's title,
 // with its folder and row in the list where it names one.
@@ -106,7 +96,7 @@ class NotesPage : public QObject {
   QAbstractListModel* outgoing() const { return outgoing_.get(); }
   QAbstractListModel* backlinks() const { return backlinks_.get(); }
   QAbstractListModel* suggestions() const { return suggestions_.get(); }
-  const RowListModel<TreeRow>& treeRows() const { return *tree_; }
+  const NoteTreeModel& treeRows() const { return *tree_; }
   const RowListModel<NoteChip>& outgoingRows() const { return *outgoing_; }
   const RowListModel<NoteChip>& backlinkRows() const { return *backlinks_; }
   const RowListModel<NoteChip>& suggestionRows() const { return *suggestions_; }
@@ -141,6 +131,9 @@ class NotesPage : public QObject {
   QString dialogConfirmLabel() const;
   QVariantList dialogFields() const;
   bool dialogConfirms() const { return dialog_ == u"removeFolder" || dialog_ == u"deleteNote"; }
+
+  // Writes a copy of the list still being made for the store (quit, tests).
+  void flush();
 
   // The page is shown: fresh view state.
   Q_INVOKABLE void open();
@@ -202,6 +195,11 @@ class NotesPage : public QObject {
   // Hands the list to the store. `structural`: rows came, went or moved
   // folder, so what is kept of each row's texts is made anew.
   void storeNotes(bool structural = true);
+  // Before the list changes or is replaced: waits for the copy being made
+  // (it reads the list) and writes it, or drops it (`write` false).
+  void settleCopy(bool write = true);
+  void copyMade();
+  void writeCopy();
   void updateGraph();
   void refresh(bool reloadEditor);
   void refreshTree();
@@ -221,8 +219,18 @@ class NotesPage : public QObject {
   void setDialog(const QString& kind, const QString& folder = {});
 
   MainRoot* root_;
+  QPointer<PersistedValue> notesArea_;
+  Store* store_ = nullptr;
+  std::string notesKey_ = "lunobe-notes-v2";
+  QThreadPool copier_;  // makes the store's copies one at a time
+  QFutureWatcher<std::shared_ptr<const Json>> copy_;
+  bool copyWanted_ = false;  // the copy made or being made is still to be written
+  // What the store held when the copy was asked for (not kept alive: the
+  // list it was is released off the UI thread).
+  std::weak_ptr<const Json> base_;
+  int quitHook_ = 0;
   NotesBook book_;
-  std::unique_ptr<RowListModel<TreeRow>> tree_;
+  std::unique_ptr<NoteTreeModel> tree_;
   std::unique_ptr<RowListModel<NoteChip>> outgoing_, backlinks_, suggestions_;
   std::unique_ptr<MarkdownModel> reader_;
   QPointer<NoteGraph> graph_;
@@ -240,6 +248,9 @@ class NotesPage : public QObject {
   int linkStart_ = 0, linkEnd_ = 0;
   std::vector<NoteStrings> strings_;
   bool stringsKnown_ = false;
+  // The tree's rows were made from the notes as they are (their folders and
+  // places): a new tree can be matched to the shown one by place.
+  bool treeInPlace_ = false;
   std::vector<int> backlinkRows_;
   QString readerSource_;
   bool readerKnown_ = false;
