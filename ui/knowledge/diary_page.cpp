@@ -23,11 +23,6 @@ QString priorityText(const std::string& p) {
   return {};
 }
 
-std::string textField(const Json& t, const char* name) {
-  const Json* f = field(t, name);
-  return f && f->is_string() ? f->get<std::string>() : std::string();
-}
-
 // "完成于 09:05" in local time, or empty when the instant cannot be read.
 QString doneAtText(const std::string& iso) {
   QDateTime at = QDateTime::fromString(QString::fromStdString(iso), Qt::ISODateWithMs);
@@ -204,22 +199,22 @@ void DiaryPage::refreshTodos() {
     const Json* id = field(todo, "id");
     r.id = id ? toVariant(*id) : QVariant();
     r.idKey = id ? qs(stringify(*id)) : QString::number(i);
-    r.title = qs(textField(todo, "title"));
-    r.description = qs(textField(todo, "description"));
+    r.title = qs(textRef(todo, "title"));
+    r.description = qs(textRef(todo, "description"));
     if (r.description.isEmpty()) r.description = QStringLiteral("暂无说明");
     r.completed = truthyField(todo, "completed");
     if (r.completed) ++done_;
-    r.priority = qs(textField(todo, "priority"));
-    r.priorityText = priorityText(textField(todo, "priority"));
+    r.priority = qs(textRef(todo, "priority"));
+    r.priorityText = priorityText(textRef(todo, "priority"));
     r.time = calendar_.time ? qs(calendar_.time(todo)) : QString();
-    const bool waiting = textField(todo, "status") == "waiting";
+    const bool waiting = textRef(todo, "status") == "waiting";
     if (waiting) {
-      const QString on = qs(textField(todo, "waitingOn"));
+      const QString on = qs(textRef(todo, "waitingOn"));
       r.note = on.isEmpty() ? QStringLiteral("等待反馈") : QStringLiteral("等待 ") + on;
     } else if (truthyField(todo, "reminder")) {
       r.note = QStringLiteral("有提醒");
     }
-    if (truthyField(todo, "completedAt")) r.doneAt = doneAtText(textField(todo, "completedAt"));
+    if (truthyField(todo, "completedAt")) r.doneAt = doneAtText(textRef(todo, "completedAt"));
     r.status = r.completed ? QStringLiteral("已完成") : waiting ? QStringLiteral("待跟进") : QStringLiteral("未完成");
     r.checkLabel = r.completed ? QStringLiteral("标记为未完成") : QStringLiteral("标记为已完成");
     rows.push_back(std::move(r));

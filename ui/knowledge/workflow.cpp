@@ -86,12 +86,6 @@ std::optional<std::string> idKey(const Json& id) {
 
 std::optional<std::string> idKeyOf(const Json& record) { return keyOfField(record, "id"); }
 
-const std::string& textField(const Json& record, const char* name) {
-  static const std::string empty;
-  const Json* v = field(record, name);
-  return v && v->is_string() ? v->get_ref<const std::string&>() : empty;
-}
-
 int nodeRow(const Json& workflow, std::string_view key) {
   const Json& nodes = listField(workflow, "nodes");
   for (size_t i = 0; i < nodes.size(); ++i)
@@ -114,7 +108,7 @@ std::vector<int> presentationPath(const Json& workflow) {
   const Json& edges = listField(workflow, "edges");
   int start = -1;
   for (size_t i = 0; i < nodes.size() && start < 0; ++i)
-    if (nodes[i].is_object() && textField(nodes[i], "type") == kStartType) start = static_cast<int>(i);
+    if (nodes[i].is_object() && textRef(nodes[i], "type") == kStartType) start = static_cast<int>(i);
   for (size_t i = 0; i < nodes.size() && start < 0; ++i)
     if (nodes[i].is_object()) start = static_cast<int>(i);
   if (start < 0) return {};
@@ -133,7 +127,7 @@ std::vector<int> presentationPath(const Json& workflow) {
   auto current = idKeyOf(nodes[static_cast<size_t>(start)]);
   if (current) visited.insert(*current);
   int row = start;
-  while (textField(nodes[static_cast<size_t>(row)], "type") != kEndType && path.size() <= nodes.size() + 2) {
+  while (textRef(nodes[static_cast<size_t>(row)], "type") != kEndType && path.size() <= nodes.size() + 2) {
     if (!current) break;
     auto out = from.find(*current);
     if (out == from.end()) break;

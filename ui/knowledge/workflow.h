@@ -61,7 +61,6 @@ int nodeRow(const Json& workflow, std::string_view key);
 // A node's position in percent, when both are finite numbers within a sane
 // range (a node a million widths away is not drawn).
 std::optional<QPointF> nodePosition(const Json& node);
-const std::string& textField(const Json& record, const char* name);
 
 // "5 个节点 · 2025/1/5" and "5 个节点".
 QString workflowSubtitle(const Json& workflow);

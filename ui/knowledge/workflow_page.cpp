@@ -230,7 +230,7 @@ void WorkflowPageModel::rebuildList() {
   for (int i = 0; i < book_.size(); ++i) {
     const Json& w = book_.workflow(i);
     rows.push_back(
-        {qs(idKeyOf(w).value_or(std::string())), qs(textField(w, "title")), workflowSubtitle(w), i == current});
+        {qs(idKeyOf(w).value_or(std::string())), qs(textRef(w, "title")), workflowSubtitle(w), i == current});
   }
   list_->setRows(std::move(rows));
 }
@@ -242,7 +242,7 @@ void WorkflowPageModel::refreshCurrentListRow() {
     return;
   }
   const Json& w = book_.workflow(row);
-  WorkflowRow r{qs(idKeyOf(w).value_or(std::string())), qs(textField(w, "title")), workflowSubtitle(w), true};
+  WorkflowRow r{qs(idKeyOf(w).value_or(std::string())), qs(textRef(w, "title")), workflowSubtitle(w), true};
   if (r.id != list_->rows()[size_t(row)].id) {
     rebuildList();
     return;
@@ -268,10 +268,10 @@ void WorkflowPageModel::rebuildNodes() {
       // A node without a usable id is drawn but cannot be picked.
       r.nodeKey = key ? qs(*key) : QStringLiteral("\x1f#") + QString::number(i);
       r.row = int(i);
-      const std::string& type = textField(n, "type");
+      const std::string& type = textRef(n, "type");
       r.type = qs(type);
-      r.title = qs(textField(n, "title"));
-      r.note = qs(textField(n, "note"));
+      r.title = qs(textRef(n, "title"));
+      r.note = qs(textRef(n, "note"));
       r.x = pos->x() / 100 * kWorldWidth;
       r.y = pos->y() / 100 * kWorldHeight;
       if (const NodeTypeInfo* t = typeInfo(type)) {
@@ -311,7 +311,7 @@ void WorkflowPageModel::rebuildExits() {
 
 QString WorkflowPageModel::title() const {
   const Json* w = editor_.current();
-  return w ? qs(textField(*w, "title")) : QString();
+  return w ? qs(textRef(*w, "title")) : QString();
 }
 
 QString WorkflowPageModel::nodeCountLabel() const {
@@ -321,7 +321,7 @@ QString WorkflowPageModel::nodeCountLabel() const {
 
 QString WorkflowPageModel::selectedTitle() const {
   const Json* n = editor_.selectedNodeRecord();
-  return n ? qs(textField(*n, "title")) : QString();
+  return n ? qs(textRef(*n, "title")) : QString();
 }
 
 QString WorkflowPageModel::exitsTitle() const {
@@ -338,12 +338,12 @@ const Json* nodeByKey(const Json* w, const QString& key) {
 
 QString WorkflowPageModel::editTitle() const {
   const Json* n = nodeByKey(editor_.current(), editing_);
-  return n ? qs(textField(*n, "title")) : QString();
+  return n ? qs(textRef(*n, "title")) : QString();
 }
 
 QString WorkflowPageModel::editNote() const {
   const Json* n = nodeByKey(editor_.current(), editing_);
-  return n ? qs(textField(*n, "note")) : QString();
+  return n ? qs(textRef(*n, "note")) : QString();
 }
 
 QString WorkflowPageModel::editDescription() const {
@@ -488,9 +488,9 @@ void WorkflowPageModel::editNode(const QString& key) {
   if (!open_ || !editor_.canEdit() || !nodeByKey(editor_.current(), key)) return;
   editing_ = key;
   const Json* n = nodeByKey(editor_.current(), key);
-  FormField title{QStringLiteral("title"), QStringLiteral("节点标题"), FieldKind::Text, qs(textField(*n, "title"))};
+  FormField title{QStringLiteral("title"), QStringLiteral("节点标题"), FieldKind::Text, qs(textRef(*n, "title"))};
   title.required = true;
-  FormField note{QStringLiteral("note"), QStringLiteral("节点说明"), FieldKind::TextArea, qs(textField(*n, "note")),
+  FormField note{QStringLiteral("note"), QStringLiteral("节点说明"), FieldKind::TextArea, qs(textRef(*n, "note")),
                  QStringLiteral("补充这个节点要做什么")};
   editForm_->setFields({title, note});
   editForm_->begin();

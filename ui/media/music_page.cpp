@@ -10,11 +10,6 @@
 namespace lunobe::media {
 namespace {
 
-QString textOf(const Json& record, const char* name) {
-  const Json* v = field(record, name);
-  return v && v->is_string() ? qs(*v) : QString();
-}
-
 // Ids are stored values; the views see them as text.
 QString idText(const Json& record) {
   const Json* v = field(record, "id");

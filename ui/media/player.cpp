@@ -7,15 +7,6 @@
 #include <cmath>
 
 namespace lunobe::media {
-namespace {
-
-QString textField(const Json& track, const char* name) {
-  const Json* v = field(track, name);
-  return v && v->is_string() ? qs(*v) : QString();
-}
-
-}  // namespace
-
 Player::Player(MusicKeys* keys, AudioOutputFactory factory, Resolver resolver, QObject* parent)
     : QObject(parent), keys_(keys), factory_(std::move(factory)), resolver_(std::move(resolver)) {
   connect(keys_, &MusicKeys::changed, this, &Player::onChanged);
@@ -55,9 +46,9 @@ void Player::onChanged(MusicKey key) {
 
 Player::Address Player::addressOf(const Json* track) {
   if (!track) return {};
-  const QString src = textField(*track, "src");
+  const QString src = textOf(*track, "src");
   if (src.startsWith(QLatin1String("blob:"))) return {session_.value(src), false};
-  QString path = textField(*track, "path");
+  QString path = textOf(*track, "path");
   if (!src.isEmpty()) {
     // A stored address is read only as a local file, through the same check
     // as a path: a library from outside must not make the player fetch.
@@ -176,8 +167,8 @@ void Player::restart() {
 double Player::outputPosition() const { return output_ ? output_->position() : std::nan(""); }
 
 void Player::forget(const Json& track) {
-  QString path = textField(track, "path");
-  if (const QUrl src(textField(track, "src")); src.isLocalFile()) path = src.toLocalFile();
+  QString path = textOf(track, "path");
+  if (const QUrl src(textOf(track, "src")); src.isLocalFile()) path = src.toLocalFile();
   table_.erase(ss(path));
 }
 

@@ -19,11 +19,6 @@ double numberOr(const Json& map, const char* key, double fallback) {
   return v && v->is_number() ? v->get<double>() : fallback;
 }
 
-QString textOf(const Json& map, const char* key) {
-  const Json* v = field(map, key);
-  return v ? qs(*v) : QString();
-}
-
 // A number as JavaScript's String() writes it.
 QString numberText(const Json& v) { return QString::fromStdString(stringify(v)); }
 

@@ -179,17 +179,14 @@ void FloatingWidget::closeDetail() {
   emit detailChanged();
 }
 
-namespace {
-QString textField(const Json* t, const char* name) {
-  const Json* v = t ? field(*t, name) : nullptr;
-  return v && v->is_string() ? qs(*v) : QString();
+QString FloatingWidget::detailTitle() const {
+  const Json* t = selectedTodo();
+  return t ? textOf(*t, "title") : QString();
 }
-}  // namespace
-
-QString FloatingWidget::detailTitle() const { return textField(selectedTodo(), "title"); }
 
 QString FloatingWidget::detailDescription() const {
-  const QString d = textField(selectedTodo(), "description");
+  const Json* t = selectedTodo();
+  const QString d = t ? textOf(*t, "description") : QString();
   return d.isEmpty() ? QStringLiteral("没有补充描述") : d;
 }
 

@@ -91,6 +91,12 @@ inline std::string ss(const QString& s) { return s.toStdString(); }
 inline QString qs(const Json& text) {
   return text.is_string() ? QString::fromStdString(text.get_ref<const std::string&>()) : QString();
 }
+// The stored text of a field, without a copy; empty when it is absent or not text.
+inline const std::string& textRef(const Json& map, const char* key) {
+  static const std::string empty;
+  const Json* v = findField(map, key);
+  return v && v->is_string() ? v->get_ref<const std::string&>() : empty;
+}
 // The text of a field; empty when it is absent or not text.
 inline QString textOf(const Json& map, const char* key) {
   const Json* v = findField(map, key);
