@@ -17,7 +17,6 @@ bool containsAny(const QString& text, std::initializer_list<const char16_t*> wor
 
 bool isOpen(const Json& todo) { return !truthyField(todo, "completed"); }
 
-
 // Math.round, written the way JavaScript writes the number.
 QString rounded(double v) { return qs(jsString(Json(std::floor(v + 0.5)))); }
 

@@ -190,8 +190,7 @@ int MainRoot::openTodoCount() const {
   // A list never changes once made; the weak reference keeps its control
   // block, so a later list cannot pass for it.
   const SharedJson& list = areas_[Todos]->shared();
-  if (!openCountOf_.owner_before(list) && !list.owner_before(openCountOf_) && !openCountOf_.expired())
-    return openCount_;
+  if (!openCountOf_.owner_before(list) && !list.owner_before(openCountOf_)) return openCount_;
   int n = 0;
   for (const auto& t : *list)
     if (!truthyField(t, "completed")) ++n;

@@ -27,7 +27,6 @@ constexpr SwitchRow kSwitches[] = {
 // A switch that depends on another is dimmed to this while that one is off.
 constexpr qreal kDimmedOpacity = 0.48;
 
-
 SettingsOption choice(const char* value, const char* label, bool current, const char* icon = "") {
   SettingsOption o;
   o.value = QString::fromLatin1(value);
