@@ -93,7 +93,8 @@ struct PageScene {
     settings["showOnboarding"] = false;
     settings["notifications"] = false;
     store.write("lunobe-settings-v2", repairSettings(settings), nullptr);
-    store.write("lunobe-todos-v2", todos, nullptr);
+    // As the store holds a list it loaded: as records.
+    store.writeRecords("lunobe-todos-v2", std::make_shared<const RecordList>(RecordList::of(todos)), nullptr);
     root = std::make_unique<MainRoot>(store, nullptr, false);
   }
   tasks::TodoPage* model() const { return tasks::TasksRoot::of(*root)->todoPage(); }

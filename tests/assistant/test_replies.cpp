@@ -116,12 +116,13 @@ void TestReplies::rules() {
   QFETCH(Json, focus);
   QFETCH(Json, weather);
   QFETCH(QString, answer);
-  QCOMPARE(replyTo(question, {repairTodos(todos), focus, weather, QStringLiteral("小助")}), answer);
+  QCOMPARE(replyTo(question, {RecordList::of(repairTodos(todos)), focus, weather, QStringLiteral("小助")}), answer);
 }
 
 void TestReplies::longQuestion() {
   // 100,000 characters with the greeting at the very end, and without any rule word.
-  const Json none = Json::array(), focus = repairFocus(Json::object()), weather(nullptr);
+  const RecordList none;
+  const Json focus = repairFocus(Json::object()), weather(nullptr);
   QString q = QString(99995, QChar(u'字')) + QStringLiteral("HeLLo");
   QCOMPARE(replyTo(q, {none, focus, weather, QStringLiteral("贾维斯")}),
            QStringLiteral("我在。贾维斯已就绪，今天也会安静地协助你。"));

@@ -60,7 +60,7 @@ class TestDiary : public QObject {
     QFETCH(int, month);
     QFETCH(int, blanks);
     QFETCH(int, days);
-    const auto cells = monthCells(year, month, Json::object(), Json::array(), kCalendar);
+    const auto cells = monthCells(year, month, Json::object(), RecordList(), kCalendar);
     QCOMPARE(int(cells.size()), blanks + days);
     for (int i = 0; i < blanks; ++i) QCOMPARE(cells[i].day, 0);
     QCOMPARE(cells[blanks].day, 1);
@@ -86,7 +86,7 @@ class TestDiary : public QObject {
     const std::string day = "2025-05-12";
     Json d = chooseMood(Json::object(), day, "平静");
     JCOMPARE(d[day], (Json{{"content", ""}, {"mood", "平静"}, {"weather", ""}, {"temperature", ""}}));
-    auto cells = monthCells(2025, 5, d, Json::array(), kCalendar);
+    auto cells = monthCells(2025, 5, d, RecordList(), kCalendar);
     QCOMPARE(cellOf(cells, 12).glyph, QString("\u25CC"));
     QVERIFY(!cellOf(cells, 12).hasText);
     d = chooseMood(d, day, "愉快");
@@ -95,7 +95,7 @@ class TestDiary : public QObject {
     JCOMPARE(d[day]["mood"], "");
     // The entry stays, empty.
     QVERIFY(d.contains(day));
-    QCOMPARE(cellOf(monthCells(2025, 5, d, Json::array(), kCalendar), 12).glyph, QString());
+    QCOMPARE(cellOf(monthCells(2025, 5, d, RecordList(), kCalendar), 12).glyph, QString());
   }
 
   void cellGlyphAndDot_data() {
@@ -122,7 +122,7 @@ class TestDiary : public QObject {
     QFETCH(QString, glyph);
     QFETCH(bool, dot);
     const Json diaries = repairDiaries(Json{{"2025-05-03", *tryParse(entry.toStdString())}});
-    const DayCell& c = cellOf(monthCells(2025, 5, diaries, Json::array(), kCalendar), 3);
+    const DayCell& c = cellOf(monthCells(2025, 5, diaries, RecordList(), kCalendar), 3);
     QCOMPARE(c.glyph, glyph);
     QCOMPARE(c.hasText, dot);
   }
@@ -132,15 +132,16 @@ class TestDiary : public QObject {
     d = setTemperature(d, "2025-05-03", "26°C");
     d = setEntryText(d, "2025-05-03", "");
     JCOMPARE(d["2025-05-03"], (Json{{"content", ""}, {"mood", ""}, {"weather", ""}, {"temperature", "26°C"}}));
-    QVERIFY(!cellOf(monthCells(2025, 5, d, Json::array(), kCalendar), 3).hasText);
+    QVERIFY(!cellOf(monthCells(2025, 5, d, RecordList(), kCalendar), 3).hasText);
     d = chooseWeather(d, "2025-05-03", "雨");
     d = chooseWeather(d, "2025-05-03", "雨");
     JCOMPARE(d["2025-05-03"]["weather"], "");
   }
 
   void threeTodosTwoDoneThenAll() {
-    Json todos = Json::array({todo(1, "2025-05-12", "10:30", true), todo(2, "2025-05-12", "14:00", true),
-                              todo(3, "2025-05-12", "21:30"), todo(4, "2025-05-13", "09:00")});
+    RecordList todos = RecordList::of(Json::array({todo(1, "2025-05-12", "10:30", true),
+                                                   todo(2, "2025-05-12", "14:00", true), todo(3, "2025-05-12", "21:30"),
+                                                   todo(4, "2025-05-13", "09:00")}));
     DayCell c = cellOf(monthCells(2025, 5, Json::object(), todos, kCalendar), 12);
     QCOMPARE(c.todoTotal, 3);
     QCOMPARE(c.todoDone, 2);
@@ -151,13 +152,13 @@ class TestDiary : public QObject {
     QCOMPARE(dayTodoPercent(2, 3), 67);
     QCOMPARE(dayTodoBadge(2, 3), QString("2/3 已完成"));
 
-    todos = toggleTodo(todos, Json(3));
+    todos = *toggleTodo(todos, Json(3));
     JCOMPARE(todos[2]["completedAt"], "2025-05-12T01:00:00.000Z");
     c = cellOf(monthCells(2025, 5, Json::object(), todos, kCalendar), 12);
     QCOMPARE(c.todoDone, 3);
     QVERIFY(c.allDone());
     // Reopening takes the completion instant away again.
-    todos = toggleTodo(todos, Json(3));
+    todos = *toggleTodo(todos, Json(3));
     QVERIFY(!todos[2].contains("completedAt"));
     QVERIFY(!cellOf(monthCells(2025, 5, Json::object(), todos, kCalendar), 12).allDone());
     const DayCell empty = cellOf(monthCells(2025, 5, Json::object(), todos, kCalendar), 20);
@@ -168,8 +169,9 @@ class TestDiary : public QObject {
   }
 
   void waitingTodoOnItsFollowUpDay() {
-    Json todos = Json::array({todo(1, "2025-05-14", "09:00"), waiting(2, "2025-05-12", "2025-05-14T08:15"),
-                              todo(3, "2025-05-14", ""), waiting(4, "2025-05-14", ""), todo(5, "2025-05-14", "09:00")});
+    const RecordList todos =
+        RecordList::of(Json::array({todo(1, "2025-05-14", "09:00"), waiting(2, "2025-05-12", "2025-05-14T08:15"),
+                                    todo(3, "2025-05-14", ""), waiting(4, "2025-05-14", ""), todo(5, "2025-05-14", "09:00")}));
     QCOMPARE(dayTodos(todos, "2025-05-14", kCalendar), (std::vector<int>{2, 1, 0, 4}));
     QCOMPARE(dayTodos(todos, "2025-05-12", kCalendar), std::vector<int>{});
     const auto cells = monthCells(2025, 5, Json::object(), todos, kCalendar);

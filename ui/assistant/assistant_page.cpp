@@ -88,7 +88,7 @@ AssistantPage::~AssistantPage() {
   if (speech_) speech_->cancel();
 }
 
-const Json& AssistantPage::todos() const { return root_->area(Todos)->value(); }
+const RecordList& AssistantPage::todos() const { return root_->area(Todos)->records(); }
 const Json& AssistantPage::focusRecord() const { return root_->area(Focus)->value(); }
 const Json& AssistantPage::settings() const { return root_->area(Settings)->value(); }
 const Json& AssistantPage::weather() const {

@@ -16,6 +16,7 @@
 
 #include "camera_view.h"
 #include "json.h"
+#include "record_list.h"
 
 namespace lunobe {
 class MainRoot;
@@ -159,7 +160,7 @@ class AssistantPage : public QObject {
   void speak(const QString& text);
   void setListening(bool on);
   void writeName(const QString& name);
-  const Json& todos() const;
+  const RecordList& todos() const;
   const Json& focusRecord() const;
   const Json& settings() const;
   const Json& weather() const;

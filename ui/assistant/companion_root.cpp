@@ -4,6 +4,7 @@
 
 #include "host_bridge.h"
 #include "records.h"
+#include "stored_value.h"
 
 namespace lunobe::assistant {
 
@@ -49,10 +50,8 @@ void CompanionTodoModel::setRows(std::vector<Row> rows) {
 
 CompanionRoot::CompanionRoot(Store& store, HostBridge* bridge, QObject* parent)
     : ThemeRoot(store, bridge, parent), draw_([] { return int(QRandomGenerator::global()->bounded(kMoodCount)); }) {
-  settings_ = std::make_unique<PersistedValue>(
-      store_, this, "lunobe-settings-v2", [] { return settingsDefaults(); }, repairSettings);
-  todos_ = std::make_unique<PersistedValue>(
-      store_, this, "lunobe-todos-v2", [] { return seedTodos(); }, repairTodos);
+  settings_ = persistArea(store_, this, areas()[Settings]);
+  todos_ = persistArea(store_, this, areas()[Todos]);
   connect(settings_.get(), &PersistedValue::changed, this, &CompanionRoot::settingsChanged);
   connect(todos_.get(), &PersistedValue::changed, this, &CompanionRoot::rebuildToday);
   connect(&today_, &CompanionTodoModel::toggleRequested, this, &CompanionRoot::toggleTodo);
@@ -72,7 +71,7 @@ QString CompanionRoot::characterName() const {
 
 void CompanionRoot::rebuildToday() {
   todayKey_ = dateKey();
-  const Json& list = todos_->value();
+  const RecordList& list = todos_->records();
   std::vector<CompanionTodoModel::Row> rows;
   int open = 0;
   for (const Json* t : todayTodos(list, todayKey_)) {
@@ -146,25 +145,22 @@ QString CompanionRoot::chat(const QString& text) {
   const QString t = jsTrim(text);
   if (t.isEmpty()) return text;
   if (dateKey() != todayKey_) rebuildToday();
-  ChatOutcome out = chatReply(t, todos_->value(), todayKey_);
+  ChatOutcome out = chatReply(t, todos_->records(), todayKey_);
   setReply(out.reply);
   setMood(out.mood);
   return {};
 }
 
 void CompanionRoot::toggleTodo(double id) {
-  todos_->update([id](const Json& list) {
-    Json out = list;
-    if (!out.is_array()) return out;
-    for (Json& t : out) {
-      const Json* tid = field(t, "id");
-      if (tid && tid->is_number() && tid->get<double>() == id) {
-        t = setCompleted(t, !truthyField(t, "completed"));
-        break;
-      }
+  std::vector<Record> out = todos_->records().records();
+  for (Record& t : out) {
+    const Json* tid = field(*t, "id");
+    if (tid && tid->is_number() && tid->get<double>() == id) {
+      t = makeRecord(setCompleted(*t, !truthyField(*t, "completed")));
+      break;
     }
-    return out;
-  });
+  }
+  todos_->setRecords(std::make_shared<const RecordList>(std::move(out)));
 }
 
 void CompanionRoot::closeWindow() {

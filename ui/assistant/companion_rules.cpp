@@ -44,9 +44,8 @@ QString moodEmote(Mood m) {
   return {};
 }
 
-std::vector<const Json*> todayTodos(const Json& todos, const std::string& today) {
+std::vector<const Json*> todayTodos(const RecordList& todos, const std::string& today) {
   std::vector<const Json*> out;
-  if (!todos.is_array()) return out;
   for (const Json& t : todos) {
     const Json* d = field(t, "planDate");
     if (d && d->is_string() && d->get_ref<const std::string&>() == today) out.push_back(&t);
@@ -54,7 +53,7 @@ std::vector<const Json*> todayTodos(const Json& todos, const std::string& today)
   return out;
 }
 
-int todayOpenCount(const Json& todos, const std::string& today) {
+int todayOpenCount(const RecordList& todos, const std::string& today) {
   int n = 0;
   for (const Json* t : todayTodos(todos, today)) n += isOpen(*t);
   return n;
@@ -65,7 +64,7 @@ QString clickReply(int openToday) {
   return QStringLiteral("今天还有 %1 件事，我们挑一件先开始。").arg(openToday);
 }
 
-ChatOutcome chatReply(const QString& text, const Json& todos, const std::string& today) {
+ChatOutcome chatReply(const QString& text, const RecordList& todos, const std::string& today) {
   ChatOutcome out;
   if (containsAny(text, {u"待办", u"任务", u"今天"})) {
     const Json* first = nullptr;

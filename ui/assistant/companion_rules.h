@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "json.h"
+#include "record_list.h"
 
 namespace lunobe::assistant {
 
@@ -31,8 +32,8 @@ inline constexpr char16_t kDefaultCompanionName[] = u"小栖";
 
 // Today's to-dos: those planned for `today` (a date key), in list order, done
 // or not. Another day's open to-do is not among them.
-std::vector<const Json*> todayTodos(const Json& todos, const std::string& today);
-int todayOpenCount(const Json& todos, const std::string& today);
+std::vector<const Json*> todayTodos(const RecordList& todos, const std::string& today);
+int todayOpenCount(const RecordList& todos, const std::string& today);
 
 // The reply bubble after a click on the character.
 QString clickReply(int openToday);
@@ -42,7 +43,7 @@ struct ChatOutcome {
   Mood mood = Mood::wave;
 };
 // The reply and mood for a chat text (already trimmed and not empty).
-ChatOutcome chatReply(const QString& text, const Json& todos, const std::string& today);
+ChatOutcome chatReply(const QString& text, const RecordList& todos, const std::string& today);
 
 QString companionNameOf(const Json& settings);
 

@@ -27,16 +27,14 @@ double numberField(const Json& map, const char* key, double fallback) {
 
 }  // namespace
 
-int openTodoCount(const Json& todos) {
-  if (!todos.is_array()) return 0;
+int openTodoCount(const RecordList& todos) {
   int n = 0;
   for (const Json& t : todos) n += isOpen(t);
   return n;
 }
 
-QStringList openTodoTitles(const Json& todos, int limit) {
+QStringList openTodoTitles(const RecordList& todos, int limit) {
   QStringList titles;
-  if (!todos.is_array()) return titles;
   for (const Json& t : todos) {
     if (titles.size() >= limit) break;
     if (isOpen(t)) titles << textOf(t, "title");
@@ -97,7 +95,7 @@ QString assistantNameOf(const Json& settings) {
   return name.isEmpty() ? QString::fromUtf16(kDefaultAssistantName) : name;
 }
 
-QString panelTodoLine(const Json& todos) { return QStringLiteral("%1 项待办仍在进行").arg(openTodoCount(todos)); }
+QString panelTodoLine(const RecordList& todos) { return QStringLiteral("%1 项待办仍在进行").arg(openTodoCount(todos)); }
 
 QString panelWeatherLine(const Json& weather) {
   if (!hasWeatherSnapshot(weather)) return QStringLiteral("天气链路待连接");

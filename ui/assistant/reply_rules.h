@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "json.h"
+#include "record_list.h"
 
 namespace lunobe::assistant {
 
@@ -17,15 +18,15 @@ inline constexpr int kAssistantNameLimit = 16;  // UTF-16 code units
 
 // What the rules read; the page fills it from its inputs.
 struct ReplyInputs {
-  const Json& todos;    // the to-do list (repaired)
+  const RecordList& todos;  // the to-do list (repaired)
   const Json& focus;    // the focus record (repaired)
   const Json& weather;  // the weather snapshot, or null
   QString assistantName;
 };
 
 // Open to-dos: every to-do that is not completed, whatever its date, in list order.
-int openTodoCount(const Json& todos);
-QStringList openTodoTitles(const Json& todos, int limit);
+int openTodoCount(const RecordList& todos);
+QStringList openTodoTitles(const RecordList& todos, int limit);
 
 // A weather snapshot the rules can read: a map with a numeric temperature.
 // Anything else stored under the key counts as no snapshot.
@@ -46,7 +47,7 @@ QString focusButtonIcon(const Json& focus);
 QString assistantNameOf(const Json& settings);
 
 // The camera view's panel lines.
-QString panelTodoLine(const Json& todos);       // "{count} 项待办仍在进行"
+QString panelTodoLine(const RecordList& todos);       // "{count} 项待办仍在进行"
 QString panelWeatherLine(const Json& weather);  // "{condition} · {t}°" or "天气链路待连接"
 QString panelFocusLine(const Json& focus);      // "专注计时运行中" or "专注计时待命"
 

@@ -79,7 +79,7 @@ void stepMonth(int& year, int& month, int delta) {
   month = index - year * 12 + 1;
 }
 
-std::vector<DayCell> monthCells(int year, int month, const Json& diaries, const Json& todos,
+std::vector<DayCell> monthCells(int year, int month, const Json& diaries, const RecordList& todos,
                                 const TodoCalendar& calendar) {
   const QDate first(year, month, 1);
   if (!first.isValid()) return {};
@@ -97,7 +97,7 @@ std::vector<DayCell> monthCells(int year, int month, const Json& diaries, const 
     if (c.glyph.isEmpty()) c.glyph = weatherGlyph(entryText(entry, "weather"));
     c.hasText = !entryText(entry, "content").empty();
   }
-  if (todos.is_array() && calendar.date) {
+  if (calendar.date) {
     for (const Json& todo : todos) {
       auto date = calendar.date(todo);
       if (!date) continue;
@@ -166,9 +166,9 @@ QString entrySummary(const Json& entry) {
   return s;
 }
 
-std::vector<int> dayTodos(const Json& todos, const std::string& key, const TodoCalendar& calendar) {
+std::vector<int> dayTodos(const RecordList& todos, const std::string& key, const TodoCalendar& calendar) {
   std::vector<std::pair<QString, int>> day;
-  if (todos.is_array() && calendar.date) {
+  if (calendar.date) {
     for (size_t i = 0; i < todos.size(); ++i) {
       auto date = calendar.date(todos[i]);
       if (date && *date == key)
@@ -183,17 +183,17 @@ std::vector<int> dayTodos(const Json& todos, const std::string& key, const TodoC
   return rows;
 }
 
-Json toggleTodo(const Json& todos, const Json& id) {
-  if (!todos.is_array()) return todos;
-  Json out = Json::array();
-  for (const Json& t : todos) {
-    const Json* tid = t.is_object() ? field(t, "id") : nullptr;
+SharedRecords toggleTodo(const RecordList& todos, const Json& id) {
+  std::vector<Record> out;
+  out.reserve(todos.size());
+  for (const Record& t : todos.records()) {
+    const Json* tid = t->is_object() ? field(*t, "id") : nullptr;
     if (tid && *tid == id)
-      out.push_back(setCompleted(t, !truthyField(t, "completed")));
+      out.push_back(makeRecord(setCompleted(*t, !truthyField(*t, "completed"))));
     else
       out.push_back(t);
   }
-  return out;
+  return std::make_shared<const RecordList>(std::move(out));
 }
 
 QString dayTodoSummary(int done, int total) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "json.h"
+#include "record_list.h"
 
 namespace lunobe::knowledge {
 
@@ -53,7 +54,7 @@ struct DayCell {
 int firstWeekday(int year, int month);
 // The cells of a month: an empty cell per weekday before the 1st, then one per
 // day; nothing after the last day.
-std::vector<DayCell> monthCells(int year, int month, const Json& diaries, const Json& todos,
+std::vector<DayCell> monthCells(int year, int month, const Json& diaries, const RecordList& todos,
                                 const TodoCalendar& calendar);
 // The month before or after (month 1 to 12).
 void stepMonth(int& year, int& month, int delta);
@@ -79,9 +80,9 @@ QString entrySummary(const Json& entry);
 
 // The indices in the list of the day's to-dos, by their time text (an empty
 // time first; equal times keep list order).
-std::vector<int> dayTodos(const Json& todos, const std::string& key, const TodoCalendar& calendar);
+std::vector<int> dayTodos(const RecordList& todos, const std::string& key, const TodoCalendar& calendar);
 // The to-do list with the completion of this to-do toggled.
-Json toggleTodo(const Json& todos, const Json& id);
+SharedRecords toggleTodo(const RecordList& todos, const Json& id);
 
 // "{done} 项完成，{open} 项待处理", or "这一天还没有待办" without to-dos.
 QString dayTodoSummary(int done, int total);

@@ -161,7 +161,7 @@ void DiaryPage::refreshCells() {
   const PersistedValue* d = diaries();
   const PersistedValue* t = todoList();
   const std::vector<DayCell> cells =
-      monthCells(year_, month_, d ? d->value() : Json::object(), t ? t->value() : Json::array(), calendar_);
+      monthCells(year_, month_, d ? d->value() : Json::object(), t ? t->records() : RecordList(), calendar_);
   std::vector<DayCellRow> rows;
   rows.reserve(cells.size());
   int slot = 0;
@@ -190,7 +190,10 @@ void DiaryPage::refreshCells() {
 
 void DiaryPage::refreshTodos() {
   const PersistedValue* t = todoList();
-  const Json list = t ? t->value() : Json::array();
+  // Held for the rows made from it.
+  const SharedRecords held = t ? t->sharedRecords() : nullptr;
+  const RecordList none;
+  const RecordList& list = held ? *held : none;
   std::vector<DayTodoRow> rows;
   done_ = 0;
   for (int i : dayTodos(list, chosen_, calendar_)) {
@@ -305,7 +308,7 @@ void DiaryPage::toggleTodo(const QVariant& id) {
   PersistedValue* t = todoList();
   if (!t) return;
   writing_ = true;
-  t->set(knowledge::toggleTodo(t->value(), fromVariant(id)));
+  t->setRecords(knowledge::toggleTodo(t->records(), fromVariant(id)));
   writing_ = false;
   refreshCells();
   refreshTodos();

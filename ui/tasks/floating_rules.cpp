@@ -60,9 +60,11 @@ std::string floatingSortKey(const Json& todo) {
   return text(todo, "planDate") + "T" + text(todo, "time");
 }
 
-std::vector<size_t> floatingOrder(const Json& todos) {
+namespace {
+
+template <typename List>
+std::vector<size_t> orderOf(const List& todos) {
   std::vector<size_t> order;
-  if (!todos.is_array()) return order;
   std::vector<std::pair<std::string, size_t>> open, done;
   for (size_t i = 0; i < todos.size(); ++i)
     (isCompleted(todos[i]) ? done : open).emplace_back(floatingSortKey(todos[i]), i);
@@ -74,6 +76,13 @@ std::vector<size_t> floatingOrder(const Json& todos) {
   for (const auto& e : done) order.push_back(e.second);
   return order;
 }
+
+}  // namespace
+
+std::vector<size_t> floatingOrder(const Json& todos) {
+  return todos.is_array() ? orderOf(todos) : std::vector<size_t>();
+}
+std::vector<size_t> floatingOrder(const RecordList& todos) { return orderOf(todos); }
 
 QString floatingTimeText(const Json& todo) {
   if (isWaiting(todo)) {

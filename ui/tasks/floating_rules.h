@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "json.h"
+#include "record_list.h"
 
 namespace lunobe::tasks {
 
@@ -34,6 +35,7 @@ std::string floatingSortKey(const Json& todo);
 // Indices of the list in card order: open items first, then completed ones,
 // each group ascending by its key (equal keys keep the list's order).
 std::vector<size_t> floatingOrder(const Json& todos);
+std::vector<size_t> floatingOrder(const RecordList& todos);
 
 // The short time of a row: "跟进 05-12 · 18:00" / "待设跟进时间" for a
 // waiting item, "05-12 · 18:00" for an action item.

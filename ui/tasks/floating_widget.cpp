@@ -149,7 +149,7 @@ void FloatingWidget::onTodosChanged() {
 
 void FloatingWidget::rebuild() {
   if (!root_) return;
-  const Json& list = root_->area(Todos)->value();
+  const RecordList& list = root_->area(Todos)->records();
   std::vector<FloatingTodoRow> rows;
   for (size_t i : floatingOrder(list)) {
     const Json& t = list[i];
@@ -164,11 +164,11 @@ void FloatingWidget::rebuild() {
 
 const Json* FloatingWidget::selectedTodo() const {
   if (!selected_ || !root_) return nullptr;
-  return findTodo(root_->area(Todos)->value(), *selected_);
+  return findTodo(root_->area(Todos)->records(), *selected_);
 }
 
 void FloatingWidget::openDetail(double id) {
-  if (!root_ || !findTodo(root_->area(Todos)->value(), id)) return;
+  if (!root_ || !findTodo(root_->area(Todos)->records(), id)) return;
   selected_ = id;
   emit detailChanged();
 }
@@ -211,9 +211,8 @@ QString FloatingWidget::detailActionLabel() const {
 
 void FloatingWidget::toggleCompleted(double id) {
   if (!root_) return;
-  root_->area(Todos)->update([id](const Json& list) {
-    return mapTodo(list, id, [](const Json& t) { return setCompleted(t, !isCompleted(t)); });
-  });
+  PersistedValue* todos = root_->area(Todos);
+  todos->setRecords(mapTodo(todos->records(), id, [](const Json& t) { return setCompleted(t, !isCompleted(t)); }));
 }
 
 void FloatingWidget::toggleSelectedCompleted() {

@@ -31,7 +31,7 @@ void ReminderRoot::onRecord(const SharedJson& value) {
 const Json* ReminderRoot::linkedTodo() const {
   const Json* id = field(record_, "todoId");
   if (!id || !id->is_number()) return nullptr;
-  return findTodo(todos_->value(), id->get<double>());
+  return findTodo(todos_->records(), id->get<double>());
 }
 
 QString ReminderRoot::caption() const {
@@ -98,9 +98,8 @@ void ReminderRoot::act() {
   QString a = action();
   if (a == QLatin1String("complete")) {
     const double id = field(record_, "todoId")->get<double>();
-    todos_->update([id](const Json& list) {
-      return mapTodo(list, id, [](const Json& t) { return setCompleted(t, !isCompleted(t)); });
-    });
+    todos_->setRecords(
+        mapTodo(todos_->records(), id, [](const Json& t) { return setCompleted(t, !isCompleted(t)); }));
   } else if (a == QLatin1String("switch")) {
     focus_->update([](const Json& s) { return isAwaiting(s) ? switchPhase(s) : s; });
   }

@@ -93,7 +93,7 @@ bool ReminderScheduler::scan() {
   const qint64 now = Clock::get().nowMs();
   PersistedValue* todos = root_->area(Todos);
   const Json* due = nullptr;
-  for (const auto& t : todos->value()) {
+  for (const auto& t : todos->records()) {
     if (reminderDue(t, now)) {
       due = &t;
       break;
@@ -105,13 +105,11 @@ bool ReminderScheduler::scan() {
   const Json* idField = field(todo, "id");
   const double id = idField && idField->is_number() ? idField->get<double>() : 0;
   const char* mark = isWaiting(todo) ? "followUpSent" : "reminderSent";
-  todos->update([&](const Json& list) {
-    return mapTodo(list, id, [mark](const Json& t) {
-      Json out = t;
-      out[mark] = true;
-      return out;
-    });
-  });
+  todos->setRecords(mapTodo(todos->records(), id, [mark](const Json& t) {
+    Json out = t;
+    out[mark] = true;
+    return out;
+  }));
   emit raised(id);
   return true;
 }

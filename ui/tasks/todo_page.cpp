@@ -98,8 +98,8 @@ QString TodoPage::viewCaption() const {
 }
 
 void TodoPage::rebuild() {
-  const SharedJson shared = todos()->shared();
-  const Json& list = *shared;
+  const SharedRecords shared = todos()->sharedRecords();
+  const RecordList& list = *shared;
   const std::string day = today();
   const qint64 now = minute_;
   instants_.followZone();
@@ -236,25 +236,21 @@ void TodoPage::rebuild() {
 }
 
 void TodoPage::toggleCompleted(double id) {
-  todos()->update([id](const Json& list) {
-    return mapTodo(list, id, [](const Json& t) { return setCompleted(t, !isCompleted(t)); });
-  });
+  todos()->setRecords(
+      mapTodo(todos()->records(), id, [](const Json& t) { return setCompleted(t, !isCompleted(t)); }));
 }
 
 void TodoPage::remove(double id) {
-  todos()->update([id](const Json& list) {
-    Json out = Json::array();
-    for (const auto& t : list)
-      if (!sameId(t, id)) out.push_back(t);
-    return out;
-  });
+  std::vector<Record> out;
+  for (const Record& t : todos()->records().records())
+    if (!sameId(*t, id)) out.push_back(t);
+  todos()->setRecords(std::make_shared<const RecordList>(std::move(out)));
 }
 
 void TodoPage::receiveFeedback(double id) {
   const std::string day = today();
-  todos()->update([id, &day](const Json& list) {
-    return mapTodo(list, id, [&day](const Json& t) { return tasks::receiveFeedback(t, day); });
-  });
+  todos()->setRecords(
+      mapTodo(todos()->records(), id, [&day](const Json& t) { return tasks::receiveFeedback(t, day); }));
 }
 
 void TodoPage::entryAction(double id, const QString& action) {
@@ -271,12 +267,12 @@ void TodoPage::entryAction(double id, const QString& action) {
 void TodoPage::openNew() { openDialog(nullptr, QStringLiteral("action")); }
 
 void TodoPage::openEdit(double id) {
-  const Json* t = findTodo(todos()->value(), id);
+  const Json* t = findTodo(todos()->records(), id);
   if (t) openDialog(t, isWaiting(*t) ? QStringLiteral("waiting") : QStringLiteral("action"));
 }
 
 void TodoPage::openEditAs(double id, const QString& status) {
-  const Json* t = findTodo(todos()->value(), id);
+  const Json* t = findTodo(todos()->records(), id);
   if (t) openDialog(t, status == QLatin1String("waiting") ? QStringLiteral("waiting") : QStringLiteral("action"));
 }
 
@@ -371,15 +367,13 @@ bool TodoPage::submit(const QVariantMap& values) {
   const qint64 now = Clock::get().nowMs();
   if (editing_) {
     const double id = *editing_;
-    todos()->update([&](const Json& list) {
-      return mapTodo(list, id, [&](const Json& t) { return applyTodoForm(&t, values, day, now).value_or(t); });
-    });
-  } else {
-    todos()->update([&](const Json& list) {
-      Json out = list.is_array() ? list : Json::array();
-      if (auto item = applyTodoForm(nullptr, values, day, now)) out.push_back(*item);
-      return out;
-    });
+    todos()->setRecords(mapTodo(todos()->records(), id, [&](const Json& t) {
+      return applyTodoForm(&t, values, day, now).value_or(t);
+    }));
+  } else if (auto item = applyTodoForm(nullptr, values, day, now)) {
+    std::vector<Record> out = todos()->records().records();
+    out.push_back(makeRecord(std::move(*item)));
+    todos()->setRecords(std::make_shared<const RecordList>(std::move(out)));
   }
   cancelDialog();
   return true;

@@ -238,6 +238,19 @@ Json mapTodo(const Json& list, double id, const std::function<Json(const Json&)>
   return out;
 }
 
+const Json* findTodo(const RecordList& list, double id) {
+  for (const auto& t : list)
+    if (sameId(t, id)) return &t;
+  return nullptr;
+}
+
+SharedRecords mapTodo(const RecordList& list, double id, const std::function<Json(const Json&)>& f) {
+  std::vector<Record> out;
+  out.reserve(list.size());
+  for (const Record& t : list.records()) out.push_back(sameId(*t, id) ? makeRecord(f(*t)) : t);
+  return std::make_shared<const RecordList>(std::move(out));
+}
+
 Json receiveFeedback(const Json& todo, const std::string& today) {
   Json out = todo;
   out["status"] = "action";

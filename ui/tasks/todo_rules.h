@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "json.h"
+#include "record_list.h"
 
 namespace lunobe::tasks {
 
@@ -71,9 +72,12 @@ QString reminderDescription(const Json& todo);
 
 // The to-do with this id in a list, or nullptr.
 const Json* findTodo(const Json& list, double id);
+const Json* findTodo(const RecordList& list, double id);
 bool sameId(const Json& todo, double id);
 // The list with f applied to the to-do of this id (others unchanged).
 Json mapTodo(const Json& list, double id, const std::function<Json(const Json&)>& f);
+// The same over records: the others stay the same records.
+SharedRecords mapTodo(const RecordList& list, double id, const std::function<Json(const Json&)>& f);
 
 // "收到反馈 · 转待办": back to an action item planned for today at 18:00.
 Json receiveFeedback(const Json& todo, const std::string& today);

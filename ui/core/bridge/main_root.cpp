@@ -189,7 +189,7 @@ QString MainRoot::pageLabel() const {
 int MainRoot::openTodoCount() const {
   // A list never changes once made; the weak reference keeps its control
   // block, so a later list cannot pass for it.
-  const SharedJson& list = areas_[Todos]->shared();
+  const SharedRecords& list = areas_[Todos]->sharedRecords();
   if (!openCountOf_.owner_before(list) && !list.owner_before(openCountOf_)) return openCount_;
   int n = 0;
   for (const auto& t : *list)
@@ -199,8 +199,8 @@ int MainRoot::openTodoCount() const {
   return n;
 }
 
-void MainRoot::knowOpenTodoCount(const SharedJson& list, int open) {
-  if (!list || list != areas_[Todos]->shared()) return;
+void MainRoot::knowOpenTodoCount(const SharedRecords& list, int open) {
+  if (!list || list != areas_[Todos]->sharedRecords()) return;
   openCountOf_ = list;
   openCount_ = open;
 }

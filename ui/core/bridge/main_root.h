@@ -74,7 +74,7 @@ class MainRoot : public QObject {
   int openTodoCount() const;
   // A feature that has just gone through the current to-do list hands over
   // its count of the open ones, so the list is not gone through again.
-  void knowOpenTodoCount(const SharedJson& list, int open);
+  void knowOpenTodoCount(const SharedRecords& list, int open);
   QString dateLabel() const;
   QString weatherLabel() const;
   QVariant weatherCache() const;
@@ -175,7 +175,7 @@ class MainRoot : public QObject {
   std::array<PersistedValue*, AreaCount> areas_{};
   // The open to-dos counted once per list: the badge, the floating card and
   // the tray all ask on every change, and a list may hold tens of thousands.
-  mutable std::weak_ptr<const Json> openCountOf_;
+  mutable std::weak_ptr<const RecordList> openCountOf_;
   mutable int openCount_ = 0;
   PersistedValue* weather_ = nullptr;
   QPointer<media::WeatherControl> weatherControl_;

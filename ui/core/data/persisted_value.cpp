@@ -51,7 +51,47 @@ void trust(const PersistedValue::Repair& repair, const SharedJson& v) {
   nextSlot = (nextSlot + 1) % repaired.size();
 }
 
+// The same for lists held as records.
+using RecordsFn = PersistedValue::RecordsRepair;
+struct RepairedRecords {
+  RecordsFn repair = nullptr;
+  std::weak_ptr<const RecordList> from;
+  const RecordList* fromRaw = nullptr;
+  std::weak_ptr<const RecordList> result;
+};
+thread_local std::array<RepairedRecords, 8> repairedRecords;
+thread_local size_t nextRecordsSlot = 0;
+
+void rememberRecords(RecordsFn fn, const SharedRecords& from, const SharedRecords& to) {
+  repairedRecords[nextRecordsSlot] = RepairedRecords{fn, from, from.get(), to};
+  nextRecordsSlot = (nextRecordsSlot + 1) % repairedRecords.size();
+}
+
+SharedRecords repairRecordsShared(RecordsFn repair, const SharedRecords& v) {
+  if (!repair) return v;
+  for (const RepairedRecords& r : repairedRecords)
+    if (r.repair == repair && r.fromRaw == v.get() && r.from.lock() == v)
+      if (SharedRecords kept = r.result.lock()) return kept;
+  RecordList out = repair(*v);
+  SharedRecords result = out == *v ? v : std::make_shared<const RecordList>(std::move(out));
+  rememberRecords(repair, v, result);
+  if (result != v) rememberRecords(repair, result, result);
+  return result;
+}
+
 }  // namespace
+
+PersistedValue::PersistedValue(Store& store, const void* origin, std::string key, Default makeDefault, Repair repair,
+                               RecordsRepair repairRecords, QObject* parent)
+    : QObject(parent),
+      store_(store),
+      origin_(origin),
+      key_(std::move(key)),
+      repair_(std::move(repair)),
+      repairRecords_(repairRecords) {
+  Json fallback = makeDefault ? makeDefault() : Json();
+  initRecords(std::move(fallback));
+}
 
 PersistedValue::PersistedValue(Store& store, const void* origin, std::string key, Default makeDefault, Repair repair,
                                QObject* parent)
@@ -78,9 +118,80 @@ void PersistedValue::init(Json fallback) {
   sub_ = store_.subscribe(key_, origin_, [this](const SharedJson& v) { onNotified(v); });
 }
 
+void PersistedValue::initRecords(Json fallback) {
+  SharedRecords stored = store_.records(key_);
+  if (!stored) {
+    // Something that is not a list is repaired as a value; nothing at all is the default.
+    SharedJson other = store_.value(key_);
+    Json list = other ? (repair_ ? repair_(*other) : *other) : std::move(fallback);
+    stored = std::make_shared<const RecordList>(RecordList::of(std::move(list)));
+  }
+  records_ = repairRecordsShared(repairRecords_, stored);
+  store_.writeRecords(key_, records_, origin_);
+  sub_ = store_.subscribeRecords(key_, origin_, [this](const SharedRecords& v) { onNotifiedRecords(v); });
+}
+
+const SharedJson& PersistedValue::shared() const {
+  if (records_ && !value_) value_ = std::make_shared<const Json>(records_->toJson());
+  return value_;
+}
+
+const RecordList& PersistedValue::records() const {
+  static const RecordList empty;
+  return records_ ? *records_ : empty;
+}
+
+void PersistedValue::setRecords(SharedRecords v) {
+  if (!records_) return;
+  if (!v) v = std::make_shared<const RecordList>();
+  if (v == records_ || *v == *records_) return;
+  if (writesRepaired_ && repairRecords_) {
+    rememberRecords(repairRecords_, v, v);
+  }
+  adoptRecords(std::move(v), /*writeBack=*/true);
+}
+
+void PersistedValue::replaceRecords(SharedRecords v) {
+  if (!records_) return;
+  if (!v) v = std::make_shared<const RecordList>();
+  if (v == records_) return;
+  if (writesRepaired_ && repairRecords_) rememberRecords(repairRecords_, v, v);
+  adoptRecords(std::move(v), /*writeBack=*/true);
+}
+
+void PersistedValue::adoptRecords(SharedRecords v, bool writeBack) {
+  SharedRecords old = std::move(records_);
+  records_ = std::move(v);
+  releaseValue(std::move(value_));
+  value_.reset();
+  if (writeBack) store_.writeRecords(key_, records_, origin_, old);
+  releaseRecords(std::move(old));
+  emit changed();
+}
+
+void PersistedValue::onNotifiedRecords(const SharedRecords& v) {
+  SharedRecords next = v;
+  if (!next) {
+    // A value that is not a list, written from outside: repaired as a value; removed: ignored.
+    SharedJson other = store_.value(key_);
+    if (!other || !repair_) return;
+    next = std::make_shared<const RecordList>(RecordList::of(repair_(*other)));
+  } else if (next == records_) {
+    return;
+  }
+  next = repairRecordsShared(repairRecords_, next);
+  if (next == records_ || *next == *records_) return;
+  adoptRecords(std::move(next), /*writeBack=*/false);
+}
+
 void PersistedValue::set(Json v) { set(std::make_shared<const Json>(std::move(v))); }
 
 void PersistedValue::set(SharedJson v) {
+  if (records_) {
+    if (v && v == value_) return;
+    setRecords(std::make_shared<const RecordList>(v ? RecordList::of(*v, *records_) : RecordList()));
+    return;
+  }
   if (!v) v = std::make_shared<const Json>(nullptr);
   if (v == value_ || *v == *value_) return;
   if (writesRepaired_) trust(repair_, v);
@@ -88,6 +199,10 @@ void PersistedValue::set(SharedJson v) {
 }
 
 void PersistedValue::replace(SharedJson v) {
+  if (records_) {
+    set(std::move(v));
+    return;
+  }
   if (!v) v = std::make_shared<const Json>(nullptr);
   if (v == value_) return;
   if (writesRepaired_) trust(repair_, v);

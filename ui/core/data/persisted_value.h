@@ -2,6 +2,10 @@
 // A value bound to one store key for one window: it starts from the stored
 // value (or its default), writes itself back on every change and follows the
 // changes other windows make, always through its repair.
+//
+// A long list of records can be held as records (see record_list.h): its
+// versions then share what they have in common, and the roots that follow a
+// change of one record do work in proportion to the records, not their texts.
 #include <QObject>
 
 #include <functional>
@@ -16,16 +20,35 @@ class PersistedValue : public QObject {
  public:
   using Repair = std::function<Json(const Json&)>;
   using Default = std::function<Json()>;
+  // The repair of a list held as records: it keeps every record it leaves
+  // as it is (the same pointer), so a repaired list shares what it can.
+  using RecordsRepair = RecordList (*)(const RecordList&);
 
   PersistedValue(Store& store, const void* origin, std::string key, Default makeDefault, Repair repair = {},
                  QObject* parent = nullptr);
   PersistedValue(Store& store, const void* origin, std::string key, Json defaultValue, Repair repair = {},
                  QObject* parent = nullptr);
+  // A list held as records; `repair` still repairs a stored value that is
+  // not a list.
+  PersistedValue(Store& store, const void* origin, std::string key, Default makeDefault, Repair repair,
+                 RecordsRepair repairRecords, QObject* parent = nullptr);
   ~PersistedValue() override;
 
-  const Json& value() const { return *value_; }
-  const SharedJson& shared() const { return value_; }
+  // The value. For a list held as records this is a copy of them, made when
+  // asked for and kept until the next change: views of a long list read
+  // records() instead.
+  const Json& value() const { return *shared(); }
+  const SharedJson& shared() const;
   const std::string& key() const { return key_; }
+
+  bool holdsRecords() const { return records_ != nullptr; }
+  // The records of a list held as records (an empty list otherwise).
+  const RecordList& records() const;
+  const SharedRecords& sharedRecords() const { return records_; }
+  // Replaces the records; an equal list changes nothing.
+  void setRecords(SharedRecords v);
+  // Replaces the records with a list the caller knows differs (see replace).
+  void replaceRecords(SharedRecords v);
 
   // Replaces the value; an equal value changes nothing.
   void set(Json v);
@@ -36,7 +59,7 @@ class PersistedValue : public QObject {
   // more than the change. The same pointer again changes nothing.
   void replace(SharedJson v);
   // Applies f to the latest value.
-  void update(const std::function<Json(const Json&)>& f) { set(f(*value_)); }
+  void update(const std::function<Json(const Json&)>& f) { set(f(value())); }
 
   // Whether the values this root sets are in repaired form, so that the roots
   // following them may skip the repair (the default); false makes them repair.
@@ -48,14 +71,19 @@ class PersistedValue : public QObject {
 
  private:
   void init(Json fallback);
+  void initRecords(Json fallback);
   void adopt(SharedJson v, bool writeBack);
+  void adoptRecords(SharedRecords v, bool writeBack);
   void onNotified(const SharedJson& v);
+  void onNotifiedRecords(const SharedRecords& v);
 
   Store& store_;
   const void* origin_;
   std::string key_;
   Repair repair_;
-  SharedJson value_;
+  RecordsRepair repairRecords_ = nullptr;
+  mutable SharedJson value_;  // for records: their copy, when asked for
+  SharedRecords records_;
   int sub_ = 0;
   bool writesRepaired_ = true;
 };

@@ -241,7 +241,8 @@ const std::array<StoredArea, AreaCount>& areas() {
   static const std::array<StoredArea, AreaCount> kAreas{{
       {"lunobe-theme-mode", "themeMode", [](R read) { return read("quillo-theme", "dark"); }, nullptr},
       {"lunobe-theme-style", "themeStyle", [](R) { return Json("tech"); }, nullptr},
-      {"lunobe-todos-v2", "todos", [](R read) { return read("quillo-todos", seedTodos()); }, repairTodos},
+      {"lunobe-todos-v2", "todos", [](R read) { return read("quillo-todos", seedTodos()); }, repairTodos, true, true,
+       repairTodoRecords},
       {"lunobe-diaries-v2", "diaries", [](R read) { return repairDiaries(read("quillo-diaries", Json::object())); },
        nullptr},
       {"lunobe-notes-v2", "notes", [](R read) { return read("quillo-notes", seedNotes()); }, nullptr},
@@ -389,6 +390,19 @@ Json repairTodos(const Json& stored) {
     out.push_back(repairTodo(entry, nowMs, out.size(), today));
   }
   return out;
+}
+
+RecordList repairTodoRecords(const RecordList& stored) {
+  const qint64 nowMs = Clock::get().nowMs();
+  const std::string today = dateKey();
+  std::vector<Record> out;
+  out.reserve(stored.size());
+  for (const Record& entry : stored.records()) {
+    if (!truthy(*entry)) continue;
+    Json repaired = repairTodo(*entry, nowMs, out.size(), today);
+    out.push_back(repaired == *entry ? entry : makeRecord(std::move(repaired)));
+  }
+  return RecordList(std::move(out));
 }
 
 Json repairFocus(const Json& stored) {

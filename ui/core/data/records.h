@@ -8,6 +8,7 @@
 // and are idempotent. A non-finite float (only possible in memory, never in
 // stored text) is treated like null, which is what it becomes once written.
 #include "json.h"
+#include "record_list.h"
 
 #include <QDateTime>
 
@@ -59,6 +60,9 @@ struct StoredArea {
   // follow it take it as it is. False where a writer keeps in its value what
   // the others must drop (the tracks picked in this run).
   bool writesRepaired = true;
+  // A long list held as records, with the repair of its records (nullptr:
+  // held as one value). `repair` then still repairs what is not a list.
+  RecordList (*repairRecords)(const RecordList& stored) = nullptr;
 };
 
 // The thirteen areas, indexed by Area.
@@ -96,6 +100,8 @@ std::string jsString(const Json& value);
 Json setCompleted(const Json& todo, bool value);
 
 Json repairTodos(const Json& stored);
+// repairTodos over records: every record it leaves as it is stays the same record.
+RecordList repairTodoRecords(const RecordList& stored);
 Json repairFocus(const Json& stored);
 Json repairSettings(const Json& stored);
 Json repairDiaries(const Json& stored);

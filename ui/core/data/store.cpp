@@ -46,9 +46,20 @@ QString sqliteError(sqlite3* db, const char* what) {
 // A list kept as rows: the row ids in list order, and what the rows hold.
 struct ListRows {
   std::vector<int64_t> ids;
-  SharedJson value;                // the list as last committed...
-  std::vector<std::string> texts;  // ...or, until the first write, its rows' texts
+  SharedJson value;       // the list as last committed...
+  SharedRecords records;  // ...or its records...
+  std::shared_ptr<const std::vector<std::string>> texts;  // ...or, until the first write, its rows' texts
 };
+
+// The compact text of a list of records.
+void appendStringifiedRecords(std::string& out, const RecordList& list) {
+  out += '[';
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (i) out += ',';
+    appendStringified(out, list[i]);
+  }
+  out += ']';
+}
 
 std::string joinIds(const std::vector<int64_t>& ids) {
   std::string out;
@@ -96,6 +107,7 @@ class StoreWriter {
  public:
   struct Job {
     SharedJson value;                        // serialise this...
+    SharedRecords records;                   // ...or these...
     std::shared_ptr<const std::string> raw;  // ...or write this text
     bool remove = false;
   };
@@ -247,11 +259,12 @@ class StoreWriter {
 
   // Writes a list as rows: only the elements that differ from what the rows
   // hold. `next` is what the key's rows hold once the transaction commits.
-  bool putList(const std::string& key, const SharedJson& value, ListRows* next) {
-    const Json& list = *value;
-    const size_t m = list.size();
+  bool putList(const std::string& key, const SharedJson& value, const SharedRecords& records, ListRows* next) {
+    const size_t m = records ? records->size() : value->size();
+    auto element = [&](size_t j) -> const Json& { return records ? (*records)[j] : (*value)[j]; };
     auto found = lists_.find(key);
     next->value = value;
+    next->records = records;
     if (found == lists_.end()) {
       // Not rows yet: the key's old form goes, every element becomes a row.
       if (!removeRows(key)) return false;
@@ -260,7 +273,7 @@ class StoreWriter {
       for (size_t i = 0; i < m; ++i) {
         next->ids[i] = int64_t(i);
         text.clear();
-        appendStringified(text, list[i]);
+        appendStringified(text, element(i));
         if (!putRow(key, int64_t(i), text)) return false;
       }
       return putWhole(key, joinIds(next->ids), 1);
@@ -269,10 +282,17 @@ class StoreWriter {
     const size_t n = old.ids.size();
     std::string scratch;
     auto same = [&](size_t i, size_t j) {
-      if (old.value) return (*old.value)[i] == list[j];
+      if (old.records && records) {
+        // Versions of one list share the records they have in common.
+        const Record& a = old.records->record(i);
+        const Record& b = records->record(j);
+        return a == b || *a == *b;
+      }
+      if (old.records) return (*old.records)[i] == element(j);
+      if (old.value) return (*old.value)[i] == element(j);
       scratch.clear();
-      appendStringified(scratch, list[j]);
-      return old.texts[i] == scratch;
+      appendStringified(scratch, element(j));
+      return (*old.texts)[i] == scratch;
     };
     // The changed run lies between the common start and the common end.
     size_t p = 0;
@@ -294,7 +314,7 @@ class StoreWriter {
       }
       const int64_t id = reuse ? old.ids[p + k] : nextId++;
       text.clear();
-      appendStringified(text, list[j]);
+      appendStringified(text, element(j));
       if (!putRow(key, id, text)) return false;
       next->ids.push_back(id);
     }
@@ -343,17 +363,22 @@ class StoreWriter {
         continue;
       }
       const Json* v = job.value.get();
+      const RecordList* r = job.records.get();
+      const bool list = !job.raw && (r || (v && v->is_array()));
+      const size_t n = r ? r->size() : list ? v->size() : 0;
       const bool asRows =
-          !job.raw && v && v->is_array() &&
-          (v->size() >= kRowsFrom || (v->size() >= 2 && (lists_.count(key) || wholeSizes_[key] >= kRowsFromBytes)));
+          list && (n >= kRowsFrom || (n >= 2 && (lists_.count(key) || wholeSizes_[key] >= kRowsFromBytes)));
       if (asRows) {
-        if (!putList(key, job.value, &nowRows[key])) return fail("write");
+        if (!putList(key, job.value, job.records, &nowRows[key])) return fail("write");
         continue;
       }
       const std::string* t = job.raw.get();
       if (!t) {
         text.clear();
-        appendStringified(text, *v);
+        if (r)
+          appendStringifiedRecords(text, *r);
+        else
+          appendStringified(text, *v);
         t = &text;
       }
       if (lists_.count(key) && !removeRows(key)) return fail("write");
@@ -407,6 +432,7 @@ OpenResult classify(int rc) {
 struct Loaded {
   sqlite3* db = nullptr;
   std::vector<std::pair<std::string, std::string>> rows;
+  std::vector<std::pair<std::string, std::shared_ptr<const std::vector<std::string>>>> listTexts;
   std::unordered_map<std::string, ListRows> lists;
   qint64 lastCommit = 0;
 };
@@ -484,17 +510,15 @@ OpenResult openAndLoad(const QString& path, int busyMs, Loaded& out, QString& er
     }
     sqlite3_finalize(st);
     ListRows list;
-    std::string text = "[";
+    auto texts = std::make_shared<std::vector<std::string>>();
     for (int64_t id : splitIds(order)) {
       auto it = byId.find(id);
       if (it == byId.end()) continue;  // an order naming a row that is not there
-      if (list.ids.size()) text += ',';
-      text += it->second;
       list.ids.push_back(id);
-      list.texts.push_back(std::move(it->second));
+      texts->push_back(std::move(it->second));
     }
-    text += ']';
-    out.rows.emplace_back(key, std::move(text));
+    list.texts = texts;
+    out.listTexts.emplace_back(key, std::move(texts));
     out.lists.emplace(key, std::move(list));
   }
 
@@ -572,6 +596,11 @@ void releaseValue(SharedJson value) {
   releaseInBackground(std::move(value));
 }
 
+void releaseRecords(SharedRecords value) {
+  if (!value || value.use_count() > 1 || value->size() < 256) return;
+  releaseInBackground(std::move(value));
+}
+
 Store::Store(QObject* parent) : QObject(parent) {}
 
 Store::~Store() { writer_.reset(); }
@@ -634,6 +663,11 @@ bool Store::open(const QString& path, QString* movedAside, QString* error) {
     e.raw = std::make_shared<const std::string>(std::move(v));
     entries_[k] = std::move(e);
   }
+  for (auto& [k, texts] : loaded.listTexts) {
+    Entry e;
+    e.rows = std::move(texts);
+    entries_[k] = std::move(e);
+  }
   writer_ = std::make_unique<StoreWriter>(loaded.db, std::move(loaded.lists));
   writer_->onResult = [this](bool ok, QString m) {
     if (!ok) qWarning().noquote() << "store write failed:" << m;
@@ -649,25 +683,80 @@ bool Store::open(const QString& path, QString* movedAside, QString* error) {
   return true;
 }
 
-SharedJson Store::value(const std::string& key) {
+namespace {
+
+// The elements of a list loaded from rows; an element that is not JSON is
+// left out, so one damaged row does not cost the rest of the list.
+template <typename Add>
+void parseRows(const std::string& key, const std::vector<std::string>& rows, Add add) {
+  int lost = 0;
+  for (const std::string& text : rows) {
+    if (auto parsed = tryParse(text))
+      add(std::move(*parsed));
+    else
+      ++lost;
+  }
+  if (lost) qWarning().noquote() << "store:" << lost << "unreadable elements of" << QString::fromStdString(key) << "left out";
+}
+
+}  // namespace
+
+Store::Entry* Store::parsed(const std::string& key) {
   auto it = entries_.find(key);
   if (it == entries_.end()) return nullptr;
   Entry& e = it->second;
-  if (!e.value && !e.parseTried) {
+  if (!e.value && !e.records && !e.parseTried) {
     e.parseTried = true;
-    if (e.raw && !e.raw->empty()) {
+    if (e.rows) {
+      std::vector<Record> records;
+      records.reserve(e.rows->size());
+      parseRows(key, *e.rows, [&](Json&& v) { records.push_back(makeRecord(std::move(v))); });
+      e.records = std::make_shared<const RecordList>(std::move(records));
+      e.rows.reset();
+    } else if (e.raw && !e.raw->empty()) {
       if (auto parsed = tryParse(*e.raw)) e.value = std::make_shared<const Json>(std::move(*parsed));
     }
   }
-  return e.value;
+  return &e;
+}
+
+SharedJson Store::value(const std::string& key) {
+  Entry* e = parsed(key);
+  if (!e) return nullptr;
+  if (!e->value && e->records) e->value = std::make_shared<const Json>(e->records->toJson());
+  return e->value;
+}
+
+SharedRecords Store::records(const std::string& key) {
+  Entry* e = parsed(key);
+  if (!e) return nullptr;
+  if (!e->records && e->value && e->value->is_array()) {
+    // Held as records from now on; one form of a long list is enough.
+    e->records = std::make_shared<const RecordList>(RecordList::of(*e->value));
+    if (!e->raw) releaseValue(std::move(e->value));
+    e->value.reset();
+  }
+  return e->records;
 }
 
 std::optional<std::string> Store::text(const std::string& key) {
   auto it = entries_.find(key);
   if (it == entries_.end()) return std::nullopt;
-  if (it->second.raw) return *it->second.raw;
-  if (it->second.value) return stringify(*it->second.value);
-  return std::string();
+  const Entry& e = it->second;
+  if (e.raw) return *e.raw;
+  if (e.value) return stringify(*e.value);
+  std::string out;
+  if (e.records) {
+    appendStringifiedRecords(out, *e.records);
+  } else if (e.rows) {
+    out += '[';
+    for (size_t i = 0; i < e.rows->size(); ++i) {
+      if (i) out += ',';
+      out += (*e.rows)[i];
+    }
+    out += ']';
+  }
+  return out;
 }
 
 bool Store::contains(const std::string& key) const { return entries_.count(key) > 0; }
@@ -679,6 +768,7 @@ void Store::persist(const std::string& key, const Entry* entry) {
     job.remove = true;
   } else {
     job.value = entry->value;
+    job.records = entry->records;
     job.raw = entry->raw;
   }
   writer_->put(key, std::move(job));
@@ -695,12 +785,43 @@ void Store::write(const std::string& key, SharedJson value, const void* origin, 
   }
   Entry& e = entries_[key];
   SharedJson old = std::move(e.value);
+  SharedRecords oldRecords = std::move(e.records);
   e.value = std::move(value);
+  e.records.reset();
   e.raw.reset();
+  e.rows.reset();
   e.parseTried = true;
   persist(key, &e);
   notify(key, origin);
   releaseValue(std::move(old));
+  releaseRecords(std::move(oldRecords));
+}
+
+void Store::writeRecords(const std::string& key, SharedRecords value, const void* origin,
+                         const SharedRecords& replacing) {
+  if (!value) value = std::make_shared<const RecordList>();
+  auto it = entries_.find(key);
+  if (it != entries_.end()) {
+    Entry& e = *parsed(key);
+    if (e.records) {
+      if (e.records == value) return;
+      if (!(replacing && e.records == replacing) && *e.records == *value) return;
+    } else if (e.value && value->equals(*e.value)) {
+      return;
+    }
+  }
+  Entry& e = entries_[key];
+  SharedJson old = std::move(e.value);
+  SharedRecords oldRecords = std::move(e.records);
+  e.records = std::move(value);
+  e.value.reset();
+  e.raw.reset();
+  e.rows.reset();
+  e.parseTried = true;
+  persist(key, &e);
+  notify(key, origin);
+  releaseValue(std::move(old));
+  releaseRecords(std::move(oldRecords));
 }
 
 void Store::writeText(const std::string& key, std::string text, const void* origin) {
@@ -712,6 +833,8 @@ void Store::writeText(const std::string& key, std::string text, const void* orig
   Entry& e = entries_[key];
   e.raw = std::make_shared<const std::string>(std::move(text));
   e.value.reset();
+  e.records.reset();
+  e.rows.reset();
   e.parseTried = false;
   persist(key, &e);
   notify(key, origin);
@@ -725,7 +848,14 @@ void Store::remove(const std::string& key, const void* origin) {
 
 int Store::subscribe(const std::string& key, const void* origin, Listener listener) {
   int id = nextSub_++;
-  subs_[id] = Subscription{key, origin, std::move(listener)};
+  subs_[id] = Subscription{key, origin, std::move(listener), {}};
+  subsByKey_[key].push_back(id);
+  return id;
+}
+
+int Store::subscribeRecords(const std::string& key, const void* origin, RecordsListener listener) {
+  int id = nextSub_++;
+  subs_[id] = Subscription{key, origin, {}, std::move(listener)};
   subsByKey_[key].push_back(id);
   return id;
 }
@@ -762,6 +892,12 @@ void Store::deliver() {
     if (it == subs_.end()) continue;
     // The value as it is now: several writes between two turns arrive as one.
     std::string key = it->second.key;
+    if (it->second.recordsListener) {
+      SharedRecords current = contains(key) ? records(key) : nullptr;
+      RecordsListener l = it->second.recordsListener;
+      l(current);
+      continue;
+    }
     SharedJson current = contains(key) ? value(key) : nullptr;
     Listener l = it->second.listener;
     l(current);

@@ -11,7 +11,9 @@
 // program) keeps its writes pending and is tried again, less and less often;
 // until one succeeds the store reports that it is not writable. A long list
 // is kept in the file one row per element, so changing one element writes one
-// row, not the whole list; readers still see the list as one JSON text.
+// row, not the whole list; readers still see the list as one JSON text, or
+// read it as records (see record_list.h): a list of records written again
+// with one record changed costs a pass over pointers, here and on the disk.
 #include <QObject>
 #include <QString>
 
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "json.h"
+#include "record_list.h"
 
 namespace lunobe {
 
@@ -59,6 +62,10 @@ class Store : public QObject {
 
   // The value of a key: nothing when absent, empty or not JSON.
   SharedJson value(const std::string& key);
+  // The value of a list key as records: nothing when absent, empty, not JSON
+  // or not a list. An element of a list kept as rows that is not JSON is
+  // left out (the rest of the list still reads).
+  SharedRecords records(const std::string& key);
   // The stored text of a key, when it exists.
   std::optional<std::string> text(const std::string& key);
   bool contains(const std::string& key) const;
@@ -71,6 +78,9 @@ class Store : public QObject {
   void write(const std::string& key, Json value, const void* origin) {
     write(key, std::make_shared<const Json>(std::move(value)), origin);
   }
+  // Writes a list of records; `replacing` as above.
+  void writeRecords(const std::string& key, SharedRecords value, const void* origin,
+                    const SharedRecords& replacing = nullptr);
   // Writes raw text as it is (any text; readers treat non-JSON as nothing).
   void writeText(const std::string& key, std::string text, const void* origin);
   void remove(const std::string& key, const void* origin);
@@ -78,6 +88,9 @@ class Store : public QObject {
   // Subscribers receive the key's current value (nothing when removed).
   using Listener = std::function<void(const SharedJson&)>;
   int subscribe(const std::string& key, const void* origin, Listener listener);
+  // ...or its records (nothing when removed or not a list).
+  using RecordsListener = std::function<void(const SharedRecords&)>;
+  int subscribeRecords(const std::string& key, const void* origin, RecordsListener listener);
   void unsubscribe(int id);
 
   // Commits every write so far, waiting at most `timeoutMs`; true when they
@@ -99,14 +112,19 @@ class Store : public QObject {
  private:
   struct Entry {
     SharedJson value;                        // parsed value, when known
+    SharedRecords records;                   // the same as records, when known
     std::shared_ptr<const std::string> raw;  // text as loaded or written raw
+    // The elements' texts of a list loaded from rows, until it is parsed.
+    std::shared_ptr<const std::vector<std::string>> rows;
     bool parseTried = false;
   };
   struct Subscription {
     std::string key;
     const void* origin;
     Listener listener;
+    RecordsListener recordsListener;
   };
+  Entry* parsed(const std::string& key);
   void notify(const std::string& key, const void* origin);
   void deliver();
   void persist(const std::string& key, const Entry* entry);
@@ -131,6 +149,7 @@ class Store : public QObject {
 // freed on a background thread (freeing ten thousand records takes
 // milliseconds the UI thread should not spend).
 void releaseValue(SharedJson value);
+void releaseRecords(SharedRecords value);
 
 // readStored: the parsed value of the key, or the fallback when the key is
 // absent, empty or not JSON. A stored null is returned as null.

@@ -13,8 +13,10 @@ std::unique_ptr<PersistedValue> persistArea(Store& store, const void* origin, co
   };
   PersistedValue::Repair repair;
   if (area.repair) repair = area.repair;
-  auto value =
-      std::make_unique<PersistedValue>(store, origin, area.key, std::move(makeDefault), std::move(repair), parent);
+  auto value = area.repairRecords ? std::make_unique<PersistedValue>(store, origin, area.key, std::move(makeDefault),
+                                                                     std::move(repair), area.repairRecords, parent)
+                                   : std::make_unique<PersistedValue>(store, origin, area.key, std::move(makeDefault),
+                                                                      std::move(repair), parent);
   value->setWritesRepaired(area.writesRepaired);
   return value;
 }
