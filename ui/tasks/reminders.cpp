@@ -92,10 +92,13 @@ bool ReminderScheduler::scan() {
   if (!active()) return false;
   const qint64 now = Clock::get().nowMs();
   PersistedValue* todos = root_->area(Todos);
+  if (instants_.followZone()) due_.forget();
+  const auto& dueAt = due_.follow(todos->sharedRecords(),
+                                  [this](const Json& t) { return reminderDueAt(t, &instants_).value_or(kNever); });
   const Json* due = nullptr;
-  for (const auto& t : todos->records()) {
-    if (reminderDue(t, now)) {
-      due = &t;
+  for (size_t i = 0; i < dueAt.size(); ++i) {
+    if (dueAt[i] <= now) {
+      due = &todos->records()[i];
       break;
     }
   }

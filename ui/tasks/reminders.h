@@ -4,7 +4,11 @@
 #include <QObject>
 #include <QTimer>
 
+#include <limits>
+
 #include "json.h"
+#include "record_facts.h"
+#include "todo_rules.h"
 
 namespace lunobe {
 class HostBridge;
@@ -51,6 +55,11 @@ class ReminderScheduler : public QObject {
   MainRoot* root_;
   Store& store_;
   QTimer interval_;
+  // When each to-do's reminder or follow-up falls due (kNever: it does not),
+  // carried over from one version of the list to the next.
+  static constexpr qint64 kNever = std::numeric_limits<qint64>::max();
+  RecordFacts<qint64> due_;
+  LocalInstantMemo instants_;
   bool scanPosted_ = false;
   Json lastSettings_;
 };

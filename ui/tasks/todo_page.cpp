@@ -99,13 +99,34 @@ QString TodoPage::viewCaption() const {
 
 void TodoPage::rebuild() {
   const SharedRecords shared = todos()->sharedRecords();
-  const RecordList& list = *shared;
   const std::string day = today();
   const qint64 now = minute_;
-  instants_.followZone();
+  if (instants_.followZone()) facts_.forget();
   const bool timeline = layout_ == QLatin1String("timeline");
+  enum { Today, Upcoming, Waiting, Done } shownFilter = filter_ == QLatin1String("today")      ? Today
+                                                        : filter_ == QLatin1String("upcoming") ? Upcoming
+                                                        : filter_ == QLatin1String("waiting")  ? Waiting
+                                                                                               : Done;
 
-  int total = 0, done = 0;
+  // What the clock does not decide about each to-do, kept from the last
+  // rebuild for every to-do that has not changed since.
+  std::string planText;  // planDate "T" time
+  const std::vector<TodoFacts>& facts = facts_.follow(shared, [&](const Json& t) {
+    const TodoFields f = TodoFields::of(t);
+    TodoFacts out{&t, f.id, f.planDate, f.followUpAt, std::nullopt, f.completed, f.waiting(), true};
+    // The scheduled instant: followUpAt for a waiting item, else planDate "T" time.
+    out.hasSchedule = !out.waiting || !f.followUpAt.empty();
+    if (out.waiting) {
+      if (out.hasSchedule) out.at = instants_(f.followUpAt);
+    } else {
+      planText.assign(f.planDate).append("T").append(f.time);
+      out.at = instants_(planText);
+    }
+    return out;
+  });
+
+  const int total = int(facts.size());
+  int done = 0;
   attention_ = waiting_ = unscheduled_ = 0;
   std::vector<TodoCardRow> cards;
   struct Entry {
@@ -113,23 +134,10 @@ void TodoPage::rebuild() {
   };
   std::vector<Entry> unscheduled, overdue;
   std::map<std::string_view, std::vector<Entry>> dated;
-  std::string planText;  // planDate "T" time
 
-  for (const auto& t : list) {
-    ++total;
-    const TodoFields f = TodoFields::of(t);
-    const bool waiting = f.waiting();
-    // The scheduled instant's text, and whether it lies before now.
-    std::string_view scheduled;
-    if (waiting) {
-      scheduled = f.followUpAt;
-    } else {
-      planText.assign(f.planDate).append("T").append(f.time);
-      scheduled = planText;
-    }
-    const bool hasSchedule = !waiting || !f.followUpAt.empty();
-    const auto at = hasSchedule ? instants_(scheduled) : std::nullopt;
-    const bool before = at && *at < now;
+  for (const TodoFacts& f : facts) {
+    const bool waiting = f.waiting;
+    const bool before = f.at && *f.at < now;
 
     if (f.completed)
       ++done;
@@ -142,15 +150,20 @@ void TodoPage::rebuild() {
     if (!timeline) {
       // The cards of the current filter, in stored order.
       bool shown;
-      if (filter_ == QLatin1String("today"))
-        shown = !f.completed && !waiting && f.planDate <= day;
-      else if (filter_ == QLatin1String("upcoming"))
-        shown = !f.completed && !waiting && f.planDate > day;
-      else if (filter_ == QLatin1String("waiting"))
-        shown = !f.completed && waiting;
-      else
-        shown = f.completed;
-      if (shown) cards.push_back({f.id, &t, !waiting && !f.completed && f.planDate < day, waiting && before});
+      switch (shownFilter) {
+        case Today:
+          shown = !f.completed && !waiting && f.planDate <= day;
+          break;
+        case Upcoming:
+          shown = !f.completed && !waiting && f.planDate > day;
+          break;
+        case Waiting:
+          shown = !f.completed && waiting;
+          break;
+        default:
+          shown = f.completed;
+      }
+      if (shown) cards.push_back({f.id, f.todo, !waiting && !f.completed && f.planDate < day, waiting && before});
       continue;
     }
 
@@ -158,8 +171,8 @@ void TodoPage::rebuild() {
     if (f.completed) continue;
     Entry e{TodoTimelineRow{}};
     e.row.todoId = f.id;
-    e.row.todo = &t;
-    if (!hasSchedule) {
+    e.row.todo = f.todo;
+    if (!f.hasSchedule) {
       unscheduled.push_back(std::move(e));
     } else if (before) {
       overdue.push_back(std::move(e));
@@ -170,7 +183,6 @@ void TodoPage::rebuild() {
     }
   }
   progress_ = static_cast<int>(std::floor(100.0 * done / std::max(1, total) + 0.5));
-  root_->knowOpenTodoCount(shared, total - done);
 
   auto filterRow = [this](const char* id, const QString& label) {
     return TodoFilterRow{QString::fromLatin1(id), label, filter_ == QLatin1String(id)};

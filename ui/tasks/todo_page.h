@@ -13,6 +13,7 @@
 
 #include "form_model.h"
 #include "json.h"
+#include "record_facts.h"
 #include "todo_models.h"
 #include "todo_rules.h"
 
@@ -110,9 +111,19 @@ class TodoPage : public QObject {
   std::string today() const;
   PersistedValue* todos() const;
 
+  // What a rebuild keeps of each to-do (it points into the list it came from).
+  struct TodoFacts {
+    const Json* todo;
+    double id;
+    std::string_view planDate, followUpAt;
+    std::optional<qint64> at;  // the scheduled instant
+    bool completed, waiting, hasSchedule;
+  };
+
   MainRoot* root_;
   QTimer clock_;
   LocalInstantMemo instants_;
+  RecordFacts<TodoFacts> facts_;
   qint64 minute_ = 0;
   QString filter_ = QStringLiteral("today");
   QString layout_ = QStringLiteral("list");

@@ -96,11 +96,13 @@ namespace {
 constexpr qint64 kNoInstant = std::numeric_limits<qint64>::min();
 }
 
-void LocalInstantMemo::followZone() {
+bool LocalInstantMemo::followZone() {
   const QByteArray zone = Clock::get().zone().id();
-  if (zone == zone_ && known_.size() < 200000) return;
+  if (zone == zone_ && known_.size() < 200000) return false;
   known_.clear();
+  const bool moved = zone != zone_;
   zone_ = zone;
+  return moved;
 }
 
 std::optional<qint64> LocalInstantMemo::operator()(std::string_view text) {
@@ -194,15 +196,17 @@ std::string todoCalendarTime(const Json& todo) {
   return f.size() > 11 ? f.substr(11, 5) : std::string();
 }
 
-bool reminderDue(const Json& todo, qint64 nowMs) {
-  if (isCompleted(todo)) return false;
+std::optional<qint64> reminderDueAt(const Json& todo, LocalInstantMemo* instants) {
+  if (isCompleted(todo)) return std::nullopt;
   const bool waiting = isWaiting(todo);
-  const char* at = waiting ? "followUpAt" : "reminder";
-  const char* sent = waiting ? "followUpSent" : "reminderSent";
-  std::string when = text(todo, at);
-  if (when.empty() || truthyField(todo, sent)) return false;
-  auto ms = localInstant(when);
-  return ms && *ms <= nowMs;
+  const std::string& when = textRef(todo, waiting ? "followUpAt" : "reminder");
+  if (when.empty() || truthyField(todo, waiting ? "followUpSent" : "reminderSent")) return std::nullopt;
+  return instants ? (*instants)(when) : localInstant(when);
+}
+
+bool reminderDue(const Json& todo, qint64 nowMs) {
+  const auto at = reminderDueAt(todo);
+  return at && *at <= nowMs;
 }
 
 QString reminderDescription(const Json& todo) {

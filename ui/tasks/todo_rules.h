@@ -37,8 +37,8 @@ struct TodoFields {
 // same texts again and again, and each reading costs a time-zone lookup.
 class LocalInstantMemo {
  public:
-  // Forgets what it knows when the clock's time zone is another one.
-  void followZone();
+  // Forgets what it knows when the clock's time zone is another one; true then.
+  bool followZone();
   std::optional<qint64> operator()(std::string_view text);
 
  private:
@@ -65,7 +65,10 @@ bool scheduledBefore(const Json& todo, qint64 nowMs);
 std::optional<std::string> todoCalendarDate(const Json& todo);
 std::string todoCalendarTime(const Json& todo);
 
-// Whether the reminder (action) or follow-up (waiting) of an open item is due.
+// When the reminder (action) or follow-up (waiting) of an open item falls
+// due; nothing when it never does (done, sent, no or no valid time).
+std::optional<qint64> reminderDueAt(const Json& todo, LocalInstantMemo* instants = nullptr);
+// Whether it is due.
 bool reminderDue(const Json& todo, qint64 nowMs);
 // The body text of the reminder raised for a due item.
 QString reminderDescription(const Json& todo);

@@ -1,5 +1,7 @@
 #include "main_root.h"
 
+#include <algorithm>
+
 #include <QDebug>
 #include <QFile>
 #include <QLocale>
@@ -187,22 +189,11 @@ QString MainRoot::pageLabel() const {
 }
 
 int MainRoot::openTodoCount() const {
-  // A list never changes once made; the weak reference keeps its control
-  // block, so a later list cannot pass for it.
   const SharedRecords& list = areas_[Todos]->sharedRecords();
-  if (!openCountOf_.owner_before(list) && !list.owner_before(openCountOf_)) return openCount_;
-  int n = 0;
-  for (const auto& t : *list)
-    if (!truthyField(t, "completed")) ++n;
-  openCountOf_ = list;
-  openCount_ = n;
-  return n;
-}
-
-void MainRoot::knowOpenTodoCount(const SharedRecords& list, int open) {
-  if (!list || list != areas_[Todos]->sharedRecords()) return;
-  openCountOf_ = list;
-  openCount_ = open;
+  if (list == openFacts_.list()) return openCount_;
+  const auto& open = openFacts_.follow(list, [](const Json& t) { return char(!truthyField(t, "completed")); });
+  openCount_ = int(std::count(open.begin(), open.end(), char(1)));
+  return openCount_;
 }
 
 QString MainRoot::dateLabel() const {

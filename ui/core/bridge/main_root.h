@@ -17,6 +17,7 @@
 
 #include "host_bridge.h"
 #include "persisted_value.h"
+#include "record_facts.h"
 #include "snapshot.h"
 #include "snapshot_flow.h"
 #include "store.h"
@@ -72,9 +73,6 @@ class MainRoot : public QObject {
   void setCurrentPage(const QString& p);
   QString pageLabel() const;
   int openTodoCount() const;
-  // A feature that has just gone through the current to-do list hands over
-  // its count of the open ones, so the list is not gone through again.
-  void knowOpenTodoCount(const SharedRecords& list, int open);
   QString dateLabel() const;
   QString weatherLabel() const;
   QVariant weatherCache() const;
@@ -175,7 +173,8 @@ class MainRoot : public QObject {
   std::array<PersistedValue*, AreaCount> areas_{};
   // The open to-dos counted once per list: the badge, the floating card and
   // the tray all ask on every change, and a list may hold tens of thousands.
-  mutable std::weak_ptr<const RecordList> openCountOf_;
+  // Whether each to-do is open, carried over from one version of the list to the next.
+  mutable RecordFacts<char> openFacts_;
   mutable int openCount_ = 0;
   PersistedValue* weather_ = nullptr;
   QPointer<media::WeatherControl> weatherControl_;

@@ -1,0 +1,73 @@
+#pragma once
+// What a view works out from each record of a long list, kept in list order
+// and carried over to the list's next version for every record the two
+// versions share: a change of one record of fifty thousand works out that
+// record again, and the rest is a pass over pointers.
+#include <utility>
+#include <vector>
+
+#include "background_release.h"
+#include "record_list.h"
+
+namespace lunobe {
+
+template <typename Facts>
+class RecordFacts {
+ public:
+  // The facts of every record of `list`, in its order; `make(record)` gives
+  // those of a record not met in the previous list at its place. Facts may
+  // point into their records: the list is held while the facts are.
+  template <typename Make>
+  const std::vector<Facts>& follow(const SharedRecords& list, Make&& make) {
+    if (!list) {
+      forget();
+      return facts_;
+    }
+    if (list == list_) return facts_;
+    const auto& next = list->records();
+    const size_t m = next.size();
+    size_t p = 0, s = 0;
+    if (list_) {
+      // The records both versions share at the front and at the back.
+      const auto& old = list_->records();
+      const size_t n = old.size();
+      while (p < n && p < m && old[p] == next[p]) ++p;
+      while (s < n - p && s < m - p && old[n - 1 - s] == next[m - 1 - s]) ++s;
+      // Only the run between them is worked out again.
+      std::vector<Facts> middle;
+      middle.reserve(m - p - s);
+      for (size_t i = p; i < m - s; ++i) middle.push_back(make(*next[i]));
+      const auto from = facts_.begin() + std::ptrdiff_t(p);
+      const auto to = facts_.begin() + std::ptrdiff_t(n - s);
+      if (middle.size() == size_t(to - from)) {
+        std::move(middle.begin(), middle.end(), from);
+      } else {
+        facts_.erase(from, to);
+        facts_.insert(facts_.begin() + std::ptrdiff_t(p), std::make_move_iterator(middle.begin()),
+                      std::make_move_iterator(middle.end()));
+      }
+    } else {
+      facts_.clear();
+      facts_.reserve(m);
+      for (const Record& r : next) facts_.push_back(make(*r));
+    }
+    // The previous version may hold the last copy of what changed.
+    std::shared_ptr<const void> previous = std::move(list_);
+    list_ = list;
+    releaseInBackground(std::move(previous));
+    return facts_;
+  }
+  // Works everything out again on the next follow (what the facts depend on
+  // besides the records changed).
+  void forget() {
+    list_.reset();
+    facts_.clear();
+  }
+  const SharedRecords& list() const { return list_; }
+
+ private:
+  SharedRecords list_;
+  std::vector<Facts> facts_;
+};
+
+}  // namespace lunobe
