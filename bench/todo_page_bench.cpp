@@ -17,6 +17,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
@@ -89,13 +90,21 @@ struct PageScene {
   int frames = 0;
 
   explicit PageScene(const Json& todos) {
+    fill(store, todos);
+    root = std::make_unique<MainRoot>(store, nullptr, false);
+  }
+  // The workspace as a start finds it: in a store file.
+  explicit PageScene(const QString& file) {
+    store.open(file);
+    root = std::make_unique<MainRoot>(store, nullptr, false);
+  }
+  static void fill(Store& store, const Json& todos) {
     Json settings = settingsDefaults();
     settings["showOnboarding"] = false;
     settings["notifications"] = false;
     store.write("lunobe-settings-v2", repairSettings(settings), nullptr);
     // As the store holds a list it loaded: as records.
     store.writeRecords("lunobe-todos-v2", std::make_shared<const RecordList>(RecordList::of(todos)), nullptr);
-    root = std::make_unique<MainRoot>(store, nullptr, false);
   }
   tasks::TodoPage* model() const { return tasks::TasksRoot::of(*root)->todoPage(); }
   QQuickItem* rows() const { return page->property("rowsView").value<QQuickItem*>(); }
@@ -250,15 +259,24 @@ long residentKb() {
   return -1;
 }
 
-// Resident memory with the page shown, each workspace in a fresh process;
-// "data" is the size of the to-do list's JSON text, "root" the resident
-// memory of the same process before the page was made.
+// Resident memory with the page shown, each workspace in a fresh process
+// that opens it from a store file, as a start does; "data" is the size of
+// the to-do list's JSON text, "root" the resident memory of the same
+// process before the page was made.
 void BM_ResidentMemory(benchmark::State& state) {
   const int w = int(state.range(0));
   long kb = -1, rootKb = -1;
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("store.sqlite"));
+  {
+    Store store;
+    store.open(file);
+    PageScene::fill(store, todosOf(Workspace(w)));
+    store.flush();
+  }
   for (auto _ : state) {
     QProcess p;
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--resident"), QString::number(w)});
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--resident"), file});
     p.waitForFinished(120000);
     const QStringList figures = QString::fromLatin1(p.readAllStandardOutput()).split(QLatin1Char(' '));
     rootKb = figures.value(0).toLong();
@@ -272,8 +290,8 @@ void BM_ResidentMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_ResidentMemory)->DenseRange(Seed, Open50k)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-int residentChild(int w) {
-  PageScene scene(todosOf(Workspace(w)));
+int residentChild(const QString& file) {
+  PageScene scene(file);
   const long rootKb = residentKb();
   if (!scene.show()) return 1;
   for (int i = 0; i < 5; ++i) scene.nextFrame();
@@ -292,7 +310,7 @@ int main(int argc, char** argv) {
   QQmlEngine engine;
   engine.addImportPath(QStringLiteral(LUNOBE_QML_IMPORT_DIR));
   gEngine = &engine;
-  if (argc == 3 && std::strcmp(argv[1], "--resident") == 0) return residentChild(std::atoi(argv[2]));
+  if (argc == 3 && std::strcmp(argv[1], "--resident") == 0) return residentChild(QString::fromLocal8Bit(argv[2]));
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

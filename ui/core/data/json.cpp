@@ -515,6 +515,12 @@ class Parser {
     Json v = std::move(values_.back());
     values_.pop_back();
     keys_.pop_back();
+    // A container read is kept as it is for long (ten thousand records may
+    // be): without the room its growth left over.
+    if (v.is_object())
+      v.get_ref<Json::object_t&>().shrink_to_fit();
+    else
+      v.get_ref<Json::array_t&>().shrink_to_fit();
     return complete(std::move(v));
   }
 

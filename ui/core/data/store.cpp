@@ -149,6 +149,16 @@ class StoreWriter {
     }) && committed_ >= target;
   }
 
+  // The rows of a list loaded from the file hold these records (read from
+  // them, every one): the rows' texts need not be kept to compare with.
+  void knowRecords(const std::string& key, SharedRecords records) {
+    {
+      std::lock_guard lock(mutex_);
+      known_[key] = std::move(records);
+    }
+    wake_.notify_all();
+  }
+
   // Called on the writer thread after each attempt: true when it committed.
   std::function<void(bool ok, QString error)> onResult;
 
@@ -158,11 +168,18 @@ class StoreWriter {
     int failures = 0;
     for (;;) {
       if (failures == 0) {
-        wake_.wait(lock, [&] { return stop_ || !pending_.empty(); });
+        wake_.wait(lock, [&] { return stop_ || !pending_.empty() || !known_.empty(); });
       } else {
         // After a failure: try again later, sooner when a flush asks.
         auto backOff = std::chrono::milliseconds(std::min(5000, 100 << std::min(failures, 6)));
         wake_.wait_for(lock, backOff, [&] { return stop_ || flushRequested_; });
+      }
+      if (!known_.empty()) {
+        auto known = std::move(known_);
+        known_.clear();
+        lock.unlock();
+        learn(known);
+        lock.lock();
       }
       if (pending_.empty() && stop_) break;
       if (pending_.empty()) continue;
@@ -198,6 +215,16 @@ class StoreWriter {
     }
     stopped_ = true;
     done_.notify_all();
+  }
+
+  void learn(std::unordered_map<std::string, SharedRecords>& known) {
+    for (auto& [key, records] : known) {
+      auto it = lists_.find(key);
+      // Rows written since hold something else, and know what.
+      if (it == lists_.end() || !it->second.texts || it->second.texts->size() != records->size()) continue;
+      it->second.records = std::move(records);
+      it->second.texts.reset();
+    }
   }
 
   sqlite3_stmt* statement(int which, const char* sql) {
@@ -402,6 +429,7 @@ class StoreWriter {
   std::mutex mutex_;
   std::condition_variable wake_, done_;
   std::unordered_map<std::string, Job> pending_;
+  std::unordered_map<std::string, SharedRecords> known_;
   uint64_t queued_ = 0, committed_ = 0;
   bool flushRequested_ = false;
   bool stop_ = false;
@@ -688,7 +716,7 @@ namespace {
 // The elements of a list loaded from rows; an element that is not JSON is
 // left out, so one damaged row does not cost the rest of the list.
 template <typename Add>
-void parseRows(const std::string& key, const std::vector<std::string>& rows, Add add) {
+int parseRows(const std::string& key, const std::vector<std::string>& rows, Add add) {
   int lost = 0;
   for (const std::string& text : rows) {
     if (auto parsed = tryParse(text))
@@ -697,6 +725,7 @@ void parseRows(const std::string& key, const std::vector<std::string>& rows, Add
       ++lost;
   }
   if (lost) qWarning().noquote() << "store:" << lost << "unreadable elements of" << QString::fromStdString(key) << "left out";
+  return lost;
 }
 
 }  // namespace
@@ -710,9 +739,10 @@ Store::Entry* Store::parsed(const std::string& key) {
     if (e.rows) {
       std::vector<Record> records;
       records.reserve(e.rows->size());
-      parseRows(key, *e.rows, [&](Json&& v) { records.push_back(makeRecord(std::move(v))); });
+      const int lost = parseRows(key, *e.rows, [&](Json&& v) { records.push_back(makeRecord(std::move(v))); });
       e.records = std::make_shared<const RecordList>(std::move(records));
       e.rows.reset();
+      if (!lost && writer_) writer_->knowRecords(key, e.records);
     } else if (e.raw && !e.raw->empty()) {
       if (auto parsed = tryParse(*e.raw)) e.value = std::make_shared<const Json>(std::move(*parsed));
     }
