@@ -1,5 +1,6 @@
 #include <QDateTime>
 #include <QDir>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -327,16 +328,34 @@ class TestStore : public QObject {
         {"its small element changes", [](Json& l) { l[1] = "z"; }},
         {"empty list", [](Json& l) { l = Json::array(); }},
     };
-    for (const Edit& e : edits) {
-      e.apply(list);
-      {
+    // Each edit written as one value and as records, read back by the other form.
+    for (const bool asRecords : {false, true}) {
+      list = makeList(200);
+      for (const Edit& e : edits) {
+        e.apply(list);
+        {
+          Store s;
+          QVERIFY(s.open(path));
+          QCOMPARE(QString::fromStdString(*s.text("old")), QString("[1,2,3]"));
+          // A list read as records first, so the writer compares with records.
+          const SharedRecords before = asRecords ? s.records("list") : nullptr;
+          if (asRecords && list.is_array())
+            s.writeRecords("list",
+                           std::make_shared<const RecordList>(RecordList::of(list, before ? *before : RecordList())), A);
+          else
+            s.write("list", list, A);
+          QVERIFY(s.flush());
+        }
+        QVERIFY2(reopened(path, "list") == stringify(list), e.name);
         Store s;
         QVERIFY(s.open(path));
-        QCOMPARE(QString::fromStdString(*s.text("old")), QString("[1,2,3]"));
-        s.write("list", list, A);
-        QVERIFY(s.flush());
+        if (list.is_array()) {
+          QVERIFY(s.records("list"));
+          QVERIFY2(stringify(s.records("list")->toJson()) == stringify(list), e.name);
+        } else {
+          QVERIFY(!s.records("list"));
+        }
       }
-      QVERIFY2(reopened(path, "list") == stringify(list), e.name);
     }
     // Removed, and written as raw text, it leaves no rows behind.
     {
@@ -356,6 +375,47 @@ class TestStore : public QObject {
     QCOMPARE(sqlite3_step(st), SQLITE_ROW);
     QCOMPARE(sqlite3_column_int(st, 0), 0);
     sqlite3_finalize(st);
+  }
+
+  // One damaged row of a list kept as rows costs that element, not the list,
+  // and what is written next replaces it.
+  void damagedRowLeavesTheRestOfTheList() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("store.sqlite3");
+    {
+      Store s;
+      QVERIFY(s.open(path));
+      s.write("list", makeList(40), A);
+      QVERIFY(s.flush());
+    }
+    {
+      OtherConnection other(path);
+      QVERIFY(other.exec("UPDATE rows SET value = '{broken' WHERE key = 'list' AND id = 5"));
+    }
+    Json expected = makeList(40);
+    expected.erase(expected.begin() + 5);
+    for (const bool asRecords : {false, true}) {
+      Store s;
+      QTest::ignoreMessage(QtWarningMsg, QRegularExpression("1 unreadable elements of list left out"));
+      QVERIFY(s.open(path));
+      if (asRecords) {
+        QCOMPARE(int(s.records("list")->size()), 39);
+        QVERIFY(s.records("list")->equals(expected));
+      } else {
+        JCOMPARE(*s.value("list"), expected);
+      }
+    }
+    {
+      Store s;
+      QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unreadable elements"));
+      QVERIFY(s.open(path));
+      std::vector<Record> next = s.records("list")->records();
+      next[10] = makeRecord(Json{{"id", 10}, {"title", "改"}});
+      expected[10] = *next[10];
+      s.writeRecords("list", std::make_shared<const RecordList>(std::move(next)), A);
+      QVERIFY(s.flush());
+    }
+    QCOMPARE(reopened(path, "list"), stringify(expected));
   }
 
   // A value nested deeper than any record is no value: it reads as the default.
@@ -446,6 +506,68 @@ class TestStore : public QObject {
     JCOMPARE(inA.value()[0]["priority"], "medium");
     QCOMPARE(inB.shared(), inA.shared());
     QCOMPARE(inD.shared(), inA.shared());
+  }
+
+  // A list held as records: the roots share every record a change leaves as it
+  // was, a foreign value is repaired once and record by record, and the value
+  // form stays readable and writable.
+  void recordFollowersShareRecords() {
+    static int repairs = 0;
+    RecordList (*counting)(const RecordList&) = [](const RecordList& v) {
+      ++repairs;
+      return repairTodoRecords(v);
+    };
+    Store s;
+    auto make = [&](const void* origin) {
+      return std::make_unique<PersistedValue>(s, origin, "lunobe-todos-v2", [] { return seedTodos(); }, repairTodos,
+                                              counting);
+    };
+    auto inA = make(A);
+    auto inB = make(B);
+    QVERIFY(inA->holdsRecords());
+    QCOMPARE(inB->sharedRecords(), inA->sharedRecords());
+    repairs = 0;
+    std::vector<Record> next = inA->records().records();
+    next[1] = makeRecord(setCompleted(*next[1], true));
+    inA->setRecords(std::make_shared<const RecordList>(next));
+    QCoreApplication::processEvents();
+    QCOMPARE(repairs, 0);
+    QCOMPARE(inB->sharedRecords(), inA->sharedRecords());
+    JCOMPARE(inB->records()[1]["completed"], true);
+
+    // A foreign list: its records come out repaired, and one already in
+    // repaired form is the very record that was written.
+    const Record kept = next[0];
+    const Json foreign = Json::array({*kept, Json{{"title", "外来"}}, nullptr});
+    s.writeRecords("lunobe-todos-v2",
+                   std::make_shared<const RecordList>(std::vector<Record>{kept, makeRecord(foreign[1]), makeRecord(nullptr)}),
+                   &s);
+    QCoreApplication::processEvents();
+    QCOMPARE(repairs, 1);
+    QCOMPARE(int(inA->records().size()), 2);
+    QCOMPARE(inA->records().record(0), kept);
+    JCOMPARE(inA->records()[1]["priority"], "medium");
+    QCOMPARE(inB->sharedRecords(), inA->sharedRecords());
+
+    // Something that is not a list is repaired as a value; a removal is ignored.
+    s.write("lunobe-todos-v2", Json{{"a", 1}}, &s);
+    QCoreApplication::processEvents();
+    JCOMPARE(inB->value(), repairTodos(Json{{"a", 1}}));
+    const SharedRecords before = inB->sharedRecords();
+    s.remove("lunobe-todos-v2", &s);
+    QCoreApplication::processEvents();
+    QCOMPARE(inB->sharedRecords(), before);
+
+    // The value form: a copy to read, and a write that keeps equal records.
+    Json list = inA->value();
+    JCOMPARE(list, inA->records().toJson());
+    const Record first = inA->records().record(0);
+    list[1]["title"] = "改";
+    inA->set(list);
+    QCOMPARE(inA->records().record(0), first);
+    JCOMPARE(inA->records()[1]["title"], "改");
+    QCoreApplication::processEvents();
+    JCOMPARE(inB->value(), list);
   }
 
   // A writer that built its value from the current one says so with
