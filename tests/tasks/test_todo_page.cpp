@@ -378,6 +378,32 @@ class TestTodoPage : public QObject {
     QFETCH(qint64, ms);
     auto got = localInstant(text.toStdString());
     QCOMPARE(got ? *got : qint64(-1), ms);
+    LocalInstantMemo memo;
+    memo.followZone();
+    for (int twice = 0; twice < 2; ++twice) {
+      got = memo(text.toStdString());
+      QCOMPARE(got ? *got : qint64(-1), ms);
+    }
+  }
+
+  // The memo works a plain day's times out from its midnight; on the days a
+  // clock changes it reads them as localInstant does.
+  void memoAgreesAcrossClockChanges() {
+    const QTimeZone berlin("Europe/Berlin");
+    if (!berlin.isValid()) QSKIP("no time zone data");
+    clock_.setZone(berlin);
+    LocalInstantMemo memo;
+    memo.followZone();
+    for (const char* date : {"2025-03-29", "2025-03-30", "2025-03-31", "2025-10-26", "2025-02-29", "2025-13-01"})
+      for (const char* time : {"00:00", "01:59", "02:00", "02:30", "03:00", "12:45", "23:59", "24:00", "7:05"}) {
+        const std::string text = std::string(date) + "T" + time;
+        const auto want = localInstant(text);
+        QVERIFY2(memo(text) == want, text.c_str());
+        QVERIFY2(memo.plan(date, time) == want, text.c_str());
+      }
+    clock_.setZone(zone8());
+    QVERIFY(memo.followZone());
+    QCOMPARE(memo.plan("2025-05-12", "09:00"), std::optional<qint64>(kNine));
   }
 
   void filters_data() {

@@ -109,21 +109,34 @@ void TodoPage::rebuild() {
                                                                                                : Done;
 
   // What the clock does not decide about each to-do, kept from the last
-  // rebuild for every to-do that has not changed since.
-  std::string planText;  // planDate "T" time
-  const std::vector<TodoFacts>& facts = facts_.follow(shared, [&](const Json& t) {
-    const TodoFields f = TodoFields::of(t);
-    TodoFacts out{&t, f.id, f.planDate, f.followUpAt, std::nullopt, f.completed, f.waiting(), true};
-    // The scheduled instant: followUpAt for a waiting item, else planDate "T" time.
-    out.hasSchedule = !out.waiting || !f.followUpAt.empty();
-    if (out.waiting) {
-      if (out.hasSchedule) out.at = instants_(f.followUpAt);
-    } else {
-      planText.assign(f.planDate).append("T").append(f.time);
-      out.at = instants_(planText);
-    }
-    return out;
-  });
+  // rebuild for every to-do that has not changed since. The fields are read
+  // on any thread; the instants, through the memo, here.
+  const std::vector<TodoFacts>& facts = facts_.follow(
+      shared,
+      [](const Json& t) {
+        const TodoFields f = TodoFields::of(t);
+        TodoFacts out{&t, f.id, f.planDate, f.time, f.followUpAt, 0, 0, std::nullopt, false, f.completed, f.waiting(),
+                      true};
+        out.hasSchedule = !out.waiting || !f.followUpAt.empty();
+        // The scheduled instant's text: followUpAt for a waiting item, else planDate "T" time.
+        if (!out.waiting)
+          LocalInstantMemo::splitPlain(f.planDate, f.time, &out.day, &out.minute);
+        else if (f.followUpAt.size() == 16 && f.followUpAt[10] == 'T')
+          LocalInstantMemo::splitPlain(f.followUpAt.substr(0, 10), f.followUpAt.substr(11), &out.day, &out.minute);
+        return out;
+      },
+      FactsMaking::AnyThread);
+  for (const TodoFacts& f : facts) {
+    if (f.atKnown) continue;
+    f.atKnown = true;
+    if (f.day)
+      f.at = instants_.ofSplit(f.waiting ? f.followUpAt.substr(0, 10) : f.planDate,
+                               f.waiting ? f.followUpAt.substr(11) : f.time, f.day, f.minute);
+    else if (f.waiting)
+      f.at = f.hasSchedule ? instants_(f.followUpAt) : std::nullopt;
+    else
+      f.at = instants_.plan(f.planDate, f.time);
+  }
 
   const int total = int(facts.size());
   int done = 0;

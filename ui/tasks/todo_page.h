@@ -115,8 +115,10 @@ class TodoPage : public QObject {
   struct TodoFacts {
     const Json* todo;
     double id;
-    std::string_view planDate, followUpAt;
-    std::optional<qint64> at;  // the scheduled instant
+    std::string_view planDate, time, followUpAt;
+    int day, minute;                   // the scheduled date and time split, when plain (day 0: not)
+    mutable std::optional<qint64> at;  // the scheduled instant, once known
+    mutable bool atKnown;
     bool completed, waiting, hasSchedule;
   };
 

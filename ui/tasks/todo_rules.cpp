@@ -100,12 +100,62 @@ bool LocalInstantMemo::followZone() {
   const QByteArray zone = Clock::get().zone().id();
   if (zone == zone_ && known_.size() < 200000) return false;
   known_.clear();
+  days_.clear();
   const bool moved = zone != zone_;
   zone_ = zone;
   return moved;
 }
 
+bool LocalInstantMemo::splitPlain(std::string_view date, std::string_view time, int* day, int* minute) {
+  int y, mo, d, h, mi;
+  if (date.size() != 10 || time.size() != 5 || !digits(date, 0, 4, &y) || date[4] != '-' || !digits(date, 5, 2, &mo) ||
+      date[7] != '-' || !digits(date, 8, 2, &d) || !digits(time, 0, 2, &h) || time[2] != ':' ||
+      !digits(time, 3, 2, &mi) || h > 23 || mi > 59)
+    return false;
+  *day = y * 10000 + mo * 100 + d;
+  *minute = h * 60 + mi;
+  return true;
+}
+
+std::optional<std::optional<qint64>> LocalInstantMemo::ofDay(int key, int minute) {
+  auto [it, made] = days_.try_emplace(key);
+  Day& day = it->second;
+  if (made) {
+    const QDate on(key / 10000, key / 100 % 100, key % 100);
+    day.valid = on.isValid();
+    if (day.valid) {
+      const QTimeZone zone = Clock::get().zone();
+      const QDateTime start(on, QTime(0, 0), zone), end(on, QTime(23, 59, 59), zone);
+      day.steady = start.isValid() && end.isValid() && start.offsetFromUtc() == end.offsetFromUtc();
+      day.midnight = start.toMSecsSinceEpoch();
+    }
+  }
+  if (!day.valid) return std::optional<qint64>();
+  if (!day.steady) return std::nullopt;
+  return std::optional<qint64>(day.midnight + qint64(minute) * 60000);
+}
+
+std::optional<qint64> LocalInstantMemo::ofSplit(std::string_view date, std::string_view time, int day, int minute) {
+  if (auto known = ofDay(day, minute)) return *known;
+  scratch_.assign(date).append("T").append(time);
+  return remembered(scratch_);
+}
+
 std::optional<qint64> LocalInstantMemo::operator()(std::string_view text) {
+  int day, minute;
+  if (text.size() == 16 && text[10] == 'T' && splitPlain(text.substr(0, 10), text.substr(11), &day, &minute))
+    return ofSplit(text.substr(0, 10), text.substr(11), day, minute);
+  return remembered(text);
+}
+
+std::optional<qint64> LocalInstantMemo::plan(std::string_view date, std::string_view time) {
+  int day, minute;
+  if (splitPlain(date, time, &day, &minute)) return ofSplit(date, time, day, minute);
+  scratch_.assign(date).append("T").append(time);
+  return remembered(scratch_);
+}
+
+std::optional<qint64> LocalInstantMemo::remembered(std::string_view text) {
   constexpr qint64 kNone = kNoInstant;
   auto it = known_.find(text);
   if (it == known_.end()) it = known_.emplace(std::string(text), localInstant(text).value_or(kNone)).first;

@@ -40,14 +40,34 @@ class LocalInstantMemo {
   // Forgets what it knows when the clock's time zone is another one; true then.
   bool followZone();
   std::optional<qint64> operator()(std::string_view text);
+  // The instant of planDate "T" time, without making that text.
+  std::optional<qint64> plan(std::string_view date, std::string_view time);
+
+  // The usual YYYY-MM-DD and HH:MM as numbers (YYYYMMDD, minutes into the
+  // day); false for any other form. Safe on any thread.
+  static bool splitPlain(std::string_view date, std::string_view time, int* day, int* minute);
+  // The instant of a split date and time.
+  std::optional<qint64> ofSplit(std::string_view date, std::string_view time, int day, int minute);
 
  private:
   struct Hash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
   };
+  // A local day: the instant of its midnight, and whether the clock keeps
+  // one offset all day (then a time of the day is that instant plus the time).
+  struct Day {
+    qint64 midnight = 0;
+    bool valid = false;
+    bool steady = false;
+  };
+  // A split date and time worked out from its day; nothing when it takes the full reading.
+  std::optional<std::optional<qint64>> ofDay(int day, int minute);
+  std::optional<qint64> remembered(std::string_view text);
   QByteArray zone_;
   std::unordered_map<std::string, qint64, Hash, std::equal_to<>> known_;
+  std::unordered_map<int, Day> days_;
+  std::string scratch_;
 };
 
 bool isWaiting(const Json& todo);

@@ -191,7 +191,8 @@ QString MainRoot::pageLabel() const {
 int MainRoot::openTodoCount() const {
   const SharedRecords& list = areas_[Todos]->sharedRecords();
   if (list == openFacts_.list()) return openCount_;
-  const auto& open = openFacts_.follow(list, [](const Json& t) { return char(!truthyField(t, "completed")); });
+  const auto& open = openFacts_.follow(
+      list, [](const Json& t) { return char(!truthyField(t, "completed")); }, FactsMaking::AnyThread);
   openCount_ = int(std::count(open.begin(), open.end(), char(1)));
   return openCount_;
 }

@@ -3,6 +3,9 @@
 // and carried over to the list's next version for every record the two
 // versions share: a change of one record of fifty thousand works out that
 // record again, and the rest is a pass over pointers.
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+
 #include <utility>
 #include <vector>
 
@@ -11,14 +14,20 @@
 
 namespace lunobe {
 
+// Whether `make` may run on several threads at once for a long run of records.
+enum class FactsMaking { OneThread, AnyThread };
+
 template <typename Facts>
 class RecordFacts {
  public:
   // The facts of every record of `list`, in its order; `make(record)` gives
   // those of a record not met in the previous list at its place. Facts may
-  // point into their records: the list is held while the facts are.
+  // point into their records: the list is held while the facts are. With
+  // AnyThread, a long run (the first list of fifty thousand) is worked out
+  // in parts on the thread pool, as the records never change.
   template <typename Make>
-  const std::vector<Facts>& follow(const SharedRecords& list, Make&& make) {
+  const std::vector<Facts>& follow(const SharedRecords& list, Make&& make,
+                                   FactsMaking making = FactsMaking::OneThread) {
     if (!list) {
       forget();
       return facts_;
@@ -34,9 +43,7 @@ class RecordFacts {
       while (p < n && p < m && old[p] == next[p]) ++p;
       while (s < n - p && s < m - p && old[n - 1 - s] == next[m - 1 - s]) ++s;
       // Only the run between them is worked out again.
-      std::vector<Facts> middle;
-      middle.reserve(m - p - s);
-      for (size_t i = p; i < m - s; ++i) middle.push_back(make(*next[i]));
+      std::vector<Facts> middle = makeRun(next, p, m - s, make, making);
       const auto from = facts_.begin() + std::ptrdiff_t(p);
       const auto to = facts_.begin() + std::ptrdiff_t(n - s);
       if (middle.size() == size_t(to - from)) {
@@ -47,9 +54,7 @@ class RecordFacts {
                       std::make_move_iterator(middle.end()));
       }
     } else {
-      facts_.clear();
-      facts_.reserve(m);
-      for (const Record& r : next) facts_.push_back(make(*r));
+      facts_ = makeRun(next, 0, m, make, making);
     }
     // The previous version may hold the last copy of what changed.
     std::shared_ptr<const void> previous = std::move(list_);
@@ -66,6 +71,31 @@ class RecordFacts {
   const SharedRecords& list() const { return list_; }
 
  private:
+  template <typename Make>
+  static std::vector<Facts> makeRun(const std::vector<Record>& records, size_t from, size_t to, Make& make,
+                                    FactsMaking making) {
+    constexpr size_t kPart = 8192;
+    std::vector<Facts> out;
+    const size_t n = to - from;
+    if (making == FactsMaking::OneThread || n < 2 * kPart || QThreadPool::globalInstance()->maxThreadCount() < 2) {
+      out.reserve(n);
+      for (size_t i = from; i < to; ++i) out.push_back(make(*records[i]));
+      return out;
+    }
+    std::vector<std::pair<size_t, size_t>> parts;
+    for (size_t i = from; i < to; i += kPart) parts.emplace_back(i, std::min(to, i + kPart));
+    std::vector<std::vector<Facts>> made(parts.size());
+    std::vector<size_t> which(parts.size());
+    for (size_t k = 0; k < which.size(); ++k) which[k] = k;
+    QtConcurrent::blockingMap(which, [&](size_t k) {
+      made[k].reserve(parts[k].second - parts[k].first);
+      for (size_t i = parts[k].first; i < parts[k].second; ++i) made[k].push_back(make(*records[i]));
+    });
+    out.reserve(n);
+    for (auto& part : made) out.insert(out.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+    return out;
+  }
+
   SharedRecords list_;
   std::vector<Facts> facts_;
 };

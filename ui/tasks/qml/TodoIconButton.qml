@@ -33,8 +33,13 @@ T.AbstractButton {
         border.width: button.visualFocus ? 2 : 0
         border.color: Theme.accent
     }
-    ShellToolTip {
-        visible: button.hovered && button.tip !== ""
-        text: button.tip
+    // Made on hover only: two per card of a long list would cost more than the card.
+    Loader {
+        active: button.hovered && button.tip !== ""
+        sourceComponent: ShellToolTip {
+            parent: button
+            visible: true
+            text: button.tip
+        }
     }
 }
