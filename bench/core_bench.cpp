@@ -186,7 +186,7 @@ void snapshotAfterEdit(benchmark::State& state, Area area) {
   AreaValues a = largeWorkspace();
   QTemporaryDir dir;
   buildSnapshotText(a, nowIso());
-  Json edited = *a[area];
+  Json edited = a[area].json();
   size_t bytes = 0;
   int n = 0;
   for (auto _ : state) {

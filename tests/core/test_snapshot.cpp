@@ -146,6 +146,17 @@ class TestSnapshot : public QObject {
     QVERIFY(second != first);
     clearSnapshotTextCache();
     QCOMPARE(buildSnapshotText(a, "t"), second);
+
+    // The same lists held as records, long and short, write the same text.
+    for (const size_t n : {size_t(1000), size_t(3), size_t(0)}) {
+      Json list = Json::array();
+      for (size_t i = 0; i < n; ++i) list.push_back(todos[i]);
+      a[Todos] = std::make_shared<const Json>(list);
+      const std::string asValue = buildSnapshotText(a, "t");
+      a[Todos] = std::make_shared<const RecordList>(RecordList::of(list));
+      QCOMPARE(buildSnapshotText(a, "t"), asValue);
+      QCOMPARE(stringify(buildSnapshot(a, "t")), asValue);
+    }
   }
   void backupNameUsesTheUtcDate() {
     QCOMPARE(QString::fromStdString(backupFileName("Lunobe")), QString::fromUtf8("Lunobe备份-2025-02-28.json"));
@@ -417,7 +428,7 @@ class TestSnapshot : public QObject {
     root.updateSettings({{"displayName", "别的"}});
     root.setThemeStyle("tech");
     QVERIFY(root.restoreBackup(path));
-    for (int a = 0; a < AreaCount; ++a) JCOMPARE(root.area(Area(a))->value(), *saved[a]);
+    for (int a = 0; a < AreaCount; ++a) JCOMPARE(root.area(Area(a))->value(), saved[a].json());
     JCOMPARE(*store.value("lunobe-volume"), Json(0.3));  // not part of a backup
     QCOMPARE(shown.back().second, QString("别的已经载入备份中的数据。"));
     setNotifier({});

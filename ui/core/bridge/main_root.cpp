@@ -72,7 +72,9 @@ PersistedValue* MainRoot::persisted(const std::string& key) const {
 
 AreaValues MainRoot::areaValues() const {
   AreaValues out;
-  for (int a = 0; a < AreaCount; ++a) out[a] = areas_[a]->shared();
+  // A list held as records goes as its records: its text is made on the snapshot's thread.
+  for (int a = 0; a < AreaCount; ++a)
+    out[a] = areas_[a]->holdsRecords() ? AreaValue(areas_[a]->sharedRecords()) : AreaValue(areas_[a]->shared());
   return out;
 }
 

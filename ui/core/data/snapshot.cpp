@@ -62,11 +62,16 @@ void commonRules(const Json& s, AreaReplacements& out) {
 
 }  // namespace
 
+Json AreaValue::json() const {
+  if (records) return records->toJson();
+  return value ? *value : Json();
+}
+
 Json buildSnapshot(const AreaValues& a, const std::string& updatedAt) {
   Json s = Json::object();
   s["version"] = 7;
   for (int i = 0; i < AreaCount; ++i) {
-    const Json& v = orNull(a[i]);
+    const Json v = a[i].json();
     s[areas()[i].field] = (i == Tracks) ? snapshotTracks(v) : v;
   }
   s["updatedAt"] = updatedAt;
@@ -80,7 +85,7 @@ namespace {
 // text; a typical save writes only the area that changed.
 using Pieces = std::vector<std::string>;
 struct CachedText {
-  std::weak_ptr<const Json> value;
+  std::weak_ptr<const void> value;
   std::shared_ptr<const Pieces> pieces;
   size_t size = 0;
 };
@@ -90,6 +95,7 @@ std::array<CachedText, AreaCount> textCache;
 // One run of work: elements [from, to) of an area's list, or the whole value.
 struct Job {
   const Json* value;
+  const RecordList* records;  // instead of the value
   bool whole;
   size_t from, to;
   std::string* out;
@@ -112,7 +118,7 @@ std::string buildSnapshotText(const AreaValues& a, const std::string& updatedAt)
     std::lock_guard lock(cacheMutex);
     for (int i = 0; i < AreaCount; ++i) {
       const CachedText& c = textCache[i];
-      if (a[i] && c.pieces && c.value.lock() == a[i])
+      if (a[i] && c.pieces && c.value.lock().get() == a[i].identity())
         texts[i] = c.pieces;
       else
         lastSizes[i] = c.size;
@@ -123,24 +129,26 @@ std::string buildSnapshotText(const AreaValues& a, const std::string& updatedAt)
   std::vector<Job> jobs;
   for (int i = 0; i < AreaCount; ++i) {
     if (texts[i]) continue;
-    const Json* v = &orNull(a[i]);
+    const RecordList* r = a[i].records.get();
+    const Json* v = &orNull(a[i].value);
     if (i == Tracks) {
-      tracks = snapshotTracks(*v);
+      tracks = snapshotTracks(r ? r->toJson() : *v);
       v = &tracks;
+      r = nullptr;
     }
-    const size_t n = v->is_array() ? v->size() : 0;
+    const size_t n = r ? r->size() : v->is_array() ? v->size() : 0;
     const bool split = threads > 1 && (n >= 64 || (n >= 2 && (lastSizes[i] == 0 || lastSizes[i] > 256 * 1024)));
     const size_t runs = split ? std::min<size_t>({threads, n, 16}) : 1;
     auto pieces = std::make_shared<Pieces>(split ? runs * 2 + 1 : 1);
     if (split) {
       // "[", run, ",", run, …, "]"
-      for (size_t r = 0; r < runs; ++r) {
-        (*pieces)[2 * r] = r ? "," : "[";
-        jobs.push_back({v, false, n * r / runs, n * (r + 1) / runs, &(*pieces)[2 * r + 1]});
+      for (size_t k = 0; k < runs; ++k) {
+        (*pieces)[2 * k] = k ? "," : "[";
+        jobs.push_back({v, r, false, n * k / runs, n * (k + 1) / runs, &(*pieces)[2 * k + 1]});
       }
       pieces->back() = "]";
     } else {
-      jobs.push_back({v, true, 0, 0, &pieces->front()});
+      jobs.push_back({v, r, true, 0, n, &pieces->front()});
     }
     fresh[i] = pieces;
     texts[i] = pieces;
@@ -149,10 +157,18 @@ std::string buildSnapshotText(const AreaValues& a, const std::string& updatedAt)
   auto worker = [&jobs, &next] {
     for (size_t k; (k = next.fetch_add(1)) < jobs.size();) {
       const Job& j = jobs[k];
-      if (j.whole)
+      if (j.records) {
+        if (j.whole) *j.out += '[';
+        for (size_t e = j.from; e < j.to; ++e) {
+          if (e > j.from) *j.out += ',';
+          appendStringified(*j.out, (*j.records)[e]);
+        }
+        if (j.whole) *j.out += ']';
+      } else if (j.whole) {
         appendStringified(*j.out, *j.value);
-      else
+      } else {
         appendStringifiedElements(*j.out, *j.value, j.from, j.to);
+      }
     }
   };
   std::vector<std::future<void>> helpers;
@@ -169,7 +185,7 @@ std::string buildSnapshotText(const AreaValues& a, const std::string& updatedAt)
   {
     std::lock_guard lock(cacheMutex);
     for (int i = 0; i < AreaCount; ++i)
-      if (fresh[i] && a[i]) textCache[i] = {a[i], fresh[i], sizes[i]};
+      if (fresh[i] && a[i]) textCache[i] = {a[i].held(), fresh[i], sizes[i]};
   }
   std::string out;
   out.reserve(total);

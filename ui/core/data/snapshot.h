@@ -13,7 +13,24 @@
 
 namespace lunobe {
 
-using AreaValues = std::array<SharedJson, AreaCount>;
+// An area's value as its root holds it: one value, or a list of records
+// (read as the list they make; taking either copies only a pointer).
+struct AreaValue {
+  SharedJson value;
+  SharedRecords records;
+  AreaValue() = default;
+  AreaValue(SharedJson v) : value(std::move(v)) {}
+  AreaValue(SharedRecords r) : records(std::move(r)) {}
+  explicit operator bool() const { return value || records; }
+  // The value itself; for records a copy, made by the caller's thread.
+  Json json() const;
+  // What the value is, for telling one from another.
+  const void* identity() const { return value ? static_cast<const void*>(value.get()) : records.get(); }
+  std::shared_ptr<const void> held() const {
+    return value ? std::shared_ptr<const void>(value) : std::shared_ptr<const void>(records);
+  }
+};
+using AreaValues = std::array<AreaValue, AreaCount>;
 using AreaReplacements = std::vector<std::pair<Area, Json>>;
 
 // The snapshot as a value, and as compact text; the text is built piece by
