@@ -143,7 +143,7 @@ void AssistantPage::setFullScreen(bool on) {
 
 QString AssistantPage::focusLabel() const { return focusButtonLabel(focusRecord()); }
 QString AssistantPage::focusIcon() const { return focusButtonIcon(focusRecord()); }
-QString AssistantPage::panelTodoLine() const { return assistant::panelTodoLine(todos()); }
+QString AssistantPage::panelTodoLine() const { return assistant::panelTodoLine(root_->openTodoCount()); }
 QString AssistantPage::panelWeatherLine() const { return assistant::panelWeatherLine(weather()); }
 QString AssistantPage::panelFocusLine() const { return assistant::panelFocusLine(focusRecord()); }
 

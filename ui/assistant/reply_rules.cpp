@@ -95,7 +95,7 @@ QString assistantNameOf(const Json& settings) {
   return name.isEmpty() ? QString::fromUtf16(kDefaultAssistantName) : name;
 }
 
-QString panelTodoLine(const RecordList& todos) { return QStringLiteral("%1 项待办仍在进行").arg(openTodoCount(todos)); }
+QString panelTodoLine(int openCount) { return QStringLiteral("%1 项待办仍在进行").arg(openCount); }
 
 QString panelWeatherLine(const Json& weather) {
   if (!hasWeatherSnapshot(weather)) return QStringLiteral("天气链路待连接");

@@ -47,7 +47,7 @@ QString focusButtonIcon(const Json& focus);
 QString assistantNameOf(const Json& settings);
 
 // The camera view's panel lines.
-QString panelTodoLine(const RecordList& todos);       // "{count} 项待办仍在进行"
+QString panelTodoLine(int openCount);  // "{count} 项待办仍在进行"
 QString panelWeatherLine(const Json& weather);  // "{condition} · {t}°" or "天气链路待连接"
 QString panelFocusLine(const Json& focus);      // "专注计时运行中" or "专注计时待命"
 

@@ -79,8 +79,32 @@ void stepMonth(int& year, int& month, int delta) {
   month = index - year * 12 + 1;
 }
 
+TodoDay TodoDay::of(const Json& todo, const TodoCalendar& calendar) {
+  TodoDay d;
+  if (calendar.date)
+    if (auto date = calendar.date(todo)) d.date = std::move(*date);
+  if (!d.date.empty() && calendar.time) d.time = calendar.time(todo);
+  d.completed = truthyField(todo, "completed");
+  return d;
+}
+
+namespace {
+
+std::vector<TodoDay> daysOf(const RecordList& todos, const TodoCalendar& calendar) {
+  std::vector<TodoDay> out;
+  out.reserve(todos.size());
+  for (const Json& t : todos) out.push_back(TodoDay::of(t, calendar));
+  return out;
+}
+
+}  // namespace
+
 std::vector<DayCell> monthCells(int year, int month, const Json& diaries, const RecordList& todos,
                                 const TodoCalendar& calendar) {
+  return monthCells(year, month, diaries, daysOf(todos, calendar));
+}
+
+std::vector<DayCell> monthCells(int year, int month, const Json& diaries, const std::vector<TodoDay>& todoDays) {
   const QDate first(year, month, 1);
   if (!first.isValid()) return {};
   const int blanks = firstWeekday(year, month);
@@ -97,16 +121,15 @@ std::vector<DayCell> monthCells(int year, int month, const Json& diaries, const 
     if (c.glyph.isEmpty()) c.glyph = weatherGlyph(entryText(entry, "weather"));
     c.hasText = !entryText(entry, "content").empty();
   }
-  if (calendar.date) {
-    for (const Json& todo : todos) {
-      auto date = calendar.date(todo);
-      if (!date) continue;
-      auto it = cellOfKey.find(*date);
-      if (it == cellOfKey.end()) continue;
-      DayCell& c = cells[it->second];
-      ++c.todoTotal;
-      if (truthyField(todo, "completed")) ++c.todoDone;
-    }
+  // Only days of this month can have a cell: the rest are told by their prefix.
+  const std::string prefix = cells.empty() ? std::string() : cells.back().key.substr(0, 8);
+  for (const TodoDay& d : todoDays) {
+    if (d.date.size() < 8 || d.date.compare(0, 8, prefix) != 0) continue;
+    auto it = cellOfKey.find(d.date);
+    if (it == cellOfKey.end()) continue;
+    DayCell& c = cells[it->second];
+    ++c.todoTotal;
+    if (d.completed) ++c.todoDone;
   }
   return cells;
 }
@@ -167,14 +190,13 @@ QString entrySummary(const Json& entry) {
 }
 
 std::vector<int> dayTodos(const RecordList& todos, const std::string& key, const TodoCalendar& calendar) {
+  return dayTodos(daysOf(todos, calendar), key);
+}
+
+std::vector<int> dayTodos(const std::vector<TodoDay>& days, const std::string& key) {
   std::vector<std::pair<QString, int>> day;
-  if (calendar.date) {
-    for (size_t i = 0; i < todos.size(); ++i) {
-      auto date = calendar.date(todos[i]);
-      if (date && *date == key)
-        day.emplace_back(calendar.time ? qs(calendar.time(todos[i])) : QString(), static_cast<int>(i));
-    }
-  }
+  for (size_t i = 0; i < days.size(); ++i)
+    if (!days[i].date.empty() && days[i].date == key) day.emplace_back(qs(days[i].time), static_cast<int>(i));
   // Times compare as text, in UTF-16 code units.
   std::stable_sort(day.begin(), day.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<int> rows;

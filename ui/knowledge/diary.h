@@ -38,6 +38,15 @@ struct TodoCalendar {
   std::function<std::string(const Json&)> time;
 };
 
+// A to-do's day on the calendar, its time there and its completion, as the
+// calendar reads them.
+struct TodoDay {
+  std::string date;  // YYYY-MM-DD; empty when it has none
+  std::string time;
+  bool completed = false;
+  static TodoDay of(const Json& todo, const TodoCalendar& calendar);
+};
+
 struct DayCell {
   int day = 0;           // 0 for an empty cell before the 1st
   std::string key;       // YYYY-MM-DD
@@ -56,6 +65,8 @@ int firstWeekday(int year, int month);
 // day; nothing after the last day.
 std::vector<DayCell> monthCells(int year, int month, const Json& diaries, const RecordList& todos,
                                 const TodoCalendar& calendar);
+// The same over the to-dos' days, worked out already.
+std::vector<DayCell> monthCells(int year, int month, const Json& diaries, const std::vector<TodoDay>& todoDays);
 // The month before or after (month 1 to 12).
 void stepMonth(int& year, int& month, int delta);
 
@@ -81,6 +92,8 @@ QString entrySummary(const Json& entry);
 // The indices in the list of the day's to-dos, by their time text (an empty
 // time first; equal times keep list order).
 std::vector<int> dayTodos(const RecordList& todos, const std::string& key, const TodoCalendar& calendar);
+// The same over the to-dos' days, worked out already (in list order).
+std::vector<int> dayTodos(const std::vector<TodoDay>& days, const std::string& key);
 // The to-do list with the completion of this to-do toggled.
 SharedRecords toggleTodo(const RecordList& todos, const Json& id);
 

@@ -96,6 +96,13 @@ DiaryPage::~DiaryPage() = default;
 PersistedValue* DiaryPage::diaries() const { return root_->area(Diaries); }
 PersistedValue* DiaryPage::todoList() const { return root_->area(Todos); }
 
+const std::vector<TodoDay>& DiaryPage::todoDays() {
+  const PersistedValue* t = todoList();
+  return days_.follow(
+      t ? t->sharedRecords() : nullptr, [this](const Json& todo) { return TodoDay::of(todo, calendar_); },
+      FactsMaking::AnyThread);
+}
+
 Json DiaryPage::entry() const {
   const PersistedValue* v = diaries();
   return entryFor(v ? v->value() : Json::object(), chosen_);
@@ -159,9 +166,7 @@ QVariantList DiaryPage::weatherChips() const {
 
 void DiaryPage::refreshCells() {
   const PersistedValue* d = diaries();
-  const PersistedValue* t = todoList();
-  const std::vector<DayCell> cells =
-      monthCells(year_, month_, d ? d->value() : Json::object(), t ? t->records() : RecordList(), calendar_);
+  const std::vector<DayCell> cells = monthCells(year_, month_, d ? d->value() : Json::object(), todoDays());
   std::vector<DayCellRow> rows;
   rows.reserve(cells.size());
   int slot = 0;
@@ -196,7 +201,7 @@ void DiaryPage::refreshTodos() {
   const RecordList& list = held ? *held : none;
   std::vector<DayTodoRow> rows;
   done_ = 0;
-  for (int i : dayTodos(list, chosen_, calendar_)) {
+  for (int i : dayTodos(todoDays(), chosen_)) {
     const Json& todo = list[static_cast<size_t>(i)];
     DayTodoRow r;
     const Json* id = field(todo, "id");

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "diary.h"
+#include "record_facts.h"
 #include "row_list_model.h"
 
 namespace lunobe {
@@ -141,6 +142,8 @@ class DiaryPage : public QObject {
  private:
   PersistedValue* diaries() const;
   PersistedValue* todoList() const;
+  // Each to-do's calendar day, carried over from one version of the list to the next.
+  const std::vector<TodoDay>& todoDays();
   Json entry() const;
   void setDiaries(Json next);
   void refreshCells();
@@ -148,6 +151,7 @@ class DiaryPage : public QObject {
 
   MainRoot* root_;
   TodoCalendar calendar_;
+  RecordFacts<TodoDay> days_;
   std::unique_ptr<RowListModel<DayCellRow>> cells_;
   std::unique_ptr<RowListModel<DayTodoRow>> todos_;
   int year_ = 2025, month_ = 1;
