@@ -64,17 +64,12 @@ namespace {
 
 template <typename List>
 std::vector<size_t> orderOf(const List& todos) {
-  std::vector<size_t> order;
-  std::vector<std::pair<std::string, size_t>> open, done;
-  for (size_t i = 0; i < todos.size(); ++i)
-    (isCompleted(todos[i]) ? done : open).emplace_back(floatingSortKey(todos[i]), i);
-  auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
-  std::stable_sort(open.begin(), open.end(), byKey);
-  std::stable_sort(done.begin(), done.end(), byKey);
-  order.reserve(todos.size());
-  for (const auto& e : open) order.push_back(e.second);
-  for (const auto& e : done) order.push_back(e.second);
-  return order;
+  std::vector<std::string> keys;
+  keys.reserve(todos.size());
+  for (const auto& t : todos) keys.push_back(floatingSortKey(t));
+  return floatingOrderBy(
+      todos.size(), [&](size_t i) { return isCompleted(todos[i]); },
+      [&](size_t i) -> const std::string& { return keys[i]; });
 }
 
 }  // namespace

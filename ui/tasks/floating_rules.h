@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -36,6 +37,19 @@ std::string floatingSortKey(const Json& todo);
 // each group ascending by its key (equal keys keep the list's order).
 std::vector<size_t> floatingOrder(const Json& todos);
 std::vector<size_t> floatingOrder(const RecordList& todos);
+// The same for n items whose completion and key are known already:
+// completed(i) and key(i) (the key as a std::string).
+template <typename Completed, typename Key>
+std::vector<size_t> floatingOrderBy(size_t n, Completed completed, Key key) {
+  std::vector<size_t> open, done;
+  open.reserve(n);
+  for (size_t i = 0; i < n; ++i) (completed(i) ? done : open).push_back(i);
+  auto byKey = [&key](size_t a, size_t b) { return key(a) < key(b); };
+  std::stable_sort(open.begin(), open.end(), byKey);
+  std::stable_sort(done.begin(), done.end(), byKey);
+  open.insert(open.end(), done.begin(), done.end());
+  return open;
+}
 
 // The short time of a row: "跟进 05-12 · 18:00" / "待设跟进时间" for a
 // waiting item, "05-12 · 18:00" for an action item.

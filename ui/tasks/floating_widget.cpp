@@ -149,15 +149,20 @@ void FloatingWidget::onTodosChanged() {
 
 void FloatingWidget::rebuild() {
   if (!root_) return;
-  const RecordList& list = root_->area(Todos)->records();
-  std::vector<FloatingTodoRow> rows;
-  for (size_t i : floatingOrder(list)) {
-    const Json& t = list[i];
+  // Each to-do's row and key, worked out again only for the to-dos that changed.
+  const auto& facts = rowFacts_.follow(root_->area(Todos)->sharedRecords(), [](const Json& t) {
     const Json* id = field(t, "id");
     const Json* title = field(t, "title");
-    rows.push_back({id && id->is_number() ? id->get<double>() : 0, title && title->is_string() ? qs(*title) : QString(),
-                    floatingTimeText(t), isCompleted(t)});
-  }
+    return RowFacts{{id && id->is_number() ? id->get<double>() : 0, title && title->is_string() ? qs(*title) : QString(),
+                     floatingTimeText(t), isCompleted(t)},
+                    floatingSortKey(t)};
+  });
+  const std::vector<size_t> order = floatingOrderBy(
+      facts.size(), [&](size_t i) { return facts[i].row.completed; },
+      [&](size_t i) -> const std::string& { return facts[i].key; });
+  std::vector<FloatingTodoRow> rows;
+  rows.reserve(order.size());
+  for (size_t i : order) rows.push_back(facts[i].row);
   model_->setRows(std::move(rows));
   emit todosChanged();
 }

@@ -18,6 +18,7 @@
 
 #include "floating_rules.h"
 #include "json.h"
+#include "record_facts.h"
 #include "row_list_model.h"
 
 namespace lunobe {
@@ -158,6 +159,11 @@ class FloatingWidget : public QObject {
   std::unique_ptr<PersistedValue> size_;
   std::unique_ptr<PersistedValue> opacity_;
   std::unique_ptr<FloatingTodoModel> model_;
+  struct RowFacts {
+    FloatingTodoRow row;
+    std::string key;  // floatingSortKey
+  };
+  RecordFacts<RowFacts> rowFacts_;
   bool active_ = false;
   int openCount_ = 0;
   bool opacityOpen_ = false;
