@@ -71,16 +71,17 @@ void BM_Store_TickBytes(benchmark::State& state) {
   QTemporaryDir dir;
   Store store;
   store.open(dir.filePath("store.sqlite3"));
+  // Held as records, as the roots hold the to-dos.
   PersistedValue todos(
-      store, &windowA, "lunobe-todos-v2", [n] { return bench::makeTodos(n); }, repairTodos);
+      store, &windowA, "lunobe-todos-v2", [n] { return bench::makeTodos(n); }, repairTodos, repairTodoRecords);
   store.flush();
-  Json list = todos.value();
   int i = 0;
   const uint64_t before = bench::CountingVfs::written();
   for (auto _ : state) {
-    Json& t = list[size_t(i++ % n)];
-    t = setCompleted(t, !truthyField(t, "completed"));
-    todos.set(list);
+    std::vector<Record> list = todos.records().records();
+    Record& t = list[size_t(i++ % n)];
+    t = makeRecord(setCompleted(*t, !truthyField(*t, "completed")));
+    todos.setRecords(std::make_shared<const RecordList>(std::move(list)));
     store.flush();
   }
   state.counters["bytes_per_tick"] =
@@ -101,21 +102,22 @@ void BM_Tick_StoreAndFollowers(benchmark::State& state) {
   int roots[4];
   std::vector<std::unique_ptr<PersistedValue>> values;
   for (int& r : roots)
-    values.push_back(std::make_unique<PersistedValue>(store, &r, "lunobe-todos-v2", seed, repairTodos));
+    values.push_back(
+        std::make_unique<PersistedValue>(store, &r, "lunobe-todos-v2", seed, repairTodos, repairTodoRecords));
   PersistedValue& main = *values[0];
-  Json list = main.value();
   int i = 0;
   for (auto _ : state) {
     state.PauseTiming();
     // Any to-do, not only the first ones: comparing lists costs up to the changed one.
-    Json& t = list[size_t((i++ * 7919) % n)];
-    t = setCompleted(t, !truthyField(t, "completed"));
-    auto next = std::make_shared<const Json>(list);
+    std::vector<Record> list = main.records().records();
+    Record& t = list[(size_t(i++) * 7919) % size_t(n)];
+    t = makeRecord(setCompleted(*t, !truthyField(*t, "completed")));
+    auto next = std::make_shared<const RecordList>(std::move(list));
     state.ResumeTiming();
-    main.set(next);
+    main.setRecords(next);
     QCoreApplication::processEvents();
   }
-  if (values[3]->shared() != main.shared()) state.SkipWithError("a follower holds another value");
+  if (values[3]->sharedRecords() != main.sharedRecords()) state.SkipWithError("a follower holds another value");
   store.flush();
 }
 BENCHMARK(BM_Tick_StoreAndFollowers)->Arg(3)->Arg(10000)->Unit(benchmark::kMicrosecond);
