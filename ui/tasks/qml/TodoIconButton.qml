@@ -35,11 +35,13 @@ T.AbstractButton {
     }
     // Made on hover only: two per card of a long list would cost more than the card.
     Loader {
+        anchors.fill: parent  // the tooltip places itself by its parent, the loader
         active: button.hovered && button.tip !== ""
-        sourceComponent: ShellToolTip {
-            parent: button
-            visible: true
-            text: button.tip
+        sourceComponent: ShellToolTip {}
+        onLoaded: {
+            const tip = item as ShellToolTip
+            tip.text = button.tip
+            tip.visible = true
         }
     }
 }
