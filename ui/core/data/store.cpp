@@ -813,11 +813,15 @@ void Store::write(const std::string& key, SharedJson value, const void* origin, 
     if (old && old == value) return;
     if (old && !(replacing && old == replacing) && *old == *value) return;
   }
+  store(key, std::move(value), nullptr, origin);
+}
+
+void Store::store(const std::string& key, SharedJson value, SharedRecords records, const void* origin) {
   Entry& e = entries_[key];
   SharedJson old = std::move(e.value);
   SharedRecords oldRecords = std::move(e.records);
   e.value = std::move(value);
-  e.records.reset();
+  e.records = std::move(records);
   e.raw.reset();
   e.rows.reset();
   e.parseTried = true;
@@ -840,18 +844,7 @@ void Store::writeRecords(const std::string& key, SharedRecords value, const void
       return;
     }
   }
-  Entry& e = entries_[key];
-  SharedJson old = std::move(e.value);
-  SharedRecords oldRecords = std::move(e.records);
-  e.records = std::move(value);
-  e.value.reset();
-  e.raw.reset();
-  e.rows.reset();
-  e.parseTried = true;
-  persist(key, &e);
-  notify(key, origin);
-  releaseValue(std::move(old));
-  releaseRecords(std::move(oldRecords));
+  store(key, nullptr, std::move(value), origin);
 }
 
 void Store::writeText(const std::string& key, std::string text, const void* origin) {

@@ -125,6 +125,8 @@ class Store : public QObject {
     RecordsListener recordsListener;
   };
   Entry* parsed(const std::string& key);
+  // Makes a value (or records) the key's, stores it and tells the others.
+  void store(const std::string& key, SharedJson value, SharedRecords records, const void* origin);
   void notify(const std::string& key, const void* origin);
   void deliver();
   void persist(const std::string& key, const Entry* entry);
