@@ -1,4 +1,5 @@
-// Store writes with their delivery to another window, and the snapshot path.
+// Store writes with their delivery to another window, the snapshot path, and
+// a long list model taking a new list.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 
 #include "persisted_value.h"
 #include "records.h"
+#include "row_list_model.h"
 #include "snapshot.h"
 #include "store.h"
 #include "sqlite_counting_vfs.h"
@@ -216,6 +218,62 @@ void BM_Snapshot_WriteSameBytesWithFsync(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_Snapshot_WriteSameBytesWithFsync)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A list row as the page's lists have them: a key and a few texts.
+struct BenchRow {
+  double id = 0;
+  QString title;
+  QString note;
+  bool done = false;
+  double key() const { return id; }
+  bool operator==(const BenchRow&) const = default;
+  static const RoleTable<BenchRow>& roles() {
+    static const RoleTable<BenchRow> r{{{"title", [](const BenchRow& row) { return QVariant(row.title); }}}};
+    return r;
+  }
+};
+
+std::vector<BenchRow> benchRows(int n) {
+  std::vector<BenchRow> rows;
+  rows.reserve(size_t(n));
+  for (int i = 0; i < n; ++i)
+    rows.push_back({double(i + 1), QString("事项 %1").arg(i), QString("说明 %1").arg(i), false});
+  return rows;
+}
+
+// 50,000 rows take a new list in which one row in the middle changed.
+void BM_RowListModel_OneChanged(benchmark::State& state) {
+  const std::vector<BenchRow> rows = benchRows(50000);
+  RowListModel<BenchRow> model;
+  model.setRows(rows);
+  int i = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<BenchRow> next = rows;
+    next[25000].done = ++i % 2;
+    state.ResumeTiming();
+    model.setRows(std::move(next));
+  }
+}
+BENCHMARK(BM_RowListModel_OneChanged)->Unit(benchmark::kMicrosecond);
+
+// 50,000 rows take a new list without 1,000 rows spread over it.
+void BM_RowListModel_ScatteredRemoved(benchmark::State& state) {
+  const std::vector<BenchRow> rows = benchRows(50000);
+  std::vector<BenchRow> fewer;
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (i % 50 != 17) fewer.push_back(rows[i]);
+  RowListModel<BenchRow> model;
+  for (auto _ : state) {
+    state.PauseTiming();
+    model.setRows(rows);
+    std::vector<BenchRow> next = fewer;
+    state.ResumeTiming();
+    model.setRows(std::move(next));
+  }
+  if (model.size() != int(fewer.size())) state.SkipWithError("wrong rows");
+}
+BENCHMARK(BM_RowListModel_ScatteredRemoved)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

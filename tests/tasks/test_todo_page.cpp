@@ -74,6 +74,39 @@ QString wordsOf(const QAbstractItemModel& m) {
   return out.join(' ');
 }
 
+// What a view rebuilds from a model's signals alone, reading the rows they
+// name when they name them, and the signals in order: "+1..2" inserted,
+// "-3" removed, "~0" changed ("reset", "layout" or "moved" for the others).
+struct ViewMirror {
+  const QAbstractItemModel* model;
+  QStringList rows, told;
+  explicit ViewMirror(QAbstractItemModel* m) : model(m) {
+    for (int i = 0; i < m->rowCount(); ++i) rows << word(i);
+    auto span = [](const char* sign, int first, int last) {
+      return sign + QString::number(first) + (last > first ? ".." + QString::number(last) : QString());
+    };
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, m, [=, this](const QModelIndex&, int first, int last) {
+      for (int r = first; r <= last; ++r) rows.insert(r, word(r));
+      told << span("+", first, last);
+    });
+    QObject::connect(m, &QAbstractItemModel::rowsRemoved, m, [=, this](const QModelIndex&, int first, int last) {
+      rows.remove(first, last - first + 1);
+      told << span("-", first, last);
+    });
+    QObject::connect(m, &QAbstractItemModel::dataChanged, m, [=, this](const QModelIndex& a, const QModelIndex& b) {
+      for (int r = a.row(); r <= b.row(); ++r) rows[r] = word(r);
+      told << span("~", a.row(), b.row());
+    });
+    QObject::connect(m, &QAbstractItemModel::modelReset, m, [this] { told << "reset"; });
+    QObject::connect(m, &QAbstractItemModel::layoutChanged, m, [this] { told << "layout"; });
+    QObject::connect(m, &QAbstractItemModel::rowsMoved, m, [this] { told << "moved"; });
+  }
+  QString word(int r) const {
+    return QString::number(model->index(r, 0).data(Qt::UserRole + 1).toDouble()) +
+           model->index(r, 0).data(Qt::UserRole + 2).toString();
+  }
+};
+
 // Counts what a model told its views.
 struct ModelSignals {
   QSignalSpy inserted, removed, changed, reset, moved;
@@ -236,6 +269,90 @@ class TestTodoPage : public QObject {
       const QString text = words.join(' ');
       model.setRows(testRows(text));
       QCOMPARE(wordsOf(model), text);
+    }
+  }
+
+  // The rows that keep their key and place at either end are told only when
+  // they changed, and the rows between are handed over from the front; a
+  // view that follows the signals sees each step as it is.
+  void rowsHandOverInPlace_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("changed at both ends") << "1a 2b 3c 4d"
+                                          << "1x 2b 3c 4y"
+                                          << "~0 ~3";
+    QTest::newRow("inserted at the front") << "2b 3c"
+                                           << "1a 2b 3c"
+                                           << "+0";
+    QTest::newRow("inserted at the back, the last changed") << "1a 2b"
+                                                            << "1a 2x 3c"
+                                                            << "~1 +2";
+    QTest::newRow("inserted between changed rows") << "1a 2b 3c"
+                                                   << "1a 2x 9z 3y"
+                                                   << "~1 +2 ~3";
+    QTest::newRow("removed between changed rows") << "1a 2b 3c 4d 5e"
+                                                  << "1a 2x 4y 5e"
+                                                  << "-2 ~1..2";
+    QTest::newRow("removed in runs") << "1a 2b 3c 4d 5e 6f 7g"
+                                     << "1a 4d 7g"
+                                     << "-1..2 -2..3";
+    QTest::newRow("repeated key kept at the back") << "1a 1b 2c 1d"
+                                                   << "1a 2c 1d"
+                                                   << "-1";
+    QTest::newRow("moved back past a changed row") << "1a 2b 3c 4d 5e"
+                                                   << "1a 3x 4d 2b 5e"
+                                                   << "-1 ~1 +3";
+    QTest::newRow("all different") << "1a 2b"
+                                   << "3c 4d 5e"
+                                   << "+0..2 -3..4";
+  }
+  void rowsHandOverInPlace() {
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, told);
+    RowListModel<TestRow> model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setRows(testRows(before));
+    ViewMirror view(&model);
+    QSignalSpy count(&model, &RowListModelBase::countChanged);
+    model.setRows(testRows(after));
+    QCOMPARE(view.told.join(' '), told);
+    QCOMPARE(view.rows.join(' '), after);
+    QCOMPARE(count.count(), before.count(' ') != after.count(' ') ? 1 : 0);
+  }
+
+  // Lists that change a little at a time, as they do in use (rows changed,
+  // removed, inserted and moved, keys repeated): the view that follows the
+  // signals always ends with the new list.
+  void rowsHandOverRandomly() {
+    RowListModel<TestRow> model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    ViewMirror view(&model);
+    QRandomGenerator rng(11);
+    QStringList words;
+    auto word = [&] { return QString::number(rng.bounded(1, 10)) + QChar(u'a' + rng.bounded(3)); };
+    for (int round = 0; round < 400; ++round) {
+      for (int edits = int(rng.bounded(1, 4)); edits > 0; --edits) {
+        const int at = int(rng.bounded(words.size() + 1));
+        switch (rng.bounded(4)) {
+          case 0:
+            words.insert(at, word());
+            break;
+          case 1:
+            if (at < words.size()) words[at] = words[at].left(1) + QChar(u'a' + rng.bounded(3));
+            break;
+          case 2:
+            if (at < words.size()) words.remove(at, std::min<qsizetype>(rng.bounded(1, 4), words.size() - at));
+            break;
+          default:
+            if (at < words.size()) words.move(at, int(rng.bounded(words.size())));
+        }
+      }
+      view.told.clear();
+      model.setRows(testRows(words.join(' ')));
+      QCOMPARE(view.rows, words);
+      QVERIFY(!view.told.contains("reset"));
     }
   }
 
