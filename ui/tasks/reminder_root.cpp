@@ -31,7 +31,15 @@ void ReminderRoot::onRecord(const SharedJson& value) {
 const Json* ReminderRoot::linkedTodo() const {
   const Json* id = field(record_, "todoId");
   if (!id || !id->is_number()) return nullptr;
-  return findTodo(todos_->records(), id->get<double>());
+  // The window reads it for each of its texts: looked up once per list and id.
+  const double wanted = id->get<double>();
+  const SharedRecords& list = todos_->sharedRecords();
+  if (list != linkedIn_ || wanted != linkedId_) {
+    linkedIn_ = list;
+    linkedId_ = wanted;
+    linked_ = findTodo(*list, wanted);
+  }
+  return linked_;
 }
 
 QString ReminderRoot::caption() const {

@@ -65,6 +65,9 @@ class ReminderRoot : public lunobe::ThemeRoot {
 
   std::unique_ptr<PersistedValue> todos_, focus_;
   Json record_;
+  mutable SharedRecords linkedIn_;  // the list linked_ points into
+  mutable double linkedId_ = 0;
+  mutable const Json* linked_ = nullptr;
   int sub_ = 0;
 };
 
