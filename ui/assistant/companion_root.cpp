@@ -72,9 +72,15 @@ QString CompanionRoot::characterName() const {
 void CompanionRoot::rebuildToday() {
   todayKey_ = dateKey();
   const RecordList& list = todos_->records();
+  // Each to-do's plan date, carried over between versions of the list: a
+  // change of one to-do is not a pass over every record's fields.
+  const auto& dates = planDates_.follow(
+      todos_->sharedRecords(), [](const Json& t) { return textRef(t, "planDate"); }, FactsMaking::AnyThread);
   std::vector<CompanionTodoModel::Row> rows;
   int open = 0;
-  for (const Json* t : todayTodos(list, todayKey_)) {
+  for (size_t i = 0; i < dates.size(); ++i) {
+    if (dates[i] != todayKey_) continue;  // as todayTodos
+    const Json* t = &list[i];
     const bool done = truthyField(*t, "completed");
     open += !done;
     if (rows.size() >= size_t(kCompanionCardRows)) continue;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "companion_rules.h"
+#include "record_facts.h"
 #include "theme_root.h"
 
 namespace lunobe::assistant {
@@ -134,6 +135,7 @@ class CompanionRoot : public lunobe::ThemeRoot {
   void rebuildToday();
 
   std::unique_ptr<PersistedValue> settings_, todos_;
+  RecordFacts<std::string> planDates_;
   CompanionTodoModel today_;
   std::string todayKey_;
   int openToday_ = 0;
