@@ -65,6 +65,37 @@ TestCase {
         verify(pure > 10, data.tag + ": " + pure + " pixels in the colour")
     }
 
+    // Icons of one figure and size share what they paint only when their
+    // colour is the same too: side by side, each keeps its own.
+    Row {
+        id: pair
+        y: 60
+        Rectangle { width: 48; height: 48; color: "white"; Icon { id: left; name: "check"; size: 48; color: "#ff0000" } }
+        Rectangle { width: 48; height: 48; color: "white"; Icon { id: right; name: "check"; size: 48; color: "#0000ff" } }
+    }
+    function test_oneFigureInTwoColours() {
+        waitForRendering(pair)
+        const image = grabImage(pair)
+        let red = 0, blue = 0
+        for (let y = 0; y < 48; ++y)
+            for (let x = 0; x < 96; ++x) {
+                const r = image.red(x, y), b = image.blue(x, y)
+                const isRed = r > 215 && b < 40, isBlue = b > 215 && r < 40
+                if (x < 48 ? isBlue : isRed) fail("a colour at the other icon's place")
+                if (isRed) ++red
+                if (isBlue) ++blue
+            }
+        verify(red > 10 && blue > 10, red + " red, " + blue + " blue")
+        right.color = "#ff0000"  // the same as the left one now: the very same image
+        waitForRendering(pair)
+        const again = grabImage(pair)
+        let same = 0
+        for (let y = 0; y < 48; ++y)
+            for (let x = 0; x < 48; ++x)
+                if (again.pixel(x, y) === again.pixel(x + 48, y)) ++same
+        compare(same, 48 * 48)
+    }
+
     function test_unknownNameIsAnEmptySquare() {
         compare(inkOf("no-such-icon"), 0)
         compare(icon.implicitWidth, 48)

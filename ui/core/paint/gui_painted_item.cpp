@@ -2,6 +2,7 @@
 #include "image_node.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
@@ -67,6 +68,19 @@ void GuiPaintedItem::paintNow() {
   if (size.isEmpty()) {
     image_ = QImage();
   } else {
+    // Images painted for a key, shared by the items that have it (GUI thread only).
+    static QHash<QString, QImage> shared;
+    QString key = imageKey();
+    if (!key.isEmpty()) {
+      key += QStringLiteral("|%1x%2@%3").arg(size.width()).arg(size.height()).arg(dpr);
+      auto it = shared.constFind(key);
+      if (it != shared.constEnd()) {
+        image_ = *it;
+        imageChanged_ = true;
+        update();
+        return;
+      }
+    }
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::transparent);
@@ -74,6 +88,10 @@ void GuiPaintedItem::paintNow() {
     paint(&painter);
     painter.end();
     image_ = image;
+    if (!key.isEmpty()) {
+      if (shared.size() >= 512) shared.clear();  // a bound, not a policy: icons are few
+      shared.insert(key, image);
+    }
   }
   imageChanged_ = true;
   update();

@@ -23,6 +23,10 @@ class GuiPaintedItem : public QQuickItem {
  protected:
   // Paints the item in item coordinates onto a cleared image.
   virtual void paint(QPainter* painter) = 0;
+  // What the image depends on besides its size, when items with the same
+  // key paint the same image (an icon in every row of a list): it is then
+  // painted once and shared. Empty: painted by each item.
+  virtual QString imageKey() const { return {}; }
   // The content changed: painted again before the next frame.
   void repaint();
 

@@ -236,6 +236,13 @@ void IconPainter::setColor(const QColor& c) {
   emit changed();
 }
 
+QString IconPainter::imageKey() const {
+  // A named figure is known by its name, own path data by itself.
+  return name_ + QLatin1Char('|') + path_ + QLatin1Char('|') + QString::number(color_.rgba(), 16) +
+         QLatin1Char('|') + QString::number(strokeWidth_) + QLatin1Char('|') + QString::number(canvas_.width()) +
+         QLatin1Char('x') + QString::number(canvas_.height());
+}
+
 void IconPainter::paint(QPainter* painter) {
   if (strokes_.isEmpty() && fill_.isEmpty()) return;
   painter->setRenderHint(QPainter::Antialiasing);

@@ -48,6 +48,7 @@ class IconPainter : public lunobe::GuiPaintedItem {
 
  protected:
   void paint(QPainter* painter) override;
+  QString imageKey() const override;
 
  private:
   QString name_;
