@@ -60,10 +60,8 @@ std::string floatingSortKey(const Json& todo) {
   return text(todo, "planDate") + "T" + text(todo, "time");
 }
 
-namespace {
-
-template <typename List>
-std::vector<size_t> orderOf(const List& todos) {
+std::vector<size_t> floatingOrder(const Json& todos) {
+  if (!todos.is_array()) return {};
   std::vector<std::string> keys;
   keys.reserve(todos.size());
   for (const auto& t : todos) keys.push_back(floatingSortKey(t));
@@ -71,13 +69,6 @@ std::vector<size_t> orderOf(const List& todos) {
       todos.size(), [&](size_t i) { return isCompleted(todos[i]); },
       [&](size_t i) -> const std::string& { return keys[i]; });
 }
-
-}  // namespace
-
-std::vector<size_t> floatingOrder(const Json& todos) {
-  return todos.is_array() ? orderOf(todos) : std::vector<size_t>();
-}
-std::vector<size_t> floatingOrder(const RecordList& todos) { return orderOf(todos); }
 
 QString floatingTimeText(const Json& todo) {
   if (isWaiting(todo)) {

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "json.h"
-#include "record_list.h"
 
 namespace lunobe::tasks {
 
@@ -36,7 +35,6 @@ std::string floatingSortKey(const Json& todo);
 // Indices of the list in card order: open items first, then completed ones,
 // each group ascending by its key (equal keys keep the list's order).
 std::vector<size_t> floatingOrder(const Json& todos);
-std::vector<size_t> floatingOrder(const RecordList& todos);
 // The same for n items whose completion and key are known already:
 // completed(i) and key(i) (the key as a std::string).
 template <typename Completed, typename Key>

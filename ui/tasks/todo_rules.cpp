@@ -284,14 +284,6 @@ const Json* findTodo(const Json& list, double id) {
   return nullptr;
 }
 
-Json mapTodo(const Json& list, double id, const std::function<Json(const Json&)>& f) {
-  if (!list.is_array()) return list;
-  Json out = Json::array();
-  out.get_ref<Json::array_t&>().reserve(list.size());
-  for (const auto& t : list) out.push_back(sameId(t, id) ? f(t) : t);
-  return out;
-}
-
 const Json* findTodo(const RecordList& list, double id) {
   for (const auto& t : list)
     if (sameId(t, id)) return &t;

@@ -97,9 +97,7 @@ QString reminderDescription(const Json& todo);
 const Json* findTodo(const Json& list, double id);
 const Json* findTodo(const RecordList& list, double id);
 bool sameId(const Json& todo, double id);
-// The list with f applied to the to-do of this id (others unchanged).
-Json mapTodo(const Json& list, double id, const std::function<Json(const Json&)>& f);
-// The same over records: the others stay the same records.
+// The list with f applied to the to-do of this id; the others stay the same records.
 SharedRecords mapTodo(const RecordList& list, double id, const std::function<Json(const Json&)>& f);
 
 // "收到反馈 · 转待办": back to an action item planned for today at 18:00.

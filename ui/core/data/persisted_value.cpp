@@ -145,16 +145,6 @@ void PersistedValue::setRecords(SharedRecords v) {
   if (!records_) return;
   if (!v) v = std::make_shared<const RecordList>();
   if (v == records_ || *v == *records_) return;
-  if (writesRepaired_ && repairRecords_) {
-    rememberRecords(repairRecords_, v, v);
-  }
-  adoptRecords(std::move(v), /*writeBack=*/true);
-}
-
-void PersistedValue::replaceRecords(SharedRecords v) {
-  if (!records_) return;
-  if (!v) v = std::make_shared<const RecordList>();
-  if (v == records_) return;
   if (writesRepaired_ && repairRecords_) rememberRecords(repairRecords_, v, v);
   adoptRecords(std::move(v), /*writeBack=*/true);
 }
@@ -162,8 +152,7 @@ void PersistedValue::replaceRecords(SharedRecords v) {
 void PersistedValue::adoptRecords(SharedRecords v, bool writeBack) {
   SharedRecords old = std::move(records_);
   records_ = std::move(v);
-  releaseValue(std::move(value_));
-  value_.reset();
+  releaseValue(std::move(value_));  // the copy made of the old records, if any
   if (writeBack) store_.writeRecords(key_, records_, origin_, old);
   releaseRecords(std::move(old));
   emit changed();

@@ -45,10 +45,9 @@ class PersistedValue : public QObject {
   // The records of a list held as records (an empty list otherwise).
   const RecordList& records() const;
   const SharedRecords& sharedRecords() const { return records_; }
-  // Replaces the records; an equal list changes nothing.
+  // Replaces the records; an equal list changes nothing (comparing two
+  // versions of a list is a pass over pointers).
   void setRecords(SharedRecords v);
-  // Replaces the records with a list the caller knows differs (see replace).
-  void replaceRecords(SharedRecords v);
 
   // Replaces the value; an equal value changes nothing.
   void set(Json v);

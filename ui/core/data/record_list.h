@@ -18,7 +18,7 @@ class RecordList {
   // Iterates the records as values.
   class const_iterator {
    public:
-    using iterator_category = std::random_access_iterator_tag;
+    using iterator_category = std::forward_iterator_tag;
     using value_type = Json;
     using difference_type = std::ptrdiff_t;
     using pointer = const Json*;
@@ -32,16 +32,8 @@ class RecordList {
       return *this;
     }
     const_iterator operator++(int) { return const_iterator(it_++); }
-    const_iterator& operator--() {
-      --it_;
-      return *this;
-    }
-    const_iterator operator+(difference_type n) const { return const_iterator(it_ + n); }
-    difference_type operator-(const const_iterator& o) const { return it_ - o.it_; }
     bool operator==(const const_iterator& o) const { return it_ == o.it_; }
     bool operator!=(const const_iterator& o) const { return it_ != o.it_; }
-    // The record itself, to keep or to compare by identity.
-    const Record& record() const { return *it_; }
 
    private:
     std::vector<Record>::const_iterator it_;

@@ -149,12 +149,18 @@ class StoreWriter {
     }) && committed_ >= target;
   }
 
-  // The rows of a list loaded from the file hold these records (read from
-  // them, every one): the rows' texts need not be kept to compare with.
-  void knowRecords(const std::string& key, SharedRecords records) {
+  // The rows of a list loaded from the file hold this list (read from them,
+  // every one), as one value or as records: the rows' texts need not be
+  // kept to compare with.
+  struct Known {
+    SharedJson value;
+    SharedRecords records;
+    size_t size() const { return records ? records->size() : value->size(); }
+  };
+  void knowRows(const std::string& key, Known known) {
     {
       std::lock_guard lock(mutex_);
-      known_[key] = std::move(records);
+      known_[key] = std::move(known);
     }
     wake_.notify_all();
   }
@@ -217,12 +223,13 @@ class StoreWriter {
     done_.notify_all();
   }
 
-  void learn(std::unordered_map<std::string, SharedRecords>& known) {
-    for (auto& [key, records] : known) {
+  void learn(std::unordered_map<std::string, Known>& known) {
+    for (auto& [key, list] : known) {
       auto it = lists_.find(key);
       // Rows written since hold something else, and know what.
-      if (it == lists_.end() || !it->second.texts || it->second.texts->size() != records->size()) continue;
-      it->second.records = std::move(records);
+      if (it == lists_.end() || !it->second.texts || it->second.texts->size() != list.size()) continue;
+      it->second.value = std::move(list.value);
+      it->second.records = std::move(list.records);
       it->second.texts.reset();
     }
   }
@@ -429,7 +436,7 @@ class StoreWriter {
   std::mutex mutex_;
   std::condition_variable wake_, done_;
   std::unordered_map<std::string, Job> pending_;
-  std::unordered_map<std::string, SharedRecords> known_;
+  std::unordered_map<std::string, Known> known_;
   uint64_t queued_ = 0, committed_ = 0;
   bool flushRequested_ = false;
   bool stop_ = false;
@@ -730,19 +737,28 @@ int parseRows(const std::string& key, const std::vector<std::string>& rows, Add 
 
 }  // namespace
 
-Store::Entry* Store::parsed(const std::string& key) {
+Store::Entry* Store::parsed(const std::string& key, bool asRecords) {
   auto it = entries_.find(key);
   if (it == entries_.end()) return nullptr;
   Entry& e = it->second;
   if (!e.value && !e.records && !e.parseTried) {
     e.parseTried = true;
     if (e.rows) {
-      std::vector<Record> records;
-      records.reserve(e.rows->size());
-      const int lost = parseRows(key, *e.rows, [&](Json&& v) { records.push_back(makeRecord(std::move(v))); });
-      e.records = std::make_shared<const RecordList>(std::move(records));
+      // Read in the form asked for, each row once.
+      int lost;
+      if (asRecords) {
+        std::vector<Record> records;
+        records.reserve(e.rows->size());
+        lost = parseRows(key, *e.rows, [&](Json&& v) { records.push_back(makeRecord(std::move(v))); });
+        e.records = std::make_shared<const RecordList>(std::move(records));
+      } else {
+        Json list = Json::array();
+        list.get_ref<Json::array_t&>().reserve(e.rows->size());
+        lost = parseRows(key, *e.rows, [&](Json&& v) { list.push_back(std::move(v)); });
+        e.value = std::make_shared<const Json>(std::move(list));
+      }
       e.rows.reset();
-      if (!lost && writer_) writer_->knowRecords(key, e.records);
+      if (!lost && writer_) writer_->knowRows(key, {e.value, e.records});
     } else if (e.raw && !e.raw->empty()) {
       if (auto parsed = tryParse(*e.raw)) e.value = std::make_shared<const Json>(std::move(*parsed));
     }
@@ -751,20 +767,19 @@ Store::Entry* Store::parsed(const std::string& key) {
 }
 
 SharedJson Store::value(const std::string& key) {
-  Entry* e = parsed(key);
+  Entry* e = parsed(key, false);
   if (!e) return nullptr;
   if (!e->value && e->records) e->value = std::make_shared<const Json>(e->records->toJson());
   return e->value;
 }
 
 SharedRecords Store::records(const std::string& key) {
-  Entry* e = parsed(key);
+  Entry* e = parsed(key, true);
   if (!e) return nullptr;
   if (!e->records && e->value && e->value->is_array()) {
     // Held as records from now on; one form of a long list is enough.
     e->records = std::make_shared<const RecordList>(RecordList::of(*e->value));
-    if (!e->raw) releaseValue(std::move(e->value));
-    e->value.reset();
+    releaseValue(std::move(e->value));
   }
   return e->records;
 }
@@ -836,11 +851,13 @@ void Store::writeRecords(const std::string& key, SharedRecords value, const void
   if (!value) value = std::make_shared<const RecordList>();
   auto it = entries_.find(key);
   if (it != entries_.end()) {
-    Entry& e = *parsed(key);
-    if (e.records) {
-      if (e.records == value) return;
-      if (!(replacing && e.records == replacing) && *e.records == *value) return;
-    } else if (e.value && value->equals(*e.value)) {
+    Entry& e = it->second;
+    if (e.records || !e.value) {
+      if (SharedRecords old = records(key)) {
+        if (old == value) return;
+        if (!(replacing && old == replacing) && *old == *value) return;
+      }
+    } else if (value->equals(*e.value)) {
       return;
     }
   }

@@ -124,7 +124,8 @@ class Store : public QObject {
     Listener listener;
     RecordsListener recordsListener;
   };
-  Entry* parsed(const std::string& key);
+  // The key's entry, its text parsed; a list kept as rows is read as records or as one value.
+  Entry* parsed(const std::string& key, bool asRecords);
   // Makes a value (or records) the key's, stores it and tells the others.
   void store(const std::string& key, SharedJson value, SharedRecords records, const void* origin);
   void notify(const std::string& key, const void* origin);
