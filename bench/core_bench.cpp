@@ -82,7 +82,7 @@ void BM_Store_TickBytes(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<Record> list = todos.records().records();
     Record& t = list[size_t(i++ % n)];
-    t = makeRecord(setCompleted(*t, !truthyField(*t, "completed")));
+    t = makeRecord(setCompleted(t->toJson(), !t->truthy("completed")));
     todos.setRecords(std::make_shared<const RecordList>(std::move(list)));
     store.flush();
   }
@@ -113,7 +113,7 @@ void BM_Tick_StoreAndFollowers(benchmark::State& state) {
     // Any to-do, not only the first ones: comparing lists costs up to the changed one.
     std::vector<Record> list = main.records().records();
     Record& t = list[(size_t(i++) * 7919) % size_t(n)];
-    t = makeRecord(setCompleted(*t, !truthyField(*t, "completed")));
+    t = makeRecord(setCompleted(t->toJson(), !t->truthy("completed")));
     auto next = std::make_shared<const RecordList>(std::move(list));
     state.ResumeTiming();
     main.setRecords(next);

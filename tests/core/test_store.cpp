@@ -411,7 +411,7 @@ class TestStore : public QObject {
       QVERIFY(s.open(path));
       std::vector<Record> next = s.records("list")->records();
       next[10] = makeRecord(Json{{"id", 10}, {"title", "改"}});
-      expected[10] = *next[10];
+      expected[10] = next[10]->toJson();
       s.writeRecords("list", std::make_shared<const RecordList>(std::move(next)), A);
       QVERIFY(s.flush());
     }
@@ -528,7 +528,7 @@ class TestStore : public QObject {
     QCOMPARE(inB->sharedRecords(), inA->sharedRecords());
     repairs = 0;
     std::vector<Record> next = inA->records().records();
-    next[1] = makeRecord(setCompleted(*next[1], true));
+    next[1] = makeRecord(setCompleted(next[1]->toJson(), true));
     inA->setRecords(std::make_shared<const RecordList>(next));
     QCoreApplication::processEvents();
     QCOMPARE(repairs, 0);
@@ -538,7 +538,7 @@ class TestStore : public QObject {
     // A foreign list: its records come out repaired, and one already in
     // repaired form is the very record that was written.
     const Record kept = next[0];
-    const Json foreign = Json::array({*kept, Json{{"title", "外来"}}, nullptr});
+    const Json foreign = Json::array({kept->toJson(), Json{{"title", "外来"}}, nullptr});
     s.writeRecords("lunobe-todos-v2",
                    std::make_shared<const RecordList>(std::vector<Record>{kept, makeRecord(foreign[1]), makeRecord(nullptr)}),
                    &s);

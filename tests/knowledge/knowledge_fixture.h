@@ -20,8 +20,8 @@ namespace lunobe::test {
 inline Json J(const char* text) { return *tryParse(text); }
 
 inline knowledge::TodoCalendar todoCalendar() {
-  return {[](const Json& t) { return tasks::todoCalendarDate(t); },
-          [](const Json& t) { return tasks::todoCalendarTime(t); }};
+  return {[](const RecordValue& t) { return tasks::todoCalendarDate(t); },
+          [](const RecordValue& t) { return tasks::todoCalendarTime(t); }};
 }
 
 // Local time at UTC+8, Monday 2025-05-12 09:40.

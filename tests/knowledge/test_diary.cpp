@@ -11,8 +11,8 @@ using namespace lunobe::knowledge;
 
 namespace {
 
-const TodoCalendar kCalendar{[](const Json& t) { return tasks::todoCalendarDate(t); },
-                             [](const Json& t) { return tasks::todoCalendarTime(t); }};
+const TodoCalendar kCalendar{[](const RecordValue& t) { return tasks::todoCalendarDate(t); },
+                             [](const RecordValue& t) { return tasks::todoCalendarTime(t); }};
 
 Json todo(int id, const std::string& planDate, const std::string& time, bool completed = false) {
   return Json{

@@ -75,21 +75,18 @@ void CompanionRoot::rebuildToday() {
   // Each to-do's plan date, carried over between versions of the list: a
   // change of one to-do is not a pass over every record's fields.
   const auto& dates = planDates_.follow(
-      todos_->sharedRecords(), [](const Json& t) { return textRef(t, "planDate"); }, FactsMaking::AnyThread);
+      todos_->sharedRecords(), [](const RecordValue& t) { return t.text("planDate"); }, FactsMaking::AnyThread);
   std::vector<CompanionTodoModel::Row> rows;
   int open = 0;
   for (size_t i = 0; i < dates.size(); ++i) {
     if (dates[i] != todayKey_) continue;  // as todayTodos
-    const Json* t = &list[i];
-    const bool done = truthyField(*t, "completed");
+    const RecordValue& t = list[i];
+    const bool done = t.truthy("completed");
     open += !done;
     if (rows.size() >= size_t(kCompanionCardRows)) continue;
-    const Json* id = field(*t, "id");
-    const Json* title = field(*t, "title");
-    const Json* time = field(*t, "time");
-    QString timeText = time && time->is_string() ? qs(*time) : QString();
-    rows.push_back({id && id->is_number() ? id->get<double>() : 0, title && title->is_string() ? qs(*title) : QString(),
-                    timeText.isEmpty() ? QStringLiteral("全天") : timeText, done});
+    const QString timeText = textOf(t, "time");
+    rows.push_back({t.number("id").value_or(0), textOf(t, "title"), timeText.isEmpty() ? QStringLiteral("全天") : timeText,
+                    done});
   }
   const bool wasEmpty = todayEmpty();
   const int wasOpen = openToday_;
@@ -160,9 +157,8 @@ QString CompanionRoot::chat(const QString& text) {
 void CompanionRoot::toggleTodo(double id) {
   std::vector<Record> out = todos_->records().records();
   for (Record& t : out) {
-    const Json* tid = field(*t, "id");
-    if (tid && tid->is_number() && tid->get<double>() == id) {
-      t = makeRecord(setCompleted(*t, !truthyField(*t, "completed")));
+    if (t->number("id") == id) {
+      t = makeRecord(setCompleted(t->toJson(), !t->truthy("completed")));
       break;
     }
   }

@@ -135,7 +135,7 @@ class CompanionRoot : public lunobe::ThemeRoot {
   void rebuildToday();
 
   std::unique_ptr<PersistedValue> settings_, todos_;
-  RecordFacts<std::string> planDates_;
+  RecordFacts<std::string_view> planDates_;
   CompanionTodoModel today_;
   std::string todayKey_;
   int openToday_ = 0;

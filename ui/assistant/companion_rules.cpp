@@ -12,7 +12,7 @@ bool containsAny(const QString& text, std::initializer_list<const char16_t*> wor
   return false;
 }
 
-bool isOpen(const Json& todo) { return !truthyField(todo, "completed"); }
+bool isOpen(const RecordValue& todo) { return !todo.truthy("completed"); }
 
 }  // namespace
 
@@ -44,18 +44,16 @@ QString moodEmote(Mood m) {
   return {};
 }
 
-std::vector<const Json*> todayTodos(const RecordList& todos, const std::string& today) {
-  std::vector<const Json*> out;
-  for (const Json& t : todos) {
-    const Json* d = field(t, "planDate");
-    if (d && d->is_string() && d->get_ref<const std::string&>() == today) out.push_back(&t);
-  }
+std::vector<const RecordValue*> todayTodos(const RecordList& todos, const std::string& today) {
+  std::vector<const RecordValue*> out;
+  for (const RecordValue& t : todos)
+    if (t.text("planDate") == today) out.push_back(&t);
   return out;
 }
 
 int todayOpenCount(const RecordList& todos, const std::string& today) {
   int n = 0;
-  for (const Json* t : todayTodos(todos, today)) n += isOpen(*t);
+  for (const RecordValue* t : todayTodos(todos, today)) n += isOpen(*t);
   return n;
 }
 
@@ -67,17 +65,15 @@ QString clickReply(int openToday) {
 ChatOutcome chatReply(const QString& text, const RecordList& todos, const std::string& today) {
   ChatOutcome out;
   if (containsAny(text, {u"待办", u"任务", u"今天"})) {
-    const Json* first = nullptr;
+    const RecordValue* first = nullptr;
     int open = 0;
-    for (const Json* t : todayTodos(todos, today)) {
+    for (const RecordValue* t : todayTodos(todos, today)) {
       if (!isOpen(*t)) continue;
       if (!first) first = t;
       ++open;
     }
     if (first) {
-      const Json* title = field(*first, "title");
-      out.reply = QStringLiteral("还剩 %1 项。先做“%2”怎么样？")
-                      .arg(QString::number(open), title && title->is_string() ? qs(*title) : QString());
+      out.reply = QStringLiteral("还剩 %1 项。先做“%2”怎么样？").arg(QString::number(open), textOf(*first, "title"));
     } else {
       out.reply = QStringLiteral("今天的待办都完成了，休息一下也很好。");
     }

@@ -32,7 +32,7 @@ inline constexpr char16_t kDefaultCompanionName[] = u"小栖";
 
 // Today's to-dos: those planned for `today` (a date key), in list order, done
 // or not. Another day's open to-do is not among them.
-std::vector<const Json*> todayTodos(const RecordList& todos, const std::string& today);
+std::vector<const RecordValue*> todayTodos(const RecordList& todos, const std::string& today);
 int todayOpenCount(const RecordList& todos, const std::string& today);
 
 // The reply bubble after a click on the character.

@@ -15,7 +15,7 @@ bool containsAny(const QString& text, std::initializer_list<const char16_t*> wor
   return false;
 }
 
-bool isOpen(const Json& todo) { return !truthyField(todo, "completed"); }
+bool isOpen(const RecordValue& todo) { return !todo.truthy("completed"); }
 
 // Math.round, written the way JavaScript writes the number.
 QString rounded(double v) { return qs(jsString(Json(std::floor(v + 0.5)))); }
@@ -29,13 +29,13 @@ double numberField(const Json& map, const char* key, double fallback) {
 
 int openTodoCount(const RecordList& todos) {
   int n = 0;
-  for (const Json& t : todos) n += isOpen(t);
+  for (const RecordValue& t : todos) n += isOpen(t);
   return n;
 }
 
 QStringList openTodoTitles(const RecordList& todos, int limit) {
   QStringList titles;
-  for (const Json& t : todos) {
+  for (const RecordValue& t : todos) {
     if (titles.size() >= limit) break;
     if (isOpen(t)) titles << textOf(t, "title");
   }

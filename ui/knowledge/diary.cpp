@@ -79,12 +79,12 @@ void stepMonth(int& year, int& month, int delta) {
   month = index - year * 12 + 1;
 }
 
-TodoDay TodoDay::of(const Json& todo, const TodoCalendar& calendar) {
+TodoDay TodoDay::of(const RecordValue& todo, const TodoCalendar& calendar) {
   TodoDay d;
   if (calendar.date)
     if (auto date = calendar.date(todo)) d.date = std::move(*date);
   if (!d.date.empty() && calendar.time) d.time = calendar.time(todo);
-  d.completed = truthyField(todo, "completed");
+  d.completed = todo.truthy("completed");
   return d;
 }
 
@@ -93,7 +93,7 @@ namespace {
 std::vector<TodoDay> daysOf(const RecordList& todos, const TodoCalendar& calendar) {
   std::vector<TodoDay> out;
   out.reserve(todos.size());
-  for (const Json& t : todos) out.push_back(TodoDay::of(t, calendar));
+  for (const RecordValue& t : todos) out.push_back(TodoDay::of(t, calendar));
   return out;
 }
 
@@ -209,9 +209,9 @@ SharedRecords toggleTodo(const RecordList& todos, const Json& id) {
   std::vector<Record> out;
   out.reserve(todos.size());
   for (const Record& t : todos.records()) {
-    const Json* tid = t->is_object() ? field(*t, "id") : nullptr;
-    if (tid && *tid == id)
-      out.push_back(makeRecord(setCompleted(*t, !truthyField(*t, "completed"))));
+    const RecordValue::Field* tid = t->present("id");
+    if (tid && t->value(*tid) == id)
+      out.push_back(makeRecord(setCompleted(t->toJson(), !t->truthy("completed"))));
     else
       out.push_back(t);
   }

@@ -34,8 +34,8 @@ QString monthName(int month);
 // Where a to-do stands on the calendar: its day (none for a waiting item
 // without a follow-up) and its time. The to-do rules provide both.
 struct TodoCalendar {
-  std::function<std::optional<std::string>(const Json&)> date;
-  std::function<std::string(const Json&)> time;
+  std::function<std::optional<std::string>(const RecordValue&)> date;
+  std::function<std::string(const RecordValue&)> time;
 };
 
 // A to-do's day on the calendar, its time there and its completion, as the
@@ -44,7 +44,7 @@ struct TodoDay {
   std::string date;  // YYYY-MM-DD; empty when it has none
   std::string time;
   bool completed = false;
-  static TodoDay of(const Json& todo, const TodoCalendar& calendar);
+  static TodoDay of(const RecordValue& todo, const TodoCalendar& calendar);
 };
 
 struct DayCell {

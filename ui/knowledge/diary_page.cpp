@@ -99,7 +99,7 @@ PersistedValue* DiaryPage::todoList() const { return root_->area(Todos); }
 const std::vector<TodoDay>& DiaryPage::todoDays() {
   const PersistedValue* t = todoList();
   return days_.follow(
-      t ? t->sharedRecords() : nullptr, [this](const Json& todo) { return TodoDay::of(todo, calendar_); },
+      t ? t->sharedRecords() : nullptr, [this](const RecordValue& todo) { return TodoDay::of(todo, calendar_); },
       FactsMaking::AnyThread);
 }
 
@@ -202,27 +202,28 @@ void DiaryPage::refreshTodos() {
   std::vector<DayTodoRow> rows;
   done_ = 0;
   for (int i : dayTodos(todoDays(), chosen_)) {
-    const Json& todo = list[static_cast<size_t>(i)];
+    const RecordValue& todo = list[static_cast<size_t>(i)];
     DayTodoRow r;
-    const Json* id = field(todo, "id");
-    r.id = id ? toVariant(*id) : QVariant();
-    r.idKey = id ? qs(stringify(*id)) : QString::number(i);
-    r.title = qs(textRef(todo, "title"));
-    r.description = qs(textRef(todo, "description"));
+    const RecordValue::Field* idField = todo.present("id");
+    const Json id = idField ? todo.value(*idField) : Json();
+    r.id = idField ? toVariant(id) : QVariant();
+    r.idKey = idField ? qs(stringify(id)) : QString::number(i);
+    r.title = textOf(todo, "title");
+    r.description = textOf(todo, "description");
     if (r.description.isEmpty()) r.description = QStringLiteral("暂无说明");
-    r.completed = truthyField(todo, "completed");
+    r.completed = todo.truthy("completed");
     if (r.completed) ++done_;
-    r.priority = qs(textRef(todo, "priority"));
-    r.priorityText = priorityText(textRef(todo, "priority"));
+    r.priority = textOf(todo, "priority");
+    r.priorityText = priorityText(std::string(todo.text("priority")));
     r.time = calendar_.time ? qs(calendar_.time(todo)) : QString();
-    const bool waiting = textRef(todo, "status") == "waiting";
+    const bool waiting = todo.text("status") == "waiting";
     if (waiting) {
-      const QString on = qs(textRef(todo, "waitingOn"));
+      const QString on = textOf(todo, "waitingOn");
       r.note = on.isEmpty() ? QStringLiteral("等待反馈") : QStringLiteral("等待 ") + on;
-    } else if (truthyField(todo, "reminder")) {
+    } else if (todo.truthy("reminder")) {
       r.note = QStringLiteral("有提醒");
     }
-    if (truthyField(todo, "completedAt")) r.doneAt = doneAtText(textRef(todo, "completedAt"));
+    if (todo.truthy("completedAt")) r.doneAt = doneAtText(std::string(todo.text("completedAt")));
     r.status = r.completed ? QStringLiteral("已完成") : waiting ? QStringLiteral("待跟进") : QStringLiteral("未完成");
     r.checkLabel = r.completed ? QStringLiteral("标记为未完成") : QStringLiteral("标记为已完成");
     rows.push_back(std::move(r));

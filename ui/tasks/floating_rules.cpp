@@ -8,11 +8,6 @@
 namespace lunobe::tasks {
 namespace {
 
-std::string text(const Json& todo, const char* name) {
-  const Json* v = field(todo, name);
-  return v && v->is_string() ? v->get<std::string>() : std::string();
-}
-
 // "2025-05-12..." without its "2025-".
 std::string withoutYear(const std::string& s) {
   if (s.size() >= 5 && s[4] == '-' &&
@@ -52,12 +47,12 @@ int floatingOpacity(const Json& stored) {
   return static_cast<int>(std::lround(std::clamp(v, 35.0, 100.0)));
 }
 
-std::string floatingSortKey(const Json& todo) {
+std::string floatingSortKey(const TodoFields& todo) {
   if (isWaiting(todo)) {
-    std::string f = text(todo, "followUpAt");
+    std::string f = std::string(todo.followUpAt);
     return f.empty() ? std::string("0000") : f;
   }
-  return text(todo, "planDate") + "T" + text(todo, "time");
+  return std::string(todo.planDate) + "T" + std::string(todo.time);
 }
 
 std::vector<size_t> floatingOrder(const Json& todos) {
@@ -70,36 +65,36 @@ std::vector<size_t> floatingOrder(const Json& todos) {
       [&](size_t i) -> const std::string& { return keys[i]; });
 }
 
-QString floatingTimeText(const Json& todo) {
+QString floatingTimeText(const TodoFields& todo) {
   if (isWaiting(todo)) {
-    const std::string f = text(todo, "followUpAt");
+    const std::string f = std::string(todo.followUpAt);
     if (f.empty()) return QStringLiteral("待设跟进时间");
     return QStringLiteral("跟进 ") + qs(replaceT(withoutYear(f), " · "));
   }
-  return qs(withoutYear(text(todo, "planDate")) + " · " + text(todo, "time"));
+  return qs(withoutYear(std::string(todo.planDate)) + " · " + std::string(todo.time));
 }
 
-QStringList floatingDetailFacts(const Json& todo) {
+QStringList floatingDetailFacts(const TodoFields& todo) {
   QStringList facts;
   if (isWaiting(todo)) {
-    const std::string f = text(todo, "followUpAt");
+    const std::string f = std::string(todo.followUpAt);
     if (f.empty()) {
       facts << QStringLiteral("等待反馈 · 未设跟进时间");
     } else {
-      const std::string on = text(todo, "waitingOn");
+      const std::string on = std::string(todo.waitingOn);
       facts << QStringLiteral("等待") + (on.empty() ? QString() : QStringLiteral(" ") + qs(on)) +
                    QStringLiteral("反馈 · ") + qs(replaceT(f, " ")) + QStringLiteral(" 跟进");
     }
   } else {
-    facts << QStringLiteral("计划 ") + qs(text(todo, "planDate")) + QStringLiteral(" · ") + qs(text(todo, "time"));
-    const std::string reminder = text(todo, "reminder");
+    facts << QStringLiteral("计划 ") + qs(std::string(todo.planDate)) + QStringLiteral(" · ") + qs(std::string(todo.time));
+    const std::string reminder = std::string(todo.reminder);
     if (!reminder.empty()) facts << QStringLiteral("提醒 ") + shortDateTime(reminder);
   }
   return facts;
 }
 
-QString floatingCompletedText(const Json& todo) {
-  const std::string at = text(todo, "completedAt");
+QString floatingCompletedText(const TodoFields& todo) {
+  const std::string at = std::string(todo.completedAt);
   if (isCompleted(todo) && !at.empty()) return QStringLiteral("完成于 ") + shortDateTimeOfInstant(at);
   return QStringLiteral("尚未完成");
 }

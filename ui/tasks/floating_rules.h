@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "json.h"
+#include "todo_rules.h"
 
 namespace lunobe::tasks {
 
@@ -31,7 +32,7 @@ int floatingOpacity(const Json& stored);
 
 // The key a group of the list is ordered by: for a waiting item its
 // follow-up time or "0000", for an action item planDate + "T" + time.
-std::string floatingSortKey(const Json& todo);
+std::string floatingSortKey(const TodoFields& todo);
 // Indices of the list in card order: open items first, then completed ones,
 // each group ascending by its key (equal keys keep the list's order).
 std::vector<size_t> floatingOrder(const Json& todos);
@@ -51,11 +52,11 @@ std::vector<size_t> floatingOrderBy(size_t n, Completed completed, Key key) {
 
 // The short time of a row: "跟进 05-12 · 18:00" / "待设跟进时间" for a
 // waiting item, "05-12 · 18:00" for an action item.
-QString floatingTimeText(const Json& todo);
+QString floatingTimeText(const TodoFields& todo);
 // The facts of the detail panel, one text per line.
-QStringList floatingDetailFacts(const Json& todo);
+QStringList floatingDetailFacts(const TodoFields& todo);
 // "完成于 5/12 09:05" or "尚未完成".
-QString floatingCompletedText(const Json& todo);
+QString floatingCompletedText(const TodoFields& todo);
 
 // Which parts show and how tall the list and the detail panel may be.
 struct FloatingLayout {

@@ -150,12 +150,9 @@ void FloatingWidget::onTodosChanged() {
 void FloatingWidget::rebuild() {
   if (!root_) return;
   // Each to-do's row and key, worked out again only for the to-dos that changed.
-  const auto& facts = rowFacts_.follow(root_->area(Todos)->sharedRecords(), [](const Json& t) {
-    const Json* id = field(t, "id");
-    const Json* title = field(t, "title");
-    return RowFacts{{id && id->is_number() ? id->get<double>() : 0, title && title->is_string() ? qs(*title) : QString(),
-                     floatingTimeText(t), isCompleted(t)},
-                    floatingSortKey(t)};
+  const auto& facts = rowFacts_.follow(root_->area(Todos)->sharedRecords(), [](const RecordValue& t) {
+    const TodoFields f(t);
+    return RowFacts{{f.hasId ? f.id : 0, qs(f.title), floatingTimeText(f), f.completed}, floatingSortKey(f)};
   });
   const std::vector<size_t> order = floatingOrderBy(
       facts.size(), [&](size_t i) { return facts[i].row.completed; },
@@ -167,7 +164,7 @@ void FloatingWidget::rebuild() {
   emit todosChanged();
 }
 
-const Json* FloatingWidget::selectedTodo() const {
+const RecordValue* FloatingWidget::selectedTodo() const {
   if (!selected_ || !root_) return nullptr;
   return findTodo(root_->area(Todos)->records(), *selected_);
 }
@@ -185,28 +182,28 @@ void FloatingWidget::closeDetail() {
 }
 
 QString FloatingWidget::detailTitle() const {
-  const Json* t = selectedTodo();
+  const RecordValue* t = selectedTodo();
   return t ? textOf(*t, "title") : QString();
 }
 
 QString FloatingWidget::detailDescription() const {
-  const Json* t = selectedTodo();
+  const RecordValue* t = selectedTodo();
   const QString d = t ? textOf(*t, "description") : QString();
   return d.isEmpty() ? QStringLiteral("没有补充描述") : d;
 }
 
 QStringList FloatingWidget::detailFacts() const {
-  const Json* t = selectedTodo();
+  const RecordValue* t = selectedTodo();
   return t ? floatingDetailFacts(*t) : QStringList();
 }
 
 QString FloatingWidget::detailCompletedText() const {
-  const Json* t = selectedTodo();
+  const RecordValue* t = selectedTodo();
   return t ? floatingCompletedText(*t) : QString();
 }
 
 bool FloatingWidget::detailCompleted() const {
-  const Json* t = selectedTodo();
+  const RecordValue* t = selectedTodo();
   return t && isCompleted(*t);
 }
 

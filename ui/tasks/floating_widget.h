@@ -152,7 +152,7 @@ class FloatingWidget : public QObject {
   void onTodosChanged();
   void rebuild();
   void updateLayout();
-  const Json* selectedTodo() const;
+  const RecordValue* selectedTodo() const;
 
   QPointer<MainRoot> root_;
   bool inPage_;

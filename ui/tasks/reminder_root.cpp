@@ -28,7 +28,7 @@ void ReminderRoot::onRecord(const SharedJson& value) {
   emit contentChanged();
 }
 
-const Json* ReminderRoot::linkedTodo() const {
+const RecordValue* ReminderRoot::linkedTodo() const {
   const Json* id = field(record_, "todoId");
   if (!id || !id->is_number()) return nullptr;
   // The window reads it for each of its texts: looked up once per list and id.
@@ -44,7 +44,7 @@ const Json* ReminderRoot::linkedTodo() const {
 
 QString ReminderRoot::caption() const {
   if (textOf(record_, "kind") == QLatin1String("todo")) {
-    const Json* t = linkedTodo();
+    const RecordValue* t = linkedTodo();
     return t && isWaiting(*t) ? QStringLiteral("该跟进反馈了") : QStringLiteral("待办时间到了");
   }
   return truthyField(record_, "manual") ? QStringLiteral("需要你的确认") : QStringLiteral("番茄钟已切换");
@@ -57,7 +57,7 @@ QString ReminderRoot::text() const {
 }
 
 QString ReminderRoot::todoLine() const {
-  const Json* t = linkedTodo();
+  const RecordValue* t = linkedTodo();
   if (!t) return {};
   if (isWaiting(*t)) {
     QString f = textOf(*t, "followUpAt");
@@ -68,7 +68,7 @@ QString ReminderRoot::todoLine() const {
 }
 
 QString ReminderRoot::todoDescription() const {
-  const Json* t = linkedTodo();
+  const RecordValue* t = linkedTodo();
   return t ? textOf(*t, "description") : QString();
 }
 

@@ -60,14 +60,14 @@ class ReminderRoot : public lunobe::ThemeRoot {
   void contentChanged();
 
  private:
-  const Json* linkedTodo() const;
+  const RecordValue* linkedTodo() const;
   void onRecord(const SharedJson& value);
 
   std::unique_ptr<PersistedValue> todos_, focus_;
   Json record_;
   mutable SharedRecords linkedIn_;  // the list linked_ points into
   mutable double linkedId_ = 0;
-  mutable const Json* linked_ = nullptr;
+  mutable const RecordValue* linked_ = nullptr;
   int sub_ = 0;
 };
 

@@ -39,15 +39,14 @@ bool raiseReminder(Store& store, const void* origin, HostBridge* bridge, const J
   return false;
 }
 
-Json todoReminderRecord(const Json& todo, qint64 nowMs) {
+Json todoReminderRecord(const RecordValue& todo, qint64 nowMs) {
   Json r = Json::object();
   r["id"] = nowMs;
   r["kind"] = "todo";
-  const Json* title = field(todo, "title");
-  r["title"] = title && title->is_string() ? *title : Json("");
+  r["title"] = std::string(todo.text("title"));
   r["description"] = ss(reminderDescription(todo));
-  const Json* id = field(todo, "id");
-  r["todoId"] = id ? *id : Json(nullptr);
+  const RecordValue::Field* id = todo.present("id");
+  r["todoId"] = id ? todo.value(*id) : Json(nullptr);
   r["createdAt"] = isoFromMs(nowMs);
   return r;
 }
@@ -94,20 +93,19 @@ bool ReminderScheduler::scan() {
   PersistedValue* todos = root_->area(Todos);
   if (instants_.followZone()) due_.forget();
   const auto& dueAt = due_.follow(todos->sharedRecords(),
-                                  [this](const Json& t) { return reminderDueAt(t, &instants_).value_or(kNever); });
-  const Json* due = nullptr;
+                                  [this](const RecordValue& t) { return reminderDueAt(t, &instants_).value_or(kNever); });
+  Record due;
   for (size_t i = 0; i < dueAt.size(); ++i) {
     if (dueAt[i] <= now) {
-      due = &todos->records()[i];
+      due = todos->records().record(i);
       break;
     }
   }
   if (!due) return false;
-  const Json todo = *due;
-  raiseReminder(store_, root_, root_->bridge(), todoReminderRecord(todo, now), setting(root_, "reminderSound"));
-  const Json* idField = field(todo, "id");
-  const double id = idField && idField->is_number() ? idField->get<double>() : 0;
-  const char* mark = isWaiting(todo) ? "followUpSent" : "reminderSent";
+  raiseReminder(store_, root_, root_->bridge(), todoReminderRecord(*due, now), setting(root_, "reminderSound"));
+  const TodoFields todo(*due);
+  const double id = todo.hasId ? todo.id : 0;
+  const char* mark = todo.waiting() ? "followUpSent" : "reminderSent";
   todos->setRecords(mapTodo(todos->records(), id, [mark](const Json& t) {
     Json out = t;
     out[mark] = true;

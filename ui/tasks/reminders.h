@@ -29,7 +29,7 @@ bool requestNotificationPermission();
 bool raiseReminder(Store& store, const void* origin, HostBridge* bridge, const Json& record, bool withSound = true);
 
 // The active reminder record of a due to-do, raised at `nowMs`.
-Json todoReminderRecord(const Json& todo, qint64 nowMs);
+Json todoReminderRecord(const RecordValue& todo, qint64 nowMs);
 
 // Scans the to-do list for due reminders and follow-ups while notifications
 // are on: at once on each change of the list or of the two reminder settings,

@@ -12,6 +12,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "json.h"
+#include "record_value.h"
 #include "row_list_model.h"
 
 namespace lunobe::tasks {
@@ -51,7 +52,7 @@ struct TodoFilterRow {
 
 struct TodoCardRow {
   double todoId = 0;
-  const Json* todo = nullptr;
+  const RecordValue* todo = nullptr;
   bool planOverdue = false;      // an open action item planned before today
   bool followUpOverdue = false;  // a follow-up time before now
   double key() const { return todoId; }
@@ -82,7 +83,7 @@ struct TodoCounterRow {
 // heading; the rail that links the groups is drawn entry by entry.
 struct TodoTimelineRow {
   double todoId = 0;
-  const Json* todo = nullptr;
+  const RecordValue* todo = nullptr;
   QString groupKey;    // unscheduled, overdue or a date key
   QString groupLabel;  // "待设跟进时间", "需要关注 · 已过时间", "今天", 5月12日星期一
   QString groupCount;  // "2 项"

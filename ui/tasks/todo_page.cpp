@@ -14,15 +14,7 @@
 namespace lunobe::tasks {
 namespace {
 
-std::string text(const Json& todo, const char* key) {
-  const Json* v = field(todo, key);
-  return v && v->is_string() ? v->get<std::string>() : std::string();
-}
-
-double idOf(const Json& todo) {
-  const Json* v = field(todo, "id");
-  return v && v->is_number() ? v->get<double>() : 0;
-}
+double idOf(const RecordValue& todo) { return todo.number("id").value_or(0); }
 
 }  // namespace
 
@@ -113,7 +105,7 @@ void TodoPage::rebuild() {
   // on any thread; the instants, through the memo, here.
   const std::vector<TodoFacts>& facts = facts_.follow(
       shared,
-      [](const Json& t) {
+      [](const RecordValue& t) {
         const TodoFields f = TodoFields::of(t);
         TodoFacts out{&t, f.id, f.planDate, f.time, f.followUpAt, 0, 0, std::nullopt, false, f.completed, f.waiting(),
                       true};
@@ -292,22 +284,22 @@ void TodoPage::entryAction(double id, const QString& action) {
 void TodoPage::openNew() { openDialog(nullptr, QStringLiteral("action")); }
 
 void TodoPage::openEdit(double id) {
-  const Json* t = findTodo(todos()->records(), id);
+  const RecordValue* t = findTodo(todos()->records(), id);
   if (t) openDialog(t, isWaiting(*t) ? QStringLiteral("waiting") : QStringLiteral("action"));
 }
 
 void TodoPage::openEditAs(double id, const QString& status) {
-  const Json* t = findTodo(todos()->records(), id);
+  const RecordValue* t = findTodo(todos()->records(), id);
   if (t) openDialog(t, status == QLatin1String("waiting") ? QStringLiteral("waiting") : QStringLiteral("action"));
 }
 
-void TodoPage::openDialog(const Json* item, const QString& status) {
+void TodoPage::openDialog(const RecordValue* item, const QString& status) {
   if (item)
     editing_ = idOf(*item);
   else
     editing_.reset();
   auto value = [item](const char* key, const char* fallback) {
-    return item ? qs(text(*item, key)) : QString::fromUtf8(fallback);
+    return item ? textOf(*item, key) : QString::fromUtf8(fallback);
   };
   const QList<FormOption> statuses{{"action", QStringLiteral("待我处理")}, {"waiting", QStringLiteral("等待反馈")}};
   const QList<FormOption> priorities{{"high", QStringLiteral("高优先级")},

@@ -107,13 +107,13 @@ class TodoPage : public QObject {
 
  private:
   void rebuild();
-  void openDialog(const Json* item, const QString& status);
+  void openDialog(const RecordValue* item, const QString& status);
   std::string today() const;
   PersistedValue* todos() const;
 
   // What a rebuild keeps of each to-do (it points into the list it came from).
   struct TodoFacts {
-    const Json* todo;
+    const RecordValue* todo;
     double id;
     std::string_view planDate, time, followUpAt;
     int day, minute;                   // the scheduled date and time split, when plain (day 0: not)

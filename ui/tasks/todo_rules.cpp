@@ -163,137 +163,165 @@ std::optional<qint64> LocalInstantMemo::remembered(std::string_view text) {
   return it->second;
 }
 
-TodoFields TodoFields::of(const Json& todo) {
-  TodoFields f;
-  if (!todo.is_object()) return f;
-  for (auto it = todo.begin(); it != todo.end(); ++it) {
-    const std::string& k = it.key();
-    const Json& v = it.value();
+void TodoFields::take(std::string_view k, std::string_view t) {
+  std::string_view* slot = nullptr;
+  switch (k.size()) {
+    case 4:
+      slot = k == "time" ? &time : nullptr;
+      break;
+    case 5:
+      slot = k == "title" ? &title : nullptr;
+      break;
+    case 6:
+      slot = k == "status" ? &status : nullptr;
+      break;
+    case 8:
+      slot = k == "priority" ? &priority : k == "planDate" ? &planDate : k == "reminder" ? &reminder : nullptr;
+      break;
+    case 9:
+      slot = k == "waitingOn" ? &waitingOn : nullptr;
+      break;
+    case 10:
+      slot = k == "followUpAt" ? &followUpAt : nullptr;
+      break;
+    case 11:
+      slot = k == "description" ? &description : k == "completedAt" ? &completedAt : nullptr;
+      break;
+    default:
+      break;
+  }
+  if (slot) *slot = t;
+}
+
+TodoFields::TodoFields(const Json& todo) {
+  if (!todo.is_object()) return;
+  for (const auto& [k, v] : todo.get_ref<const Json::object_t&>()) {
     if (k == "id") {
-      if (v.is_number()) f.id = v.get<double>();
-      continue;
+      hasId = v.is_number();
+      if (hasId) id = v.get<double>();
+    } else if (k == "completed") {
+      completed = truthy(v);
+    } else if (k == "followUpSent") {
+      followUpSent = truthy(v);
+    } else if (k == "reminderSent") {
+      reminderSent = truthy(v);
+    } else if (v.is_string()) {
+      take(k, v.get_ref<const std::string&>());
     }
-    if (k == "completed") {
-      f.completed = truthy(v);
-      continue;
-    }
-    if (!v.is_string()) continue;
-    const std::string& t = v.get_ref<const std::string&>();
-    std::string_view* slot = nullptr;
-    switch (k.size()) {
-      case 4:
-        slot = k == "time" ? &f.time : nullptr;
-        break;
-      case 5:
-        slot = k == "title" ? &f.title : nullptr;
-        break;
-      case 6:
-        slot = k == "status" ? &f.status : nullptr;
-        break;
-      case 8:
-        slot = k == "priority" ? &f.priority : k == "planDate" ? &f.planDate : k == "reminder" ? &f.reminder : nullptr;
-        break;
-      case 9:
-        slot = k == "waitingOn" ? &f.waitingOn : nullptr;
-        break;
-      case 10:
-        slot = k == "followUpAt" ? &f.followUpAt : nullptr;
-        break;
-      case 11:
-        slot = k == "description" ? &f.description : k == "completedAt" ? &f.completedAt : nullptr;
-        break;
-      default:
-        break;
-    }
-    if (slot) *slot = t;
   }
-  return f;
 }
 
-bool isWaiting(const Json& todo) { return text(todo, "status") == "waiting"; }
-bool isCompleted(const Json& todo) { return truthyField(todo, "completed"); }
-
-std::optional<std::string> scheduledText(const Json& todo) {
-  if (isWaiting(todo)) {
-    std::string f = text(todo, "followUpAt");
-    if (f.empty()) return std::nullopt;
-    return f;
+TodoFields::TodoFields(const RecordValue& todo) {
+  for (const RecordValue::Field& f : todo) {
+    const std::string_view k = todo.name(f);
+    if (k == "id") {
+      hasId = todo.isNumber(f);
+      if (hasId) id = todo.number(f);
+    } else if (k == "completed") {
+      completed = todo.truthy(f);
+    } else if (k == "followUpSent") {
+      followUpSent = todo.truthy(f);
+    } else if (k == "reminderSent") {
+      reminderSent = todo.truthy(f);
+    } else if (f.kind == RecordValue::Kind::Text) {
+      take(k, todo.text(f));
+    }
   }
-  return text(todo, "planDate") + "T" + text(todo, "time");
 }
 
-std::optional<qint64> scheduledInstant(const Json& todo) {
+bool isWaiting(const TodoFields& todo) { return todo.waiting(); }
+bool isCompleted(const TodoFields& todo) { return todo.completed; }
+
+std::optional<std::string> scheduledText(const TodoFields& todo) {
+  if (todo.waiting()) {
+    if (todo.followUpAt.empty()) return std::nullopt;
+    return std::string(todo.followUpAt);
+  }
+  std::string out(todo.planDate);
+  out += 'T';
+  out += todo.time;
+  return out;
+}
+
+std::optional<qint64> scheduledInstant(const TodoFields& todo) {
   auto t = scheduledText(todo);
   if (!t) return std::nullopt;
   return localInstant(*t);
 }
 
-bool scheduledBefore(const Json& todo, qint64 nowMs) {
+bool scheduledBefore(const TodoFields& todo, qint64 nowMs) {
   auto at = scheduledInstant(todo);
   return at && *at < nowMs;
 }
 
-std::optional<std::string> todoCalendarDate(const Json& todo) {
-  if (!isWaiting(todo)) return text(todo, "planDate");
-  std::string f = text(todo, "followUpAt");
-  if (f.empty()) return std::nullopt;
-  return f.substr(0, 10);
+std::optional<std::string> todoCalendarDate(const TodoFields& todo) {
+  if (!todo.waiting()) return std::string(todo.planDate);
+  if (todo.followUpAt.empty()) return std::nullopt;
+  return std::string(todo.followUpAt.substr(0, 10));
 }
 
-std::string todoCalendarTime(const Json& todo) {
-  if (!isWaiting(todo)) return text(todo, "time");
-  std::string f = text(todo, "followUpAt");
-  return f.size() > 11 ? f.substr(11, 5) : std::string();
+std::string todoCalendarTime(const TodoFields& todo) {
+  if (!todo.waiting()) return std::string(todo.time);
+  const std::string_view f = todo.followUpAt;
+  return f.size() > 11 ? std::string(f.substr(11, 5)) : std::string();
 }
 
-std::optional<qint64> reminderDueAt(const Json& todo, LocalInstantMemo* instants) {
-  if (isCompleted(todo)) return std::nullopt;
-  const bool waiting = isWaiting(todo);
-  const std::string& when = textRef(todo, waiting ? "followUpAt" : "reminder");
-  if (when.empty() || truthyField(todo, waiting ? "followUpSent" : "reminderSent")) return std::nullopt;
+std::optional<qint64> reminderDueAt(const TodoFields& todo, LocalInstantMemo* instants) {
+  if (todo.completed) return std::nullopt;
+  const bool waiting = todo.waiting();
+  const std::string_view when = waiting ? todo.followUpAt : todo.reminder;
+  if (when.empty() || (waiting ? todo.followUpSent : todo.reminderSent)) return std::nullopt;
   return instants ? (*instants)(when) : localInstant(when);
 }
 
-bool reminderDue(const Json& todo, qint64 nowMs) {
+bool reminderDue(const TodoFields& todo, qint64 nowMs) {
   const auto at = reminderDueAt(todo);
   return at && *at <= nowMs;
 }
 
-QString reminderDescription(const Json& todo) {
-  QString description = qs(text(todo, "description"));
-  if (isWaiting(todo)) {
-    QString person = qs(text(todo, "waitingOn"));
+QString reminderDescription(const TodoFields& todo) {
+  QString description = qs(todo.description);
+  if (todo.waiting()) {
+    QString person = qs(todo.waitingOn);
     QString out = QStringLiteral("该跟进");
     if (!person.isEmpty()) out += QLatin1Char(' ') + person;
     out += QStringLiteral(" 的反馈了。");
     out += description.isEmpty() ? QStringLiteral("确认进展，别让这件事悄悄遗漏。") : description;
     return out;
   }
-  return description.isEmpty() ? QStringLiteral("计划时间 ") + qs(text(todo, "time")) : description;
+  return description.isEmpty() ? QStringLiteral("计划时间 ") + qs(todo.time) : description;
 }
 
-bool sameId(const Json& todo, double id) {
+bool sameId(const TodoFields& todo, double id) { return todo.hasId && todo.id == id; }
+
+namespace {
+bool hasId(const Json& todo, double id) {
   const Json* v = field(todo, "id");
   return v && v->is_number() && v->get<double>() == id;
 }
+bool hasId(const RecordValue& todo, double id) {
+  const std::optional<double> v = todo.number("id");
+  return v && *v == id;
+}
+}  // namespace
 
 const Json* findTodo(const Json& list, double id) {
   if (!list.is_array()) return nullptr;
   for (const auto& t : list)
-    if (sameId(t, id)) return &t;
+    if (hasId(t, id)) return &t;
   return nullptr;
 }
 
-const Json* findTodo(const RecordList& list, double id) {
+const RecordValue* findTodo(const RecordList& list, double id) {
   for (const auto& t : list)
-    if (sameId(t, id)) return &t;
+    if (hasId(t, id)) return &t;
   return nullptr;
 }
 
 SharedRecords mapTodo(const RecordList& list, double id, const std::function<Json(const Json&)>& f) {
   std::vector<Record> out;
   out.reserve(list.size());
-  for (const Record& t : list.records()) out.push_back(sameId(*t, id) ? makeRecord(f(*t)) : t);
+  for (const Record& t : list.records()) out.push_back(hasId(*t, id) ? makeRecord(f(t->toJson())) : t);
   return std::make_shared<const RecordList>(std::move(out));
 }
 

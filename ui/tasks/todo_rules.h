@@ -24,13 +24,23 @@ namespace lunobe::tasks {
 std::optional<qint64> localInstant(std::string_view text);
 
 // The fields of a to-do read in one pass (a list of thousands is read often):
-// its texts (empty when absent or not text), its id and its completion.
+// its texts (empty when absent or not text), its id, its completion and its
+// sent flags. Made from a value or a record, and it points into that one.
 struct TodoFields {
   double id = 0;
+  bool hasId = false;  // the id is a number
   std::string_view title, description, priority, planDate, time, status, waitingOn, followUpAt, reminder, completedAt;
-  bool completed = false;
+  bool completed = false, followUpSent = false, reminderSent = false;
   bool waiting() const { return status == "waiting"; }
-  static TodoFields of(const Json& todo);
+  TodoFields() = default;
+  // Implicit: every rule below takes a to-do in either form.
+  TodoFields(const Json& todo);         // NOLINT(google-explicit-constructor)
+  TodoFields(const RecordValue& todo);  // NOLINT(google-explicit-constructor)
+  static TodoFields of(const Json& todo) { return TodoFields(todo); }
+  static TodoFields of(const RecordValue& todo) { return TodoFields(todo); }
+
+ private:
+  void take(std::string_view key, std::string_view text);
 };
 
 // The local instants of date-time texts, remembered: a long list names the
@@ -70,33 +80,33 @@ class LocalInstantMemo {
   std::string scratch_;
 };
 
-bool isWaiting(const Json& todo);
-bool isCompleted(const Json& todo);
+bool isWaiting(const TodoFields& todo);
+bool isCompleted(const TodoFields& todo);
 
 // The text the scheduled instant is read from: planDate + "T" + time for an
 // action item, followUpAt for a waiting item (nothing without one).
-std::optional<std::string> scheduledText(const Json& todo);
-std::optional<qint64> scheduledInstant(const Json& todo);
+std::optional<std::string> scheduledText(const TodoFields& todo);
+std::optional<qint64> scheduledInstant(const TodoFields& todo);
 // Whether the scheduled instant lies before `nowMs`; an invalid text never does.
-bool scheduledBefore(const Json& todo, qint64 nowMs);
+bool scheduledBefore(const TodoFields& todo, qint64 nowMs);
 
 // The day of the diary calendar an item belongs to (nothing for a waiting item
 // without a follow-up time), and its HH:MM (empty then).
-std::optional<std::string> todoCalendarDate(const Json& todo);
-std::string todoCalendarTime(const Json& todo);
+std::optional<std::string> todoCalendarDate(const TodoFields& todo);
+std::string todoCalendarTime(const TodoFields& todo);
 
 // When the reminder (action) or follow-up (waiting) of an open item falls
 // due; nothing when it never does (done, sent, no or no valid time).
-std::optional<qint64> reminderDueAt(const Json& todo, LocalInstantMemo* instants = nullptr);
+std::optional<qint64> reminderDueAt(const TodoFields& todo, LocalInstantMemo* instants = nullptr);
 // Whether it is due.
-bool reminderDue(const Json& todo, qint64 nowMs);
+bool reminderDue(const TodoFields& todo, qint64 nowMs);
 // The body text of the reminder raised for a due item.
-QString reminderDescription(const Json& todo);
+QString reminderDescription(const TodoFields& todo);
 
 // The to-do with this id in a list, or nullptr.
 const Json* findTodo(const Json& list, double id);
-const Json* findTodo(const RecordList& list, double id);
-bool sameId(const Json& todo, double id);
+const RecordValue* findTodo(const RecordList& list, double id);
+bool sameId(const TodoFields& todo, double id);
 // The list with f applied to the to-do of this id; the others stay the same records.
 SharedRecords mapTodo(const RecordList& list, double id, const std::function<Json(const Json&)>& f);
 

@@ -333,6 +333,11 @@ void appendStringified(std::string& out, const Json& value) {
   write(sink, value, 0, 0);
 }
 
+void appendStringifiedText(std::string& out, std::string_view text) {
+  Sink sink(out);
+  appendJsString(sink, text);
+}
+
 void appendStringifiedElements(std::string& out, const Json& list, size_t from, size_t to) {
   Sink sink(out);
   for (size_t i = from; i < to && i < list.size(); ++i) {

@@ -19,6 +19,8 @@ using Json = nlohmann::ordered_json;
 std::string stringify(const Json& value);
 // Appends the compact text of a value to `out`.
 void appendStringified(std::string& out, const Json& value);
+// Appends a text as a JSON string literal.
+void appendStringifiedText(std::string& out, std::string_view text);
 // Elements [from, to) of a list, comma-separated, without the brackets.
 void appendStringifiedElements(std::string& out, const Json& list, size_t from, size_t to);
 // JSON.stringify(value, null, indent).

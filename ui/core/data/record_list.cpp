@@ -10,41 +10,33 @@ RecordList RecordList::of(const Json& list) {
   return RecordList(std::move(out));
 }
 
-RecordList RecordList::of(Json&& list) {
-  std::vector<Record> out;
-  if (!list.is_array()) return RecordList();
-  out.reserve(list.size());
-  for (Json& v : list) out.push_back(makeRecord(std::move(v)));
-  return RecordList(std::move(out));
-}
-
 RecordList RecordList::of(const Json& list, const RecordList& previous) {
   std::vector<Record> out;
   if (!list.is_array()) return RecordList();
   out.reserve(list.size());
   for (size_t i = 0; i < list.size(); ++i)
-    out.push_back(i < previous.size() && previous[i] == list[i] ? previous.record(i) : makeRecord(list[i]));
+    out.push_back(i < previous.size() && previous[i].equals(list[i]) ? previous.record(i) : makeRecord(list[i]));
   return RecordList(std::move(out));
 }
 
 Json RecordList::toJson() const {
   Json out = Json::array();
   out.get_ref<Json::array_t&>().reserve(records_.size());
-  for (const Record& r : records_) out.push_back(*r);
+  for (const Record& r : records_) out.push_back(r->toJson());
   return out;
 }
 
 bool RecordList::operator==(const RecordList& o) const {
   if (records_.size() != o.records_.size()) return false;
   for (size_t i = 0; i < records_.size(); ++i)
-    if (records_[i] != o.records_[i] && *records_[i] != *o.records_[i]) return false;
+    if (records_[i] != o.records_[i] && !(*records_[i] == *o.records_[i])) return false;
   return true;
 }
 
 bool RecordList::equals(const Json& list) const {
   if (!list.is_array() || list.size() != records_.size()) return false;
   for (size_t i = 0; i < records_.size(); ++i)
-    if (*records_[i] != list[i]) return false;
+    if (!records_[i]->equals(list[i])) return false;
   return true;
 }
 

@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "json.h"
+#include "record_value.h"
 
 namespace lunobe {
-
-using Record = std::shared_ptr<const Json>;
 
 class RecordList {
  public:
@@ -19,14 +18,14 @@ class RecordList {
   class const_iterator {
    public:
     using iterator_category = std::forward_iterator_tag;
-    using value_type = Json;
+    using value_type = RecordValue;
     using difference_type = std::ptrdiff_t;
-    using pointer = const Json*;
-    using reference = const Json&;
+    using pointer = const RecordValue*;
+    using reference = const RecordValue&;
     const_iterator() = default;
     explicit const_iterator(std::vector<Record>::const_iterator it) : it_(it) {}
-    const Json& operator*() const { return **it_; }
-    const Json* operator->() const { return it_->get(); }
+    const RecordValue& operator*() const { return **it_; }
+    const RecordValue* operator->() const { return it_->get(); }
     const_iterator& operator++() {
       ++it_;
       return *this;
@@ -44,7 +43,6 @@ class RecordList {
   // The elements of a list, each a record of its own; nothing from a value
   // that is not a list.
   static RecordList of(const Json& list);
-  static RecordList of(Json&& list);
   // The same, keeping the records of `previous` that are equal at the same place.
   static RecordList of(const Json& list, const RecordList& previous);
 
@@ -53,7 +51,7 @@ class RecordList {
 
   size_t size() const { return records_.size(); }
   bool empty() const { return records_.empty(); }
-  const Json& operator[](size_t i) const { return *records_[i]; }
+  const RecordValue& operator[](size_t i) const { return *records_[i]; }
   const Record& record(size_t i) const { return records_[i]; }
   const std::vector<Record>& records() const { return records_; }
   const_iterator begin() const { return const_iterator(records_.begin()); }
@@ -69,8 +67,5 @@ class RecordList {
 };
 
 using SharedRecords = std::shared_ptr<const RecordList>;
-
-// A record made from a value.
-inline Record makeRecord(Json value) { return std::make_shared<const Json>(std::move(value)); }
 
 }  // namespace lunobe

@@ -106,44 +106,70 @@ Json edge(const char* id, const char* source, const char* target, bool withDefau
   return e;
 }
 
-Json repairTodo(const Json& in, qint64 nowMs, size_t position, const std::string& today) {
-  static const Json kEmpty = Json::object();
-  const Json& t = in.is_object() ? in : kEmpty;
-  Json out = Json::object();
+// The fields repairTodo reads, from a value or from a record.
+struct JsonFields {
+  const Json& map;
+  std::optional<std::string_view> text(const char* key) const {
+    const Json* v = textField(map, key);
+    return v ? std::optional<std::string_view>(str(*v)) : std::nullopt;
+  }
+  std::optional<Json> number(const char* key) const {
+    const Json* v = numberField(map, key);
+    return v ? std::optional<Json>(*v) : std::nullopt;
+  }
+  bool truthy(const char* key) const { return truthyField(map, key); }
+};
+struct RecordFields {
+  const RecordValue& record;
+  std::optional<std::string_view> text(const char* key) const {
+    const RecordValue::Field* f = record.find(key);
+    return f && f->kind == RecordValue::Kind::Text ? std::optional<std::string_view>(record.text(*f)) : std::nullopt;
+  }
+  std::optional<Json> number(const char* key) const {
+    const RecordValue::Field* f = record.find(key);
+    if (!f || !record.isNumber(*f) || !std::isfinite(record.number(*f))) return std::nullopt;
+    return record.value(*f);
+  }
+  bool truthy(const char* key) const { return record.truthy(key); }
+};
 
-  if (const Json* id = numberField(t, "id"))
-    out["id"] = *id;
+template <typename Fields>
+Json repairTodo(const Fields& t, qint64 nowMs, size_t position, const std::string& today) {
+  Json out = Json::object();
+  out.get_ref<Json::object_t&>().reserve(13);
+  auto text = [](std::string_view v) { return Json(std::string(v)); };
+
+  if (auto id = t.number("id"))
+    out["id"] = std::move(*id);
   else
     out["id"] = nowMs + static_cast<qint64>(position);
 
-  const Json* title = textField(t, "title");
-  out["title"] = title ? *title : Json("未命名待办");
-  const Json* description = textField(t, "description");
-  out["description"] = description ? *description : Json("");
+  const auto title = t.text("title");
+  out["title"] = title ? text(*title) : Json("未命名待办");
+  const auto description = t.text("description");
+  out["description"] = description ? text(*description) : Json("");
 
-  const Json* priority = textField(t, "priority");
-  out["priority"] = priority && (str(*priority) == "high" || str(*priority) == "low") ? *priority : Json("medium");
-  const Json* planDate = textField(t, "planDate");
-  out["planDate"] =
-      planDate && str(*planDate).size() == 10 && matchesForm(str(*planDate), "dddd-dd-dd") ? *planDate : Json(today);
-  const Json* time = textField(t, "time");
-  out["time"] = time ? *time : Json("18:00");
-  const Json* status = textField(t, "status");
-  out["status"] = status && str(*status) == "waiting" ? "waiting" : "action";
+  const auto priority = t.text("priority");
+  out["priority"] = priority && (*priority == "high" || *priority == "low") ? text(*priority) : Json("medium");
+  const auto planDate = t.text("planDate");
+  out["planDate"] = planDate && planDate->size() == 10 && matchesForm(*planDate, "dddd-dd-dd") ? text(*planDate) : Json(today);
+  const auto time = t.text("time");
+  out["time"] = time ? text(*time) : Json("18:00");
+  const auto status = t.text("status");
+  out["status"] = status && *status == "waiting" ? "waiting" : "action";
 
-  if (const Json* waitingOn = textField(t, "waitingOn")) {
-    QString name = jsTrim(qs(str(*waitingOn)));
+  if (const auto waitingOn = t.text("waitingOn")) {
+    QString name = jsTrim(qs(*waitingOn));
     if (!name.isEmpty()) out["waitingOn"] = ss(name);
   }
-  if (const Json* followUpAt = textField(t, "followUpAt");
-      followUpAt && matchesForm(str(*followUpAt), "dddd-dd-ddTdd:dd"))
-    out["followUpAt"] = *followUpAt;
-  out["followUpSent"] = truthyField(t, "followUpSent");
-  if (const Json* reminder = textField(t, "reminder"); reminder && !str(*reminder).empty()) out["reminder"] = *reminder;
-  out["reminderSent"] = truthyField(t, "reminderSent");
-  out["completed"] = truthyField(t, "completed");
-  if (const Json* completedAt = textField(t, "completedAt"); completedAt && !str(*completedAt).empty())
-    out["completedAt"] = *completedAt;
+  if (const auto followUpAt = t.text("followUpAt"); followUpAt && matchesForm(*followUpAt, "dddd-dd-ddTdd:dd"))
+    out["followUpAt"] = text(*followUpAt);
+  out["followUpSent"] = t.truthy("followUpSent");
+  if (const auto reminder = t.text("reminder"); reminder && !reminder->empty()) out["reminder"] = text(*reminder);
+  out["reminderSent"] = t.truthy("reminderSent");
+  out["completed"] = t.truthy("completed");
+  if (const auto completedAt = t.text("completedAt"); completedAt && !completedAt->empty())
+    out["completedAt"] = text(*completedAt);
   return out;
 }
 
@@ -387,7 +413,8 @@ Json repairTodos(const Json& stored) {
   Json out = Json::array();
   for (const Json& entry : stored) {
     if (!truthy(entry)) continue;
-    out.push_back(repairTodo(entry, nowMs, out.size(), today));
+    static const Json kEmpty = Json::object();
+    out.push_back(repairTodo(JsonFields{entry.is_object() ? entry : kEmpty}, nowMs, out.size(), today));
   }
   return out;
 }
@@ -398,9 +425,15 @@ RecordList repairTodoRecords(const RecordList& stored) {
   std::vector<Record> out;
   out.reserve(stored.size());
   for (const Record& entry : stored.records()) {
-    if (!truthy(*entry)) continue;
-    Json repaired = repairTodo(*entry, nowMs, out.size(), today);
-    out.push_back(repaired == *entry ? entry : makeRecord(std::move(repaired)));
+    if (entry->isMap()) {
+      Record repaired = makeRecord(repairTodo(RecordFields{*entry}, nowMs, out.size(), today));
+      out.push_back(*repaired == *entry ? entry : std::move(repaired));
+      continue;
+    }
+    const Json value = entry->toJson();
+    if (!truthy(value)) continue;
+    static const Json kEmpty = Json::object();
+    out.push_back(makeRecord(repairTodo(JsonFields{kEmpty}, nowMs, out.size(), today)));
   }
   return RecordList(std::move(out));
 }

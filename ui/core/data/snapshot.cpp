@@ -161,7 +161,7 @@ std::string buildSnapshotText(const AreaValues& a, const std::string& updatedAt)
         if (j.whole) *j.out += '[';
         for (size_t e = j.from; e < j.to; ++e) {
           if (e > j.from) *j.out += ',';
-          appendStringified(*j.out, (*j.records)[e]);
+          (*j.records)[e].appendStringified(*j.out);
         }
         if (j.whole) *j.out += ']';
       } else if (j.whole) {

@@ -56,7 +56,7 @@ void appendStringifiedRecords(std::string& out, const RecordList& list) {
   out += '[';
   for (size_t i = 0; i < list.size(); ++i) {
     if (i) out += ',';
-    appendStringified(out, list[i]);
+    list[i].appendStringified(out);
   }
   out += ']';
 }
@@ -295,7 +295,12 @@ class StoreWriter {
   // hold. `next` is what the key's rows hold once the transaction commits.
   bool putList(const std::string& key, const SharedJson& value, const SharedRecords& records, ListRows* next) {
     const size_t m = records ? records->size() : value->size();
-    auto element = [&](size_t j) -> const Json& { return records ? (*records)[j] : (*value)[j]; };
+    auto appendElement = [&](std::string& out, size_t j) {
+      if (records)
+        (*records)[j].appendStringified(out);
+      else
+        appendStringified(out, (*value)[j]);
+    };
     auto found = lists_.find(key);
     next->value = value;
     next->records = records;
@@ -307,7 +312,7 @@ class StoreWriter {
       for (size_t i = 0; i < m; ++i) {
         next->ids[i] = int64_t(i);
         text.clear();
-        appendStringified(text, element(i));
+        appendElement(text, i);
         if (!putRow(key, int64_t(i), text)) return false;
       }
       return putWhole(key, joinIds(next->ids), 1);
@@ -322,10 +327,11 @@ class StoreWriter {
         const Record& b = records->record(j);
         return a == b || *a == *b;
       }
-      if (old.records) return (*old.records)[i] == element(j);
-      if (old.value) return (*old.value)[i] == element(j);
+      if (old.records && !records) return (*old.records)[i].equals((*value)[j]);
+      if (old.value && records) return (*records)[j].equals((*old.value)[i]);
+      if (old.value) return (*old.value)[i] == (*value)[j];
       scratch.clear();
-      appendStringified(scratch, element(j));
+      appendElement(scratch, j);
       return (*old.texts)[i] == scratch;
     };
     // The changed run lies between the common start and the common end.
@@ -348,7 +354,7 @@ class StoreWriter {
       }
       const int64_t id = reuse ? old.ids[p + k] : nextId++;
       text.clear();
-      appendStringified(text, element(j));
+      appendElement(text, j);
       if (!putRow(key, id, text)) return false;
       next->ids.push_back(id);
     }

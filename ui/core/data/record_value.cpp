@@ -1,0 +1,306 @@
+#include "record_value.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <unordered_map>
+#include <vector>
+
+namespace lunobe {
+
+namespace {
+
+// The names of fields, interned for the life of the process: a list's records
+// name the same few dozen again and again. Read without a lock; a name is
+// published before any record that uses it.
+class Names {
+ public:
+  static constexpr size_t kChunk = 256;
+  static constexpr size_t kMax = 65536;
+
+  static Names& get() {
+    static Names names;
+    return names;
+  }
+
+  // The id of a name; nothing when the table is full or the name too long.
+  std::optional<uint16_t> intern(std::string_view name) {
+    if (name.size() > 255) return std::nullopt;
+    thread_local std::unordered_map<std::string, uint16_t, Hash, std::equal_to<>> seen;
+    if (auto it = seen.find(name); it != seen.end()) return it->second;
+    std::lock_guard lock(mutex_);
+    auto it = ids_.find(name);
+    if (it == ids_.end()) {
+      if (count_ >= kMax) return std::nullopt;
+      const size_t id = count_++;
+      std::atomic<const std::string*>* chunk = chunks_[id / kChunk].load(std::memory_order_acquire);
+      if (!chunk) {
+        chunk = new std::atomic<const std::string*>[kChunk]();
+        chunks_[id / kChunk].store(chunk, std::memory_order_release);
+      }
+      const std::string* stored = new std::string(name);
+      chunk[id % kChunk].store(stored, std::memory_order_release);
+      it = ids_.emplace(*stored, uint16_t(id)).first;
+    }
+    seen.emplace(std::string(name), it->second);
+    return it->second;
+  }
+
+  std::string_view name(uint16_t id) const {
+    const std::string* s = chunks_[id / kChunk].load(std::memory_order_acquire)[id % kChunk].load(std::memory_order_acquire);
+    return *s;
+  }
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  std::mutex mutex_;
+  std::unordered_map<std::string, uint16_t, Hash, std::equal_to<>> ids_;
+  size_t count_ = 0;
+  std::atomic<std::atomic<const std::string*>*> chunks_[kMax / kChunk] = {};
+};
+
+void putBits(RecordValue::Field& f, const void* eight) {
+  uint32_t w[2];
+  std::memcpy(w, eight, 8);
+  f.a = w[0];
+  f.b = w[1];
+}
+
+template <typename T>
+T bitsOf(const RecordValue::Field& f) {
+  const uint32_t w[2] = {f.a, f.b};
+  T v;
+  std::memcpy(&v, w, 8);
+  return v;
+}
+
+}  // namespace
+
+Record RecordValue::of(const Json& value) {
+  std::vector<Field> fields;
+  std::string data;
+  bool map = value.is_object();
+  if (map) {
+    const auto& object = value.get_ref<const Json::object_t&>();
+    fields.reserve(object.size());
+    for (const auto& [k, v] : object) {
+      const auto id = Names::get().intern(k);
+      if (!id) {
+        map = false;
+        break;
+      }
+      Field f{*id, uint8_t(k.size()), Kind::Null, 0, 0};
+      switch (v.type()) {
+        case Json::value_t::boolean:
+          f.kind = v.get<bool>() ? Kind::True : Kind::False;
+          break;
+        case Json::value_t::number_integer: {
+          f.kind = Kind::Int;
+          const int64_t n = v.get<int64_t>();
+          putBits(f, &n);
+          break;
+        }
+        case Json::value_t::number_unsigned: {
+          f.kind = Kind::Unsigned;
+          const uint64_t n = v.get<uint64_t>();
+          putBits(f, &n);
+          break;
+        }
+        case Json::value_t::number_float: {
+          f.kind = Kind::Float;
+          const double n = v.get<double>();
+          putBits(f, &n);
+          break;
+        }
+        case Json::value_t::string: {
+          const std::string& s = v.get_ref<const std::string&>();
+          f.kind = Kind::Text;
+          f.a = uint32_t(data.size());
+          f.b = uint32_t(s.size());
+          data += s;
+          break;
+        }
+        case Json::value_t::array:
+        case Json::value_t::object:
+        case Json::value_t::binary: {
+          f.kind = Kind::Nested;
+          f.a = uint32_t(data.size());
+          lunobe::appendStringified(data, v);
+          f.b = uint32_t(data.size() - f.a);
+          break;
+        }
+        default:
+          break;
+      }
+      fields.push_back(f);
+    }
+  }
+  if (!map) {
+    fields.clear();
+    data.clear();
+    lunobe::appendStringified(data, value);
+  }
+  static_assert(sizeof(RecordValue) % alignof(Field) == 0 && alignof(RecordValue) <= alignof(uint64_t));
+  const size_t total = sizeof(RecordValue) + fields.size() * sizeof(Field) + data.size();
+  auto block = std::make_shared_for_overwrite<uint64_t[]>((total + 7) / 8);
+  auto* record = new (block.get()) RecordValue(uint32_t(fields.size()), uint32_t(data.size()), map);
+  if (!fields.empty()) std::memcpy(static_cast<void*>(record + 1), fields.data(), fields.size() * sizeof(Field));
+  if (!data.empty()) std::memcpy(const_cast<char*>(record->data()), data.data(), data.size());
+  return Record(std::move(block), record);
+}
+
+std::string_view RecordValue::name(const Field& f) const { return Names::get().name(f.name); }
+
+const RecordValue::Field* RecordValue::find(std::string_view n) const {
+  for (const Field& f : *this)
+    if (f.nameSize == n.size() && Names::get().name(f.name) == n) return &f;
+  return nullptr;
+}
+
+double RecordValue::number(const Field& f) const {
+  switch (f.kind) {
+    case Kind::Int:
+      return double(bitsOf<int64_t>(f));
+    case Kind::Unsigned:
+      return double(bitsOf<uint64_t>(f));
+    case Kind::Float:
+      return bitsOf<double>(f);
+    default:
+      return 0;
+  }
+}
+
+bool RecordValue::truthy(const Field& f) const {
+  switch (f.kind) {
+    case Kind::Null:
+    case Kind::False:
+      return false;
+    case Kind::True:
+    case Kind::Nested:
+      return true;
+    case Kind::Int:
+      return bitsOf<int64_t>(f) != 0;
+    case Kind::Unsigned:
+      return bitsOf<uint64_t>(f) != 0;
+    case Kind::Float: {
+      const double d = bitsOf<double>(f);
+      return d != 0 && !std::isnan(d);
+    }
+    case Kind::Text:
+      return f.b != 0;
+  }
+  return false;
+}
+
+Json RecordValue::nested(std::string_view text) {
+  // Written by stringify, so it reads back; a depth past the parser's limit
+  // cannot have been packed either.
+  auto v = tryParse(text);
+  return v ? std::move(*v) : Json();
+}
+
+Json RecordValue::value(const Field& f) const {
+  switch (f.kind) {
+    case Kind::Null:
+      return Json();
+    case Kind::False:
+      return Json(false);
+    case Kind::True:
+      return Json(true);
+    case Kind::Int:
+      return Json(bitsOf<int64_t>(f));
+    case Kind::Unsigned:
+      return Json(bitsOf<uint64_t>(f));
+    case Kind::Float:
+      return Json(bitsOf<double>(f));
+    case Kind::Text:
+      return Json(std::string(text(f)));
+    case Kind::Nested:
+      return nested(std::string_view(data() + f.a, f.b));
+  }
+  return Json();
+}
+
+Json RecordValue::toJson() const {
+  if (!map_) return nested(std::string_view(data(), bytes_));
+  Json out = Json::object();
+  auto& object = out.get_ref<Json::object_t&>();
+  object.reserve(count_);
+  for (const Field& f : *this) object.emplace_back(std::string(name(f)), value(f));
+  return out;
+}
+
+void RecordValue::appendStringified(std::string& out) const {
+  if (!map_) {
+    out.append(data(), bytes_);
+    return;
+  }
+  out += '{';
+  bool first = true;
+  for (const Field& f : *this) {
+    if (!first) out += ',';
+    first = false;
+    appendStringifiedText(out, name(f));
+    out += ':';
+    switch (f.kind) {
+      case Kind::Null:
+        out += "null";
+        break;
+      case Kind::False:
+        out += "false";
+        break;
+      case Kind::True:
+        out += "true";
+        break;
+      case Kind::Int:
+      case Kind::Unsigned:
+      case Kind::Float:
+        lunobe::appendStringified(out, value(f));
+        break;
+      case Kind::Text:
+        appendStringifiedText(out, text(f));
+        break;
+      case Kind::Nested:
+        out.append(data() + f.a, f.b);
+        break;
+    }
+  }
+  out += '}';
+}
+
+bool RecordValue::operator==(const RecordValue& o) const {
+  return count_ == o.count_ && bytes_ == o.bytes_ && map_ == o.map_ &&
+         std::memcmp(fields(), o.fields(), count_ * sizeof(Field) + bytes_) == 0;
+}
+
+bool RecordValue::equals(const Json& v) const {
+  if (!map_) return toJson() == v;
+  if (!v.is_object() || v.size() != count_) return false;
+  auto it = v.get_ref<const Json::object_t&>().begin();
+  for (const Field& f : *this) {
+    const auto& [k, x] = *it++;
+    if (name(f) != k) return false;
+    switch (f.kind) {
+      case Kind::Text:
+        if (!x.is_string() || x.get_ref<const std::string&>() != text(f)) return false;
+        break;
+      case Kind::Null:
+        if (!x.is_null()) return false;
+        break;
+      case Kind::False:
+      case Kind::True:
+        if (!x.is_boolean() || x.get<bool>() != (f.kind == Kind::True)) return false;
+        break;
+      default:
+        if (value(f) != x) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace lunobe
