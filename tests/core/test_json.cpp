@@ -3,11 +3,52 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <random>
 
 #include "json.h"
+#include "record_value.h"
 
 using namespace lunobe;
+
+namespace {
+
+Json randomValue(std::mt19937& rng, int depth) {
+  switch (rng() % (depth > 4 ? 5 : 7)) {
+    case 0:
+      return Json(nullptr);
+    case 1:
+      return Json(bool(rng() % 2));
+    case 2:
+      return Json(int64_t(rng()) - int64_t(rng()) * 4096);
+    case 3:
+      return Json(double(int(rng() % 100000)) / 64.0 - 300.0);
+    case 4: {
+      std::string s;
+      for (int i = rng() % 12; i > 0; --i) s += "a\"\\\n\x01é中😀/"[rng() % 13];
+      return Json(sanitizeUtf8(s));
+    }
+    case 5: {
+      Json a = Json::array();
+      for (int i = rng() % 5; i > 0; --i) a.push_back(randomValue(rng, depth + 1));
+      return a;
+    }
+    default: {
+      Json o = Json::object();
+      for (int i = rng() % 5; i > 0; --i) o["k" + std::to_string(rng() % 7)] = randomValue(rng, depth + 1);
+      return o;
+    }
+  }
+}
+
+// A map of a dozen fields of any kind, as a record of a list holds.
+Json randomMap(std::mt19937& rng) {
+  Json o = Json::object();
+  for (int i = rng() % 13; i > 0; --i) o["f" + std::to_string(rng() % 20)] = randomValue(rng, 1);
+  return o;
+}
+
+}  // namespace
 
 class TestJson : public QObject {
   Q_OBJECT
@@ -132,40 +173,67 @@ class TestJson : public QObject {
   // Whatever nlohmann writes, we read back as the same value.
   void readsBackRandomValues() {
     std::mt19937 rng(7);
-    std::function<Json(int)> make = [&](int depth) -> Json {
-      switch (rng() % (depth > 4 ? 5 : 7)) {
-        case 0:
-          return Json(nullptr);
-        case 1:
-          return Json(bool(rng() % 2));
-        case 2:
-          return Json(int64_t(rng()) - int64_t(rng()) * 4096);
-        case 3:
-          return Json(double(int(rng() % 100000)) / 64.0 - 300.0);
-        case 4: {
-          std::string s;
-          for (int i = rng() % 12; i > 0; --i) s += "a\"\\\n\x01é中😀/"[rng() % 13];
-          return Json(sanitizeUtf8(s));
-        }
-        case 5: {
-          Json a = Json::array();
-          for (int i = rng() % 5; i > 0; --i) a.push_back(make(depth + 1));
-          return a;
-        }
-        default: {
-          Json o = Json::object();
-          for (int i = rng() % 5; i > 0; --i) o["k" + std::to_string(rng() % 7)] = make(depth + 1);
-          return o;
-        }
-      }
-    };
     for (int i = 0; i < 3000; ++i) {
-      Json v = make(0);
+      Json v = randomValue(rng, 0);
       auto back = tryParse(v.dump());
       QVERIFY(back);
       QCOMPARE(stringify(*back), stringify(v));
       QCOMPARE(*back == v, true);
     }
+  }
+
+  // A record gives back the value it was made of, and writes the same text.
+  void recordsHoldTheirValue() {
+    std::mt19937 rng(11);
+    for (int i = 0; i < 3000; ++i) {
+      const Json v = i % 2 ? randomValue(rng, 0) : randomMap(rng);
+      const Record r = RecordValue::of(v);
+      QCOMPARE(r->isMap(), v.is_object());
+      QCOMPARE(r->stringified(), stringify(v));
+      QVERIFY(r->toJson() == v);
+      QVERIFY(r->equals(v));
+      QVERIFY(*r == *RecordValue::of(v));
+      if (v.is_object() && !v.empty()) {
+        Json other = v;
+        other.begin().value() = Json::array({"changed"});
+        QVERIFY(!r->equals(other));
+        QVERIFY(!(*r == *RecordValue::of(other)));
+      }
+    }
+  }
+
+  void recordFieldsReadAsTheValue() {
+    const Json v = Json::parse(R"({"id":7,"big":18446744073709551615,"f":0.5,"nan":null,"t":"文字","e":"",)"
+                               R"("yes":true,"no":false,"zero":0,"list":[],"map":{"a":1}})");
+    const Record r = RecordValue::of(v);
+    QCOMPARE(r->fieldCount(), v.size());
+    QCOMPARE(r->number("id"), std::optional<double>(7));
+    QCOMPARE(r->number("f"), std::optional<double>(0.5));
+    QCOMPARE(r->number("t"), std::nullopt);
+    QVERIFY((*r)["big"] == v["big"]);
+    QCOMPARE(r->text("t"), std::string_view("文字"));
+    QCOMPARE(r->text("id"), std::string_view());
+    QCOMPARE(r->text("absent"), std::string_view());
+    QVERIFY(r->present("id") && !r->present("nan") && r->find("nan") && !r->find("absent"));
+    QVERIFY(r->find(RecordValue::Name("t")) == r->find("t"));
+    // JavaScript truthiness, field by field, as for the value.
+    for (const auto& [k, x] : v.items()) QCOMPARE(r->truthy(k), truthy(x));
+    QVERIFY(!r->truthy("absent"));
+    QVERIFY((*r)["map"] == v["map"]);
+  }
+
+  // Names are shared by every thread that makes records, and each reads its own.
+  void recordsMadeOnManyThreads() {
+    std::vector<std::future<bool>> runs;
+    for (int t = 0; t < 4; ++t)
+      runs.push_back(std::async(std::launch::async, [t] {
+        for (int i = 0; i < 500; ++i) {
+          Json v{{"shared", i}, {"own" + std::to_string(t) + "_" + std::to_string(i % 50), "x"}};
+          if (RecordValue::of(v)->stringified() != stringify(v)) return false;
+        }
+        return true;
+      }));
+    for (auto& r : runs) QVERIFY(r.get());
   }
 
   // Nesting from outside never reaches the call stack; a deep value is no value.

@@ -75,7 +75,13 @@ void CompanionRoot::rebuildToday() {
   // Each to-do's plan date, carried over between versions of the list: a
   // change of one to-do is not a pass over every record's fields.
   const auto& dates = planDates_.follow(
-      todos_->sharedRecords(), [](const RecordValue& t) { return t.text("planDate"); }, FactsMaking::AnyThread);
+      todos_->sharedRecords(),
+      [](const RecordValue& t) {
+        static const RecordValue::Name planDate("planDate");
+        const RecordValue::Field* f = t.find(planDate);
+        return f ? t.text(*f) : std::string_view();
+      },
+      FactsMaking::AnyThread);
   std::vector<CompanionTodoModel::Row> rows;
   int open = 0;
   for (size_t i = 0; i < dates.size(); ++i) {

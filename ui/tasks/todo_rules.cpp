@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTime>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <functional>
@@ -211,8 +212,61 @@ TodoFields::TodoFields(const Json& todo) {
   }
 }
 
+namespace {
+
+// The names a to-do's fields are read by, looked up by number: this runs over
+// every record of a long list.
+enum Slot : uint8_t { Unknown, Id, Completed, FollowUpSent, ReminderSent, FirstText };
+constexpr const char* kTextNames[] = {"title",  "description", "priority",   "planDate", "time",
+                                      "status", "waitingOn",   "followUpAt", "reminder", "completedAt"};
+constexpr std::string_view TodoFields::*kTextSlots[] = {
+    &TodoFields::title,  &TodoFields::description, &TodoFields::priority,   &TodoFields::planDate, &TodoFields::time,
+    &TodoFields::status, &TodoFields::waitingOn,   &TodoFields::followUpAt, &TodoFields::reminder, &TodoFields::completedAt};
+static_assert(std::size(kTextNames) == std::size(kTextSlots));
+
+struct KnownNames {
+  static constexpr size_t kTable = 256;  // names numbered beyond it are compared as text
+  std::array<uint8_t, kTable> slot{};
+  KnownNames() {
+    auto put = [this](const char* name, int s) {
+      const RecordValue::Name n(name);
+      if (n.id() < kTable) slot[n.id()] = uint8_t(s);
+    };
+    put("id", Id);
+    put("completed", Completed);
+    put("followUpSent", FollowUpSent);
+    put("reminderSent", ReminderSent);
+    for (size_t i = 0; i < std::size(kTextNames); ++i) put(kTextNames[i], FirstText + int(i));
+  }
+};
+
+}  // namespace
+
 TodoFields::TodoFields(const RecordValue& todo) {
+  static const KnownNames known;
   for (const RecordValue::Field& f : todo) {
+    if (f.name < KnownNames::kTable) {
+      switch (const uint8_t s = known.slot[f.name]) {
+        case Unknown:
+          break;
+        case Id:
+          hasId = todo.isNumber(f);
+          if (hasId) id = todo.number(f);
+          break;
+        case Completed:
+          completed = todo.truthy(f);
+          break;
+        case FollowUpSent:
+          followUpSent = todo.truthy(f);
+          break;
+        case ReminderSent:
+          reminderSent = todo.truthy(f);
+          break;
+        default:
+          if (f.kind == RecordValue::Kind::Text) this->*kTextSlots[s - FirstText] = todo.text(f);
+      }
+      continue;
+    }
     const std::string_view k = todo.name(f);
     if (k == "id") {
       hasId = todo.isNumber(f);

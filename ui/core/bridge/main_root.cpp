@@ -194,7 +194,12 @@ int MainRoot::openTodoCount() const {
   const SharedRecords& list = areas_[Todos]->sharedRecords();
   if (list == openFacts_.list()) return openCount_;
   const auto& open = openFacts_.follow(
-      list, [](const RecordValue& t) { return char(!t.truthy("completed")); }, FactsMaking::AnyThread);
+      list,
+      [](const RecordValue& t) {
+        static const RecordValue::Name completed("completed");
+        return char(!t.truthy(completed));
+      },
+      FactsMaking::AnyThread);
   openCount_ = int(std::count(open.begin(), open.end(), char(1)));
   return openCount_;
 }

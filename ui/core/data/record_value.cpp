@@ -18,7 +18,7 @@ namespace {
 class Names {
  public:
   static constexpr size_t kChunk = 256;
-  static constexpr size_t kMax = 65536;
+  static constexpr size_t kMax = RecordValue::kNoName;  // ids 0 to 65534
 
   static Names& get() {
     static Names names;
@@ -61,7 +61,7 @@ class Names {
   std::mutex mutex_;
   std::unordered_map<std::string, uint16_t, Hash, std::equal_to<>> ids_;
   size_t count_ = 0;
-  std::atomic<std::atomic<const std::string*>*> chunks_[kMax / kChunk] = {};
+  std::atomic<std::atomic<const std::string*>*> chunks_[kMax / kChunk + 1] = {};
 };
 
 void putBits(RecordValue::Field& f, const void* eight) {
@@ -153,6 +153,8 @@ Record RecordValue::of(const Json& value) {
   if (!data.empty()) std::memcpy(const_cast<char*>(record->data()), data.data(), data.size());
   return Record(std::move(block), record);
 }
+
+RecordValue::Name::Name(std::string_view name) : id_(Names::get().intern(name).value_or(kNoName)) {}
 
 std::string_view RecordValue::name(const Field& f) const { return Names::get().name(f.name); }
 

@@ -3,7 +3,8 @@
 // fields are a table of (name, kind, payload) whose names are interned once
 // for the process, with their texts inline after the table. Anything nested,
 // and a record that is not a map, is kept as its compact JSON text and read
-// when asked for. A to-do takes about a third of what it takes as a Json
+// when asked for (so is a map once the table of names is full: it reads as
+// having no fields until it is repaired into the usual names). A to-do takes about a third of what it takes as a Json
 // value (a heap string per text, a 48-byte pair per field), and reading a
 // field of fifty thousand touches one block each.
 #include <cstdint>
@@ -48,8 +49,29 @@ class RecordValue {
   bool truthy(const Field& f) const;
   Json value(const Field& f) const;
 
+  // A field name known ahead, found by its number alone: for the few names a
+  // scan over every record of a long list asks for.
+  class Name {
+   public:
+    explicit Name(std::string_view name);
+    uint16_t id() const { return id_; }
+
+   private:
+    uint16_t id_;  // kNoName when the table of names is full
+  };
+  static constexpr uint16_t kNoName = 0xFFFF;
+
   // The field of this name, or nullptr.
   const Field* find(std::string_view name) const;
+  const Field* find(const Name& name) const {
+    for (const Field& f : *this)
+      if (f.name == name.id()) return &f;
+    return nullptr;
+  }
+  bool truthy(const Name& name) const {
+    const Field* f = find(name);
+    return f && truthy(*f);
+  }
   // ...and one that is there and not null.
   const Field* present(std::string_view name) const {
     const Field* f = find(name);

@@ -430,10 +430,11 @@ RecordList repairTodoRecords(const RecordList& stored) {
       out.push_back(*repaired == *entry ? entry : std::move(repaired));
       continue;
     }
+    // Not a map, or a map kept as text (its names did not fit the table of names).
     const Json value = entry->toJson();
     if (!truthy(value)) continue;
     static const Json kEmpty = Json::object();
-    out.push_back(makeRecord(repairTodo(JsonFields{kEmpty}, nowMs, out.size(), today)));
+    out.push_back(makeRecord(repairTodo(JsonFields{value.is_object() ? value : kEmpty}, nowMs, out.size(), today)));
   }
   return RecordList(std::move(out));
 }

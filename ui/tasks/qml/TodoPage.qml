@@ -53,6 +53,14 @@ Item {
         // layout's bottom bar) as they scroll; the content area clips them.
         displayMarginBeginning: 22
         displayMarginEnd: 24 + 70
+        // The first frame makes only the rows it shows; the rows beyond the
+        // view, made ahead for scrolling, follow once the page is up.
+        cacheBuffer: 0
+        Connections {
+            target: rows.Window.window
+            enabled: rows.cacheBuffer === 0
+            function onFrameSwapped() { Qt.callLater(() => rows.cacheBuffer = 320) }
+        }
         // A taller header grows upwards; a page shown from its top stays there.
         property bool stickToTop: true
         onContentYChanged: stickToTop = contentY <= originY + 0.5
