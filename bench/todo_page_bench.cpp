@@ -117,7 +117,7 @@ struct PageScene {
     t.start();
     shown.start();
     tasks::attachTasks(root.get(), store);
-    if (qEnvironmentVariableIsSet("BENCH_TRACE")) std::fprintf(stderr, "attach %lld ms\n", t.restart());
+    if (qEnvironmentVariableIsSet("BENCH_TRACE")) std::fprintf(stderr, "attach %.2f ms\n", double(t.nsecsElapsed()) / 1e6), t.restart();
     window = std::make_unique<QQuickWindow>();
     window->resize(1098, 760);
     QObject::connect(window.get(), &QQuickWindow::frameSwapped, [this] {
@@ -133,10 +133,10 @@ struct PageScene {
     }
     page->setParentItem(window->contentItem());
     page->setSize(QSizeF(1098, 760));
-    if (qEnvironmentVariableIsSet("BENCH_TRACE")) std::fprintf(stderr, "view %lld ms\n", t.restart());
+    if (qEnvironmentVariableIsSet("BENCH_TRACE")) std::fprintf(stderr, "view %.2f ms\n", double(t.nsecsElapsed()) / 1e6), t.restart();
     window->show();
     const bool ok = nextFrame();
-    if (qEnvironmentVariableIsSet("BENCH_TRACE")) std::fprintf(stderr, "frame %lld ms\n", t.restart());
+    if (qEnvironmentVariableIsSet("BENCH_TRACE")) std::fprintf(stderr, "frame %.2f ms\n", double(t.nsecsElapsed()) / 1e6), t.restart();
     return ok;
   }
   bool nextFrame() {

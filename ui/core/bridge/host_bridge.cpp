@@ -9,7 +9,7 @@ namespace lunobe {
 HostBridge::HostBridge(QString windowLabel, HostApi* api, QObject* parent)
     : QObject(parent), label_(std::move(windowLabel)), api_(api) {}
 
-void HostBridge::loadSnapshot(std::function<void(std::optional<Json>, qint64)> done) {
+void HostBridge::loadSnapshotText(std::function<void(std::optional<std::string>, qint64)> done) {
   if (!api_) {
     done(std::nullopt, 0);
     return;
@@ -29,14 +29,7 @@ void HostBridge::loadSnapshot(std::function<void(std::optional<Json>, qint64)> d
       done(std::nullopt, 0);
       return;
     }
-    // A field nested too deep reads as absent; the rest of the snapshot loads.
-    auto parsed = tryParseDocument(r.value.get_ref<const std::string&>());
-    if (!parsed) {
-      qWarning().noquote() << QStringLiteral("无法读取Lunobe本地快照") << "the snapshot is not JSON";
-      done(std::nullopt, 0);
-      return;
-    }
-    done(std::move(parsed), r.modifiedMs);
+    done(std::move(r.value.get_ref<std::string&>()), r.modifiedMs);
   });
 }
 

@@ -38,7 +38,9 @@ class HostBridge : public QObject {
   // Snapshot commands (need only the host). `done` gets the parsed snapshot,
   // or nothing, and the file's time (ms since the epoch, 0 when unknown);
   // failures are logged and give nothing.
-  void loadSnapshot(std::function<void(std::optional<Json>, qint64 fileTime)> done);
+  // The snapshot's text as the host read it (nothing when there is none or
+  // it could not be read), and its file's time; the caller parses it.
+  void loadSnapshotText(std::function<void(std::optional<std::string>, qint64 fileTime)> done);
   // `takenAtMs`: when the snapshot's values were taken. `done` gets the
   // host's answer; a failure is logged.
   void saveSnapshot(const Json& snapshot, std::function<void(HostResult)> done = {});

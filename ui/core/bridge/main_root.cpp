@@ -41,7 +41,12 @@ MainRoot::MainRoot(Store& store, HostBridge* bridge, bool floatingMode, QObject*
   if (!floating_) {
     flow_ = std::make_unique<SnapshotFlow>(
         store_, bridge_,
-        SnapshotFlow::Parts{[this] { return areaValues(); }, [this](const Json& s) { applySnapshot(s); }});
+        SnapshotFlow::Parts{[this] { return areaValues(); }, [asRecords = recordAreas()](const Json& s) {
+                              return prepareLoad(s, asRecords);
+                            },
+                            [this](PreparedAreas areas, const AreaValues& atStart) {
+                              applySnapshot(std::move(areas), atStart);
+                            }});
     connect(flow_.get(), &SnapshotFlow::saved, this, &MainRoot::snapshotSaved);
     connect(flow_.get(), &SnapshotFlow::healthChanged, this, &MainRoot::saveHealthChanged);
   }
@@ -96,8 +101,23 @@ void MainRoot::onSnapshotLoaded() {
   syncCompanion();
 }
 
-void MainRoot::applySnapshot(const Json& snapshot) {
-  for (auto& [area, value] : loadRules(snapshot)) areas_[area]->set(std::move(value));
+std::array<bool, AreaCount> MainRoot::recordAreas() const {
+  std::array<bool, AreaCount> out{};
+  for (int a = 0; a < AreaCount; ++a) out[a] = areas_[a]->holdsRecords();
+  return out;
+}
+
+void MainRoot::applySnapshot(PreparedAreas areas, const AreaValues& atStart) {
+  const AreaValues now = areaValues();
+  for (auto& [area, value] : areas) {
+    // Changed in this run while the file was read: that change is the newer one.
+    if (now[area].identity() != atStart[area].identity()) continue;
+    PersistedValue* v = areas_[area];
+    if (value.records && v->holdsRecords())
+      v->setRecords(std::make_shared<const RecordList>(value.records->sharingWith(v->records())));
+    else
+      v->set(value.records ? value.json() : *value.value);
+  }
 }
 
 void MainRoot::onAreaChanged() {

@@ -131,7 +131,8 @@ class MainRoot : public QObject {
   Q_INVOKABLE void closeGuide(bool doNotShowAgain);
 
   // Applies a snapshot loaded at start (load rules).
-  void applySnapshot(const Json& snapshot);
+  void applySnapshot(PreparedAreas areas, const AreaValues& atStart);
+  std::array<bool, AreaCount> recordAreas() const;
   // Saves a snapshot now (normally the flow's timer does).
   void saveSnapshotNow();
   // Waits for snapshot texts still being built (tests).

@@ -3,13 +3,11 @@
 // and carried over to the list's next version for every record the two
 // versions share: a change of one record of fifty thousand works out that
 // record again, and the rest is a pass over pointers.
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
-
 #include <utility>
 #include <vector>
 
 #include "background_release.h"
+#include "parts.h"
 #include "record_list.h"
 
 namespace lunobe {
@@ -77,20 +75,20 @@ class RecordFacts {
     constexpr size_t kPart = 8192;
     std::vector<Facts> out;
     const size_t n = to - from;
-    if (making == FactsMaking::OneThread || n < 2 * kPart || QThreadPool::globalInstance()->maxThreadCount() < 2) {
+    if (making == FactsMaking::OneThread || n < 2 * kPart) {
       out.reserve(n);
       for (size_t i = from; i < to; ++i) out.push_back(make(*records[i]));
       return out;
     }
-    std::vector<std::pair<size_t, size_t>> parts;
-    for (size_t i = from; i < to; i += kPart) parts.emplace_back(i, std::min(to, i + kPart));
-    std::vector<std::vector<Facts>> made(parts.size());
-    std::vector<size_t> which(parts.size());
-    for (size_t k = 0; k < which.size(); ++k) which[k] = k;
-    QtConcurrent::blockingMap(which, [&](size_t k) {
-      made[k].reserve(parts[k].second - parts[k].first);
-      for (size_t i = parts[k].first; i < parts[k].second; ++i) made[k].push_back(make(*records[i]));
-    });
+    std::vector<std::vector<Facts>> made((n + kPart - 1) / kPart);
+    inParts(
+        n,
+        [&](size_t a, size_t b) {
+          std::vector<Facts>& part = made[a / kPart];
+          part.reserve(b - a);
+          for (size_t i = from + a; i < from + b; ++i) part.push_back(make(*records[i]));
+        },
+        kPart);
     out.reserve(n);
     for (auto& part : made) out.insert(out.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
     return out;

@@ -19,6 +19,13 @@ RecordList RecordList::of(const Json& list, const RecordList& previous) {
   return RecordList(std::move(out));
 }
 
+RecordList RecordList::sharingWith(const RecordList& previous) const {
+  std::vector<Record> out = records_;
+  for (size_t i = 0; i < out.size() && i < previous.size(); ++i)
+    if (out[i] != previous.records_[i] && *out[i] == *previous.records_[i]) out[i] = previous.records_[i];
+  return RecordList(std::move(out));
+}
+
 Json RecordList::toJson() const {
   Json out = Json::array();
   out.get_ref<Json::array_t&>().reserve(records_.size());

@@ -46,6 +46,10 @@ class RecordList {
   // The same, keeping the records of `previous` that are equal at the same place.
   static RecordList of(const Json& list, const RecordList& previous);
 
+  // This list with the records of `previous` that are packed alike at the
+  // same place in their stead.
+  RecordList sharingWith(const RecordList& previous) const;
+
   // The list as one value (a copy of every record).
   Json toJson() const;
 

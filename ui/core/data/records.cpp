@@ -1,6 +1,7 @@
 #include "records.h"
 
 #include "clock.h"
+#include "parts.h"
 
 #include <QRandomGenerator>
 
@@ -422,12 +423,29 @@ Json repairTodos(const Json& stored) {
 RecordList repairTodoRecords(const RecordList& stored) {
   const qint64 nowMs = Clock::get().nowMs();
   const std::string today = dateKey();
+  const std::vector<Record>& in = stored.records();
+  // A to-do with an id of its own is repaired alone, so a long list is
+  // repaired on several threads; the others take their place in order.
+  std::vector<Record> repaired(in.size());
+  inParts(in.size(), [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      const Record& entry = in[i];
+      if (!entry->isMap() || !RecordFields{*entry}.number("id")) continue;
+      Record r = makeRecord(repairTodo(RecordFields{*entry}, nowMs, 0, today));
+      repaired[i] = *r == *entry ? entry : std::move(r);
+    }
+  });
   std::vector<Record> out;
-  out.reserve(stored.size());
-  for (const Record& entry : stored.records()) {
+  out.reserve(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    const Record& entry = in[i];
+    if (repaired[i]) {
+      out.push_back(std::move(repaired[i]));
+      continue;
+    }
     if (entry->isMap()) {
-      Record repaired = makeRecord(repairTodo(RecordFields{*entry}, nowMs, out.size(), today));
-      out.push_back(*repaired == *entry ? entry : std::move(repaired));
+      Record r = makeRecord(repairTodo(RecordFields{*entry}, nowMs, out.size(), today));
+      out.push_back(*r == *entry ? entry : std::move(r));
       continue;
     }
     // Not a map, or a map kept as text (its names did not fit the table of names).

@@ -216,6 +216,17 @@ AreaReplacements loadRules(const Json& s) {
   return out;
 }
 
+PreparedAreas prepareLoad(const Json& snapshot, const std::array<bool, AreaCount>& asRecords) {
+  PreparedAreas out;
+  for (auto& [area, value] : loadRules(snapshot)) {
+    if (asRecords[area] && value.is_array())
+      out.emplace_back(area, std::make_shared<const RecordList>(RecordList::of(value)));
+    else
+      out.emplace_back(area, std::make_shared<const Json>(std::move(value)));
+  }
+  return out;
+}
+
 AreaReplacements restoreRules(const Json& b) {
   AreaReplacements out;
   static const Json emptyMap = Json::object();

@@ -42,6 +42,9 @@ void clearSnapshotTextCache();
 
 // Which areas a snapshot loaded at start replaces, with their new values.
 AreaReplacements loadRules(const Json& snapshot);
+// The same made ready on any thread: the areas held as records get records.
+using PreparedAreas = std::vector<std::pair<Area, AreaValue>>;
+PreparedAreas prepareLoad(const Json& snapshot, const std::array<bool, AreaCount>& asRecords);
 // Which areas a restored backup replaces (theme mode always).
 AreaReplacements restoreRules(const Json& backup);
 

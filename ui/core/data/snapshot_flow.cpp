@@ -33,28 +33,54 @@ void SnapshotFlow::start(std::function<void()> loaded) {
     changed();
     return;
   }
+  loadedCallback_ = std::move(loaded);
   QPointer<SnapshotFlow> self(this);
-  bridge_->loadSnapshot([self, loaded](std::optional<Json> snap, qint64 fileTime) {
+  const AreaValues atStart = parts_.values();
+  bridge_->loadSnapshotText([self, atStart](std::optional<std::string> text, qint64 fileTime) {
     if (!self) return;
-    bool saveAtOnce = false;
-    if (snap) {
-      const qint64 committed = self->store_.lastCommitAtOpen();
-      if (fileTime >= committed) {
-        self->parts_.apply(*snap);
-      } else {
-        // The store committed changes after this snapshot's values were taken.
-        qInfo().noquote() << "state.json is older than the store's last commit: the store's areas stand";
-        saveAtOnce = true;
-      }
+    if (!text) {
+      self->finishLoading(false);
+      return;
     }
-    self->loaded_ = true;
-    loaded();
-    // Being loaded counts as a change: a first save follows.
-    if (saveAtOnce)
-      self->saveNow();
-    else
-      self->changed();
+    if (fileTime < self->store_.lastCommitAtOpen()) {
+      // The store committed changes after this snapshot's values were taken.
+      qInfo().noquote() << "state.json is older than the store's last commit: the store's areas stand";
+      self->finishLoading(true);
+      return;
+    }
+    // Parsing and repairing a large workspace takes a while: not on the UI thread.
+    auto text_ = std::make_shared<std::string>(std::move(*text));
+    self->pool_.start([self, text_, prepare = self->parts_.prepare, atStart] {
+      // A field nested too deep reads as absent; the rest of the snapshot loads.
+      std::optional<Json> snap = tryParseDocument(*text_);
+      text_->clear();
+      auto prepared = std::make_shared<PreparedAreas>();
+      if (snap)
+        *prepared = prepare(*snap);
+      else
+        qWarning().noquote() << QStringLiteral("无法读取Lunobe本地快照") << "the snapshot is not JSON";
+      const bool ok = snap.has_value();
+      snap.reset();
+      QMetaObject::invokeMethod(
+          self.data(),
+          [self, prepared, ok, atStart] {
+            if (!self) return;
+            if (ok) self->parts_.apply(std::move(*prepared), atStart);
+            self->finishLoading(false);
+          },
+          Qt::QueuedConnection);
+    });
   });
+}
+
+void SnapshotFlow::finishLoading(bool saveAtOnce) {
+  loaded_ = true;
+  if (loadedCallback_) std::exchange(loadedCallback_, nullptr)();
+  // Being loaded counts as a change: a first save follows.
+  if (saveAtOnce)
+    saveNow();
+  else
+    changed();
 }
 
 void SnapshotFlow::changed() {

@@ -32,8 +32,12 @@ class SnapshotFlow : public QObject {
   Q_OBJECT
  public:
   struct Parts {
-    std::function<AreaValues()> values;      // the thirteen areas now
-    std::function<void(const Json&)> apply;  // load rules over the areas
+    std::function<AreaValues()> values;  // the thirteen areas now
+    // The load rules over a loaded snapshot, on the flow's own thread.
+    std::function<PreparedAreas(const Json& snapshot)> prepare;
+    // Replaces the areas; `atStart` are the areas as loading began (an area
+    // changed since then holds a change of this run, newer than the file).
+    std::function<void(PreparedAreas, const AreaValues& atStart)> apply;
   };
   SnapshotFlow(Store& store, HostBridge* bridge, Parts parts, QObject* parent = nullptr);
   ~SnapshotFlow() override;
@@ -42,7 +46,9 @@ class SnapshotFlow : public QObject {
   static constexpr int kBurstCapMs = 2000;
 
   // Loads the snapshot and applies it by the start rule; `loaded` runs once
-  // loading is over, whatever its outcome, and saving starts from then.
+  // loading is over, whatever its outcome, and saving starts from then. The
+  // text is read and made ready off the UI thread, which meanwhile goes on
+  // showing the areas as the store holds them.
   void start(std::function<void()> loaded);
   bool loaded() const { return loaded_; }
 
@@ -66,11 +72,13 @@ class SnapshotFlow : public QObject {
 
  private:
   void answered(quint64 seq, const HostResult& r);
+  void finishLoading(bool saveAtOnce);
   void send(AreaValues values, qint64 takenAt);
 
   Store& store_;
   QPointer<HostBridge> bridge_;
   Parts parts_;
+  std::function<void()> loadedCallback_;
   bool loaded_ = false;
   bool failing_ = false;
   QString error_;

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include "background_release.h"
+#include "parts.h"
 #include "regular_file.h"
 
 #include <algorithm>
@@ -728,6 +729,10 @@ namespace {
 
 // The elements of a list loaded from rows; an element that is not JSON is
 // left out, so one damaged row does not cost the rest of the list.
+void warnLost(const std::string& key, int lost) {
+  if (lost) qWarning().noquote() << "store:" << lost << "unreadable elements of" << QString::fromStdString(key) << "left out";
+}
+
 template <typename Add>
 int parseRows(const std::string& key, const std::vector<std::string>& rows, Add add) {
   int lost = 0;
@@ -737,7 +742,7 @@ int parseRows(const std::string& key, const std::vector<std::string>& rows, Add 
     else
       ++lost;
   }
-  if (lost) qWarning().noquote() << "store:" << lost << "unreadable elements of" << QString::fromStdString(key) << "left out";
+  warnLost(key, lost);
   return lost;
 }
 
@@ -753,9 +758,16 @@ Store::Entry* Store::parsed(const std::string& key, bool asRecords) {
       // Read in the form asked for, each row once.
       int lost;
       if (asRecords) {
-        std::vector<Record> records;
-        records.reserve(e.rows->size());
-        lost = parseRows(key, *e.rows, [&](Json&& v) { records.push_back(makeRecord(std::move(v))); });
+        // Each row on its own, so a long list is read on several threads.
+        const std::vector<std::string>& rows = *e.rows;
+        std::vector<Record> records(rows.size());
+        inParts(rows.size(), [&](size_t from, size_t to) {
+          for (size_t i = from; i < to; ++i)
+            if (auto parsed = tryParse(rows[i])) records[i] = makeRecord(*parsed);
+        });
+        records.erase(std::remove(records.begin(), records.end(), nullptr), records.end());
+        lost = int(rows.size() - records.size());
+        warnLost(key, lost);
         e.records = std::make_shared<const RecordList>(std::move(records));
       } else {
         Json list = Json::array();
