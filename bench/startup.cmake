@@ -15,3 +15,9 @@ if(STARTUP_PEER_FOUND)
 else()
   message(STATUS "webkit2gtk-4.1 not found: the start-up peer is not built (scripts/setup --bench)")
 endif()
+
+# A data folder with a generated workspace, for timing the real program on it
+# (bench/startup/workspaces). Not named bench_*: it writes, it does not time.
+add_executable(workspace-home ${CMAKE_CURRENT_LIST_DIR}/startup/workspace_home.cpp)
+target_include_directories(workspace-home PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(workspace-home PRIVATE lunobe_core)

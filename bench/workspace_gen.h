@@ -77,13 +77,14 @@ inline Json makeMixedTodos(int n, double openShare, const std::string& today) {
   return list;
 }
 
-// A snapshot file holding these to-dos (the other areas take their seeds), as
-// the host reads "state.json" at start.
+// A snapshot file holding these to-dos (null: the seeds; the other areas take
+// theirs), as the host reads "state.json" at start. No guide, no pop-ups for
+// the generated reminders that fall due.
 inline bool writeTodoSnapshot(const QString& path, const Json& todos) {
   Json state = Json::object();
   state["version"] = 7;
-  state["todos"] = todos;
-  state["settings"] = Json{{"showOnboarding", false}};
+  if (!todos.is_null()) state["todos"] = todos;
+  state["settings"] = Json{{"showOnboarding", false}, {"notifications", false}};
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   const std::string text = stringify(state);

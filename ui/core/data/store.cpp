@@ -537,10 +537,11 @@ OpenResult openAndLoad(const QString& path, int busyMs, Loaded& out, QString& er
   sqlite3_finalize(st);
 
   for (auto& [key, order] : listKeys) {
-    rc = sqlite3_prepare_v2(db, "SELECT id, value FROM rows WHERE key = ?1", -1, &st, nullptr);
+    // In the order of their ids, which is usually the list's own order too.
+    rc = sqlite3_prepare_v2(db, "SELECT id, value FROM rows WHERE key = ?1 ORDER BY id", -1, &st, nullptr);
     if (rc != SQLITE_OK) return bail("select", rc);
     sqlite3_bind_text(st, 1, key.data(), int(key.size()), SQLITE_STATIC);
-    std::unordered_map<int64_t, std::string> byId;
+    std::vector<std::pair<int64_t, std::string>> byId;
     for (;;) {
       rc = sqlite3_step(st);
       if (rc == SQLITE_DONE) break;
@@ -548,14 +549,20 @@ OpenResult openAndLoad(const QString& path, int busyMs, Loaded& out, QString& er
         sqlite3_finalize(st);
         return bail("read", rc);
       }
-      byId[sqlite3_column_int64(st, 0)] = columnText(st, 1);
+      byId.emplace_back(sqlite3_column_int64(st, 0), columnText(st, 1));
     }
     sqlite3_finalize(st);
     ListRows list;
     auto texts = std::make_shared<std::vector<std::string>>();
+    texts->reserve(byId.size());
+    list.ids.reserve(byId.size());
+    size_t next = 0;  // where the row after the last one found would be
     for (int64_t id : splitIds(order)) {
-      auto it = byId.find(id);
-      if (it == byId.end()) continue;  // an order naming a row that is not there
+      auto it = next < byId.size() && byId[next].first == id
+                    ? byId.begin() + std::ptrdiff_t(next)
+                    : std::lower_bound(byId.begin(), byId.end(), id, [](const auto& row, int64_t v) { return row.first < v; });
+      if (it == byId.end() || it->first != id) continue;  // an order naming a row that is not there
+      next = size_t(it - byId.begin()) + 1;
       list.ids.push_back(id);
       texts->push_back(std::move(it->second));
     }
