@@ -270,6 +270,44 @@ class TestSnapshot : public QObject {
     QVERIFY(host.lastTakenAt >= store.lastCommitAtOpen());
   }
 
+  // The snapshot is read and made ready off the UI thread, which goes on
+  // showing the store's areas: a change made meanwhile is newer than the file
+  // and stands; the other areas take the file's values, and to-dos the file
+  // holds alike stay the store's very records.
+  void changeWhileLoadingStands() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("store.sqlite3");
+    Json todos;
+    {
+      Store store;
+      QVERIFY(store.open(path));
+      HostBridge bridge("main", nullptr);
+      MainRoot root(store, &bridge, false);
+      todos = root.area(Todos)->value();
+      QVERIFY(store.flush());
+    }
+    Store store;
+    QVERIFY(store.open(path));
+    FakeHost host;
+    Json changed = todos;
+    changed.back()["title"] = "文件里改过";
+    Json snap{{"version", 7}, {"themeStyle", "cyber"}, {"todos", changed}, {"notes", Json::array()}};
+    host.state = stringify(snap);
+    host.stateTime = store.lastCommitAtOpen() + 1;
+    HostBridge bridge("main", &host);
+    MainRoot root(store, &bridge, false);
+    const Record firstTodo = root.area(Todos)->records().record(0);
+    QSignalSpy loaded(&root, &MainRoot::snapshotLoadedChanged);
+    QCoreApplication::processEvents();  // the load has begun
+    const Json note = J(R"([{"id":5,"title":"刚写的","folder":"f","content":"","updated":"刚刚"}])");
+    root.area(Notes)->set(note);
+    QVERIFY(loaded.wait(3000));
+    JCOMPARE(root.area(Notes)->value(), note);
+    QCOMPARE(root.themeStyle(), QString("cyber"));
+    QCOMPARE(root.area(Todos)->records().record(0), firstTodo);
+    JCOMPARE(root.area(Todos)->value().back()["title"], "文件里改过");
+  }
+
   // A burst of changes cannot put the save off for ever.
   void burstOfChangesIsSavedWithinTheCap() {
     Store store;
