@@ -131,6 +131,8 @@ void restoreHeapStepsAfterFirstFrame(QQuickView* window, QObject* mainRoot) {
     trim->setInterval(1500);  // the old page's objects are deleted on later turns
     QObject::connect(trim, &QTimer::timeout, [] { malloc_trim(0); });
     QObject::connect(root, &lunobe::MainRoot::currentPageChanged, trim, qOverload<>(&QTimer::start));
+    // Reading the snapshot at start held its text and values for a moment.
+    QObject::connect(root, &lunobe::MainRoot::snapshotLoadedChanged, trim, qOverload<>(&QTimer::start));
   }
   if (!window) return;
   auto done = std::make_shared<bool>(false);

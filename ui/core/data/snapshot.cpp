@@ -219,9 +219,10 @@ AreaReplacements loadRules(const Json& s) {
 PreparedAreas prepareLoad(const Json& snapshot, const std::array<bool, AreaCount>& asRecords) {
   PreparedAreas out;
   for (auto& [area, value] : loadRules(snapshot)) {
-    if (asRecords[area] && value.is_array())
+    if (asRecords[area] && value.is_array()) {
       out.emplace_back(area, std::make_shared<const RecordList>(RecordList::of(value)));
-    else
+      value = Json();  // one form of a long list at a time
+    } else
       out.emplace_back(area, std::make_shared<const Json>(std::move(value)));
   }
   return out;

@@ -53,7 +53,7 @@ void SnapshotFlow::start(std::function<void()> loaded) {
     self->pool_.start([self, text_, prepare = self->parts_.prepare, atStart] {
       // A field nested too deep reads as absent; the rest of the snapshot loads.
       std::optional<Json> snap = tryParseDocument(*text_);
-      text_->clear();
+      *text_ = std::string();
       auto prepared = std::make_shared<PreparedAreas>();
       if (snap)
         *prepared = prepare(*snap);
