@@ -164,58 +164,10 @@ std::optional<qint64> LocalInstantMemo::remembered(std::string_view text) {
   return it->second;
 }
 
-void TodoFields::take(std::string_view k, std::string_view t) {
-  std::string_view* slot = nullptr;
-  switch (k.size()) {
-    case 4:
-      slot = k == "time" ? &time : nullptr;
-      break;
-    case 5:
-      slot = k == "title" ? &title : nullptr;
-      break;
-    case 6:
-      slot = k == "status" ? &status : nullptr;
-      break;
-    case 8:
-      slot = k == "priority" ? &priority : k == "planDate" ? &planDate : k == "reminder" ? &reminder : nullptr;
-      break;
-    case 9:
-      slot = k == "waitingOn" ? &waitingOn : nullptr;
-      break;
-    case 10:
-      slot = k == "followUpAt" ? &followUpAt : nullptr;
-      break;
-    case 11:
-      slot = k == "description" ? &description : k == "completedAt" ? &completedAt : nullptr;
-      break;
-    default:
-      break;
-  }
-  if (slot) *slot = t;
-}
-
-TodoFields::TodoFields(const Json& todo) {
-  if (!todo.is_object()) return;
-  for (const auto& [k, v] : todo.get_ref<const Json::object_t&>()) {
-    if (k == "id") {
-      hasId = v.is_number();
-      if (hasId) id = v.get<double>();
-    } else if (k == "completed") {
-      completed = truthy(v);
-    } else if (k == "followUpSent") {
-      followUpSent = truthy(v);
-    } else if (k == "reminderSent") {
-      reminderSent = truthy(v);
-    } else if (v.is_string()) {
-      take(k, v.get_ref<const std::string&>());
-    }
-  }
-}
-
 namespace {
 
-// The names a to-do's fields are read by, looked up by number: this runs over
-// every record of a long list.
+// The names a to-do's fields are read by; a record's are looked up by number
+// (this runs over every record of a long list).
 enum Slot : uint8_t { Unknown, Id, Completed, FollowUpSent, ReminderSent, FirstText };
 constexpr const char* kTextNames[] = {"title",  "description", "priority",   "planDate", "time",
                                       "status", "waitingOn",   "followUpAt", "reminder", "completedAt"};
@@ -242,6 +194,31 @@ struct KnownNames {
 
 }  // namespace
 
+void TodoFields::take(std::string_view k, std::optional<double> number, bool isTruthy, const std::string_view* text) {
+  if (k == "id") {
+    hasId = number.has_value();
+    if (hasId) id = *number;
+  } else if (k == "completed") {
+    completed = isTruthy;
+  } else if (k == "followUpSent") {
+    followUpSent = isTruthy;
+  } else if (k == "reminderSent") {
+    reminderSent = isTruthy;
+  } else if (text) {
+    for (size_t i = 0; i < std::size(kTextNames); ++i)
+      if (k == kTextNames[i]) this->*kTextSlots[i] = *text;
+  }
+}
+
+TodoFields::TodoFields(const Json& todo) {
+  if (!todo.is_object()) return;
+  for (const auto& [k, v] : todo.get_ref<const Json::object_t&>()) {
+    const std::string_view text = v.is_string() ? std::string_view(v.get_ref<const std::string&>()) : std::string_view();
+    take(k, v.is_number() ? std::optional<double>(v.get<double>()) : std::nullopt, truthy(v),
+         v.is_string() ? &text : nullptr);
+  }
+}
+
 TodoFields::TodoFields(const RecordValue& todo) {
   static const KnownNames known;
   for (const RecordValue::Field& f : todo) {
@@ -267,19 +244,9 @@ TodoFields::TodoFields(const RecordValue& todo) {
       }
       continue;
     }
-    const std::string_view k = todo.name(f);
-    if (k == "id") {
-      hasId = todo.isNumber(f);
-      if (hasId) id = todo.number(f);
-    } else if (k == "completed") {
-      completed = todo.truthy(f);
-    } else if (k == "followUpSent") {
-      followUpSent = todo.truthy(f);
-    } else if (k == "reminderSent") {
-      reminderSent = todo.truthy(f);
-    } else if (f.kind == RecordValue::Kind::Text) {
-      take(k, todo.text(f));
-    }
+    const std::string_view text = todo.text(f);
+    take(todo.name(f), todo.isNumber(f) ? std::optional<double>(todo.number(f)) : std::nullopt, todo.truthy(f),
+         f.kind == RecordValue::Kind::Text ? &text : nullptr);
   }
 }
 

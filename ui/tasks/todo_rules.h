@@ -40,7 +40,9 @@ struct TodoFields {
   static TodoFields of(const RecordValue& todo) { return TodoFields(todo); }
 
  private:
-  void take(std::string_view key, std::string_view text);
+  // One field by its name: the id when it is a number, the flags by their
+  // truthiness, the texts when they are text.
+  void take(std::string_view key, std::optional<double> number, bool truthy, const std::string_view* text);
 };
 
 // The local instants of date-time texts, remembered: a long list names the

@@ -64,9 +64,12 @@ class Names {
   std::atomic<std::atomic<const std::string*>*> chunks_[kMax / kChunk + 1] = {};
 };
 
-void putBits(RecordValue::Field& f, const void* eight) {
+template <typename T>
+void putBits(RecordValue::Field& f, RecordValue::Kind kind, T v) {
+  static_assert(sizeof(T) == 8);
   uint32_t w[2];
-  std::memcpy(w, eight, 8);
+  std::memcpy(w, &v, 8);
+  f.kind = kind;
   f.a = w[0];
   f.b = w[1];
 }
@@ -99,24 +102,15 @@ Record RecordValue::of(const Json& value) {
         case Json::value_t::boolean:
           f.kind = v.get<bool>() ? Kind::True : Kind::False;
           break;
-        case Json::value_t::number_integer: {
-          f.kind = Kind::Int;
-          const int64_t n = v.get<int64_t>();
-          putBits(f, &n);
+        case Json::value_t::number_integer:
+          putBits(f, Kind::Int, v.get<int64_t>());
           break;
-        }
-        case Json::value_t::number_unsigned: {
-          f.kind = Kind::Unsigned;
-          const uint64_t n = v.get<uint64_t>();
-          putBits(f, &n);
+        case Json::value_t::number_unsigned:
+          putBits(f, Kind::Unsigned, v.get<uint64_t>());
           break;
-        }
-        case Json::value_t::number_float: {
-          f.kind = Kind::Float;
-          const double n = v.get<double>();
-          putBits(f, &n);
+        case Json::value_t::number_float:
+          putBits(f, Kind::Float, v.get<double>());
           break;
-        }
         case Json::value_t::string: {
           const std::string& s = v.get_ref<const std::string&>();
           f.kind = Kind::Text;
