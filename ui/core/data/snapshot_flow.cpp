@@ -13,7 +13,7 @@ namespace lunobe {
 
 SnapshotFlow::SnapshotFlow(Store& store, HostBridge* bridge, Parts parts, QObject* parent)
     : QObject(parent), store_(store), bridge_(bridge), parts_(std::move(parts)) {
-  pool_.setMaxThreadCount(1);  // snapshots leave in the order they were taken
+  pool_.setMaxThreadCount(1);  // snapshots leave in the order they were taken; the one read at start is made ready here too
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, &SnapshotFlow::saveNow);
   retry_.setSingleShot(true);
@@ -49,11 +49,11 @@ void SnapshotFlow::start(std::function<void()> loaded) {
       return;
     }
     // Parsing and repairing a large workspace takes a while: not on the UI thread.
-    auto text_ = std::make_shared<std::string>(std::move(*text));
-    self->pool_.start([self, text_, prepare = self->parts_.prepare, atStart] {
+    auto owned = std::make_shared<std::string>(std::move(*text));
+    self->pool_.start([self, owned, prepare = self->parts_.prepare, atStart] {
       // A field nested too deep reads as absent; the rest of the snapshot loads.
-      std::optional<Json> snap = tryParseDocument(*text_);
-      *text_ = std::string();
+      std::optional<Json> snap = tryParseDocument(*owned);
+      *owned = std::string();
       auto prepared = std::make_shared<PreparedAreas>();
       if (snap)
         *prepared = prepare(*snap);
