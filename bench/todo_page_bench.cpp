@@ -80,6 +80,13 @@ bool waitFor(const std::function<bool()>& done, int ms = 60000) {
   return true;
 }
 
+// With BENCH_TRACE: how long a phase took, and the next one starts.
+void trace(const char* phase, QElapsedTimer& t) {
+  if (!qEnvironmentVariableIsSet("BENCH_TRACE")) return;
+  std::fprintf(stderr, "%s %.2f ms\n", phase, double(t.nsecsElapsed()) / 1e6);
+  t.restart();
+}
+
 // A main root over an in-memory store holding the workspace, and the to-do
 // page in a window of the default main window's content size.
 struct PageScene {
@@ -88,7 +95,7 @@ struct PageScene {
   std::unique_ptr<QQuickWindow> window;
   std::unique_ptr<QQuickItem> page;
   int frames = 0;
-  QElapsedTimer shown;        // since show() began
+  QElapsedTimer shown;       // since show() began
   qint64 firstFrameNs = -1;  // ...until the first frame was swapped
 
   explicit PageScene(const Json& todos) {
@@ -117,7 +124,7 @@ struct PageScene {
     t.start();
     shown.start();
     tasks::attachTasks(root.get(), store);
-    if (qEnvironmentVariableIsSet("BENCH_TRACE")) std::fprintf(stderr, "attach %.2f ms\n", double(t.nsecsElapsed()) / 1e6), t.restart();
+    trace("attach", t);
     window = std::make_unique<QQuickWindow>();
     window->resize(1098, 760);
     QObject::connect(window.get(), &QQuickWindow::frameSwapped, [this] {
@@ -133,10 +140,10 @@ struct PageScene {
     }
     page->setParentItem(window->contentItem());
     page->setSize(QSizeF(1098, 760));
-    if (qEnvironmentVariableIsSet("BENCH_TRACE")) std::fprintf(stderr, "view %.2f ms\n", double(t.nsecsElapsed()) / 1e6), t.restart();
+    trace("view", t);
     window->show();
     const bool ok = nextFrame();
-    if (qEnvironmentVariableIsSet("BENCH_TRACE")) std::fprintf(stderr, "frame %.2f ms\n", double(t.nsecsElapsed()) / 1e6), t.restart();
+    trace("frame", t);
     return ok;
   }
   bool nextFrame() {

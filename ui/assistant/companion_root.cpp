@@ -91,8 +91,8 @@ void CompanionRoot::rebuildToday() {
     open += !done;
     if (rows.size() >= size_t(kCompanionCardRows)) continue;
     const QString timeText = textOf(t, "time");
-    rows.push_back({t.number("id").value_or(0), textOf(t, "title"), timeText.isEmpty() ? QStringLiteral("全天") : timeText,
-                    done});
+    rows.push_back(
+        {t.number("id").value_or(0), textOf(t, "title"), timeText.isEmpty() ? QStringLiteral("全天") : timeText, done});
   }
   const bool wasEmpty = todayEmpty();
   const int wasOpen = openToday_;

@@ -86,7 +86,8 @@ QStringList floatingDetailFacts(const TodoFields& todo) {
                    QStringLiteral("反馈 · ") + qs(replaceT(f, " ")) + QStringLiteral(" 跟进");
     }
   } else {
-    facts << QStringLiteral("计划 ") + qs(std::string(todo.planDate)) + QStringLiteral(" · ") + qs(std::string(todo.time));
+    facts << QStringLiteral("计划 ") + qs(std::string(todo.planDate)) + QStringLiteral(" · ") +
+                 qs(std::string(todo.time));
     const std::string reminder = std::string(todo.reminder);
     if (!reminder.empty()) facts << QStringLiteral("提醒 ") + shortDateTime(reminder);
   }

@@ -92,8 +92,8 @@ bool ReminderScheduler::scan() {
   const qint64 now = Clock::get().nowMs();
   PersistedValue* todos = root_->area(Todos);
   if (instants_.followZone()) due_.forget();
-  const auto& dueAt = due_.follow(todos->sharedRecords(),
-                                  [this](const RecordValue& t) { return reminderDueAt(t, &instants_).value_or(kNever); });
+  const auto& dueAt = due_.follow(
+      todos->sharedRecords(), [this](const RecordValue& t) { return reminderDueAt(t, &instants_).value_or(kNever); });
   Record due;
   for (size_t i = 0; i < dueAt.size(); ++i) {
     if (dueAt[i] <= now) {

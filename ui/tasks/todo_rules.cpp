@@ -172,8 +172,9 @@ enum Slot : uint8_t { Unknown, Id, Completed, FollowUpSent, ReminderSent, FirstT
 constexpr const char* kTextNames[] = {"title",  "description", "priority",   "planDate", "time",
                                       "status", "waitingOn",   "followUpAt", "reminder", "completedAt"};
 constexpr std::string_view TodoFields::*kTextSlots[] = {
-    &TodoFields::title,  &TodoFields::description, &TodoFields::priority,   &TodoFields::planDate, &TodoFields::time,
-    &TodoFields::status, &TodoFields::waitingOn,   &TodoFields::followUpAt, &TodoFields::reminder, &TodoFields::completedAt};
+    &TodoFields::title,    &TodoFields::description, &TodoFields::priority,  &TodoFields::planDate,
+    &TodoFields::time,     &TodoFields::status,      &TodoFields::waitingOn, &TodoFields::followUpAt,
+    &TodoFields::reminder, &TodoFields::completedAt};
 static_assert(std::size(kTextNames) == std::size(kTextSlots));
 
 struct KnownNames {
@@ -213,7 +214,8 @@ void TodoFields::take(std::string_view k, std::optional<double> number, bool isT
 TodoFields::TodoFields(const Json& todo) {
   if (!todo.is_object()) return;
   for (const auto& [k, v] : todo.get_ref<const Json::object_t&>()) {
-    const std::string_view text = v.is_string() ? std::string_view(v.get_ref<const std::string&>()) : std::string_view();
+    const std::string_view text =
+        v.is_string() ? std::string_view(v.get_ref<const std::string&>()) : std::string_view();
     take(k, v.is_number() ? std::optional<double>(v.get<double>()) : std::nullopt, truthy(v),
          v.is_string() ? &text : nullptr);
   }

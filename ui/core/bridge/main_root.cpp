@@ -41,12 +41,10 @@ MainRoot::MainRoot(Store& store, HostBridge* bridge, bool floatingMode, QObject*
   if (!floating_) {
     flow_ = std::make_unique<SnapshotFlow>(
         store_, bridge_,
-        SnapshotFlow::Parts{[this] { return areaValues(); }, [asRecords = recordAreas()](const Json& s) {
-                              return prepareLoad(s, asRecords);
-                            },
-                            [this](PreparedAreas areas, const AreaValues& atStart) {
-                              applySnapshot(std::move(areas), atStart);
-                            }});
+        SnapshotFlow::Parts{
+            [this] { return areaValues(); },
+            [asRecords = recordAreas()](const Json& s) { return prepareLoad(s, asRecords); },
+            [this](PreparedAreas areas, const AreaValues& atStart) { applySnapshot(std::move(areas), atStart); }});
     connect(flow_.get(), &SnapshotFlow::saved, this, &MainRoot::snapshotSaved);
     connect(flow_.get(), &SnapshotFlow::healthChanged, this, &MainRoot::saveHealthChanged);
   }

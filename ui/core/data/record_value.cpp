@@ -49,7 +49,8 @@ class Names {
   }
 
   std::string_view name(uint16_t id) const {
-    const std::string* s = chunks_[id / kChunk].load(std::memory_order_acquire)[id % kChunk].load(std::memory_order_acquire);
+    const std::string* s =
+        chunks_[id / kChunk].load(std::memory_order_acquire)[id % kChunk].load(std::memory_order_acquire);
     return *s;
   }
 

@@ -41,8 +41,12 @@ class RecordValue {
 
   std::string_view name(const Field& f) const;
   // Its text when it is text, else empty.
-  std::string_view text(const Field& f) const { return f.kind == Kind::Text ? std::string_view(data() + f.a, f.b) : std::string_view(); }
-  bool isNumber(const Field& f) const { return f.kind == Kind::Int || f.kind == Kind::Unsigned || f.kind == Kind::Float; }
+  std::string_view text(const Field& f) const {
+    return f.kind == Kind::Text ? std::string_view(data() + f.a, f.b) : std::string_view();
+  }
+  bool isNumber(const Field& f) const {
+    return f.kind == Kind::Int || f.kind == Kind::Unsigned || f.kind == Kind::Float;
+  }
   // Its number as a double when it is one, else 0.
   double number(const Field& f) const;
   // JavaScript truthiness of the field's value.

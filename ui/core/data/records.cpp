@@ -153,7 +153,8 @@ Json repairTodo(const Fields& t, qint64 nowMs, size_t position, const std::strin
   const auto priority = t.text("priority");
   out["priority"] = priority && (*priority == "high" || *priority == "low") ? text(*priority) : Json("medium");
   const auto planDate = t.text("planDate");
-  out["planDate"] = planDate && planDate->size() == 10 && matchesForm(*planDate, "dddd-dd-dd") ? text(*planDate) : Json(today);
+  out["planDate"] =
+      planDate && planDate->size() == 10 && matchesForm(*planDate, "dddd-dd-dd") ? text(*planDate) : Json(today);
   const auto time = t.text("time");
   out["time"] = time ? text(*time) : Json("18:00");
   const auto status = t.text("status");

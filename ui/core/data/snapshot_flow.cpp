@@ -13,7 +13,9 @@ namespace lunobe {
 
 SnapshotFlow::SnapshotFlow(Store& store, HostBridge* bridge, Parts parts, QObject* parent)
     : QObject(parent), store_(store), bridge_(bridge), parts_(std::move(parts)) {
-  pool_.setMaxThreadCount(1);  // snapshots leave in the order they were taken; the one read at start is made ready here too
+  // One thread: snapshots leave in the order they were taken; the one read at
+  // start is made ready here too.
+  pool_.setMaxThreadCount(1);
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, &SnapshotFlow::saveNow);
   retry_.setSingleShot(true);

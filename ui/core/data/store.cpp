@@ -560,7 +560,8 @@ OpenResult openAndLoad(const QString& path, int busyMs, Loaded& out, QString& er
     for (int64_t id : splitIds(order)) {
       auto it = next < byId.size() && byId[next].first == id
                     ? byId.begin() + std::ptrdiff_t(next)
-                    : std::lower_bound(byId.begin(), byId.end(), id, [](const auto& row, int64_t v) { return row.first < v; });
+                    : std::lower_bound(byId.begin(), byId.end(), id,
+                                       [](const auto& row, int64_t v) { return row.first < v; });
       if (it == byId.end() || it->first != id) continue;  // an order naming a row that is not there
       next = size_t(it - byId.begin()) + 1;
       list.ids.push_back(id);
@@ -737,7 +738,8 @@ namespace {
 // The elements of a list loaded from rows; an element that is not JSON is
 // left out, so one damaged row does not cost the rest of the list.
 void warnLost(const std::string& key, int lost) {
-  if (lost) qWarning().noquote() << "store:" << lost << "unreadable elements of" << QString::fromStdString(key) << "left out";
+  if (lost)
+    qWarning().noquote() << "store:" << lost << "unreadable elements of" << QString::fromStdString(key) << "left out";
 }
 
 template <typename Add>
