@@ -255,28 +255,6 @@ TodoFields::TodoFields(const RecordValue& todo) {
 bool isWaiting(const TodoFields& todo) { return todo.waiting(); }
 bool isCompleted(const TodoFields& todo) { return todo.completed; }
 
-std::optional<std::string> scheduledText(const TodoFields& todo) {
-  if (todo.waiting()) {
-    if (todo.followUpAt.empty()) return std::nullopt;
-    return std::string(todo.followUpAt);
-  }
-  std::string out(todo.planDate);
-  out += 'T';
-  out += todo.time;
-  return out;
-}
-
-std::optional<qint64> scheduledInstant(const TodoFields& todo) {
-  auto t = scheduledText(todo);
-  if (!t) return std::nullopt;
-  return localInstant(*t);
-}
-
-bool scheduledBefore(const TodoFields& todo, qint64 nowMs) {
-  auto at = scheduledInstant(todo);
-  return at && *at < nowMs;
-}
-
 std::optional<std::string> todoCalendarDate(const TodoFields& todo) {
   if (!todo.waiting()) return std::string(todo.planDate);
   if (todo.followUpAt.empty()) return std::nullopt;

@@ -1,8 +1,9 @@
 #pragma once
-// Rules on a to-do that every view of it shares: its scheduled instant, the day
-// and time it belongs to, when it is due for a reminder, the texts of dates and
-// times, and what the edit dialog makes of submitted values. Pure functions over
-// Json; "now" and the time zone come from lunobe::Clock.
+// Rules on a to-do that every view of it shares: the instants of its times, the
+// day and time it belongs to, when it is due for a reminder, the texts of dates
+// and times, and what the edit dialog makes of submitted values. Pure functions
+// over a to-do as a value or a record; "now" and the time zone come from
+// lunobe::Clock.
 #include <QByteArray>
 #include <QString>
 #include <QVariantMap>
@@ -84,13 +85,6 @@ class LocalInstantMemo {
 
 bool isWaiting(const TodoFields& todo);
 bool isCompleted(const TodoFields& todo);
-
-// The text the scheduled instant is read from: planDate + "T" + time for an
-// action item, followUpAt for a waiting item (nothing without one).
-std::optional<std::string> scheduledText(const TodoFields& todo);
-std::optional<qint64> scheduledInstant(const TodoFields& todo);
-// Whether the scheduled instant lies before `nowMs`; an invalid text never does.
-bool scheduledBefore(const TodoFields& todo, qint64 nowMs);
 
 // The day of the diary calendar an item belongs to (nothing for a waiting item
 // without a follow-up time), and its HH:MM (empty then).

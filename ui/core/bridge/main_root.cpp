@@ -111,10 +111,11 @@ void MainRoot::applySnapshot(PreparedAreas areas, const AreaValues& atStart) {
     // Changed in this run while the file was read: that change is the newer one.
     if (now[area].identity() != atStart[area].identity()) continue;
     PersistedValue* v = areas_[area];
-    if (value.records && v->holdsRecords())
+    // Records only come for an area held as records.
+    if (value.records)
       v->setRecords(std::make_shared<const RecordList>(value.records->sharingWith(v->records())));
     else
-      v->set(value.records ? value.json() : *value.value);
+      v->set(value.value);
   }
 }
 

@@ -89,6 +89,7 @@ QString utf16Cut(const QString& text, int n);
 QString jsLower(const QString& text);
 
 inline QString qs(const std::string& s) { return QString::fromStdString(s); }
+inline QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 inline std::string ss(const QString& s) { return s.toStdString(); }
 inline QString qs(const Json& text) {
   return text.is_string() ? QString::fromStdString(text.get_ref<const std::string&>()) : QString();

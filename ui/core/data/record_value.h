@@ -131,10 +131,6 @@ class RecordValue {
 inline Record makeRecord(const Json& value) { return RecordValue::of(value); }
 
 // The text of a record's field as a QString; empty when it is absent or not text.
-inline QString textOf(const RecordValue& record, std::string_view name) {
-  const std::string_view t = record.text(name);
-  return QString::fromUtf8(t.data(), qsizetype(t.size()));
-}
-inline QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+inline QString textOf(const RecordValue& record, std::string_view name) { return qs(record.text(name)); }
 
 }  // namespace lunobe

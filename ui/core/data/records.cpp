@@ -427,14 +427,15 @@ RecordList repairTodoRecords(const RecordList& stored) {
   const std::vector<Record>& in = stored.records();
   // A to-do with an id of its own is repaired alone, so a long list is
   // repaired on several threads; the others take their place in order.
+  // A record already in repaired form stays the very same record.
+  auto repairMap = [&](const Record& entry, size_t position) {
+    Record r = makeRecord(repairTodo(RecordFields{*entry}, nowMs, position, today));
+    return *r == *entry ? entry : r;
+  };
   std::vector<Record> repaired(in.size());
   inParts(in.size(), [&](size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i) {
-      const Record& entry = in[i];
-      if (!entry->isMap() || !RecordFields{*entry}.number("id")) continue;
-      Record r = makeRecord(repairTodo(RecordFields{*entry}, nowMs, 0, today));
-      repaired[i] = *r == *entry ? entry : std::move(r);
-    }
+    for (size_t i = from; i < to; ++i)
+      if (in[i]->isMap() && RecordFields{*in[i]}.number("id")) repaired[i] = repairMap(in[i], 0);
   });
   std::vector<Record> out;
   out.reserve(in.size());
@@ -445,8 +446,7 @@ RecordList repairTodoRecords(const RecordList& stored) {
       continue;
     }
     if (entry->isMap()) {
-      Record r = makeRecord(repairTodo(RecordFields{*entry}, nowMs, out.size(), today));
-      out.push_back(*r == *entry ? entry : std::move(r));
+      out.push_back(repairMap(entry, out.size()));
       continue;
     }
     // Not a map, or a map kept as text (its names did not fit the table of names).

@@ -735,24 +735,25 @@ bool Store::open(const QString& path, QString* movedAside, QString* error) {
 
 namespace {
 
-// The elements of a list loaded from rows; an element that is not JSON is
-// left out, so one damaged row does not cost the rest of the list.
-void warnLost(const std::string& key, int lost) {
-  if (lost)
-    qWarning().noquote() << "store:" << lost << "unreadable elements of" << QString::fromStdString(key) << "left out";
-}
-
-template <typename Add>
-int parseRows(const std::string& key, const std::vector<std::string>& rows, Add add) {
-  int lost = 0;
-  for (const std::string& text : rows) {
-    if (auto parsed = tryParse(text))
-      add(std::move(*parsed));
-    else
-      ++lost;
-  }
-  warnLost(key, lost);
-  return lost;
+// What `make` makes of each element of a list loaded from rows, in order.
+// Each row is read on its own, so a long list is read on several threads; an
+// element that is not JSON is left out, so one damaged row does not cost the
+// rest of the list.
+template <typename T, typename Make>
+std::vector<T> parseRows(const std::string& key, const std::vector<std::string>& rows, Make make, int* lost) {
+  std::vector<std::optional<T>> made(rows.size());
+  inParts(rows.size(), [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i)
+      if (auto parsed = tryParse(rows[i])) made[i] = make(std::move(*parsed));
+  });
+  std::vector<T> out;
+  out.reserve(rows.size());
+  for (auto& m : made)
+    if (m) out.push_back(std::move(*m));
+  *lost = int(rows.size() - out.size());
+  if (*lost)
+    qWarning().noquote() << "store:" << *lost << "unreadable elements of" << QString::fromStdString(key) << "left out";
+  return out;
 }
 
 }  // namespace
@@ -767,21 +768,11 @@ Store::Entry* Store::parsed(const std::string& key, bool asRecords) {
       // Read in the form asked for, each row once.
       int lost;
       if (asRecords) {
-        // Each row on its own, so a long list is read on several threads.
-        const std::vector<std::string>& rows = *e.rows;
-        std::vector<Record> records(rows.size());
-        inParts(rows.size(), [&](size_t from, size_t to) {
-          for (size_t i = from; i < to; ++i)
-            if (auto parsed = tryParse(rows[i])) records[i] = makeRecord(*parsed);
-        });
-        records.erase(std::remove(records.begin(), records.end(), nullptr), records.end());
-        lost = int(rows.size() - records.size());
-        warnLost(key, lost);
-        e.records = std::make_shared<const RecordList>(std::move(records));
+        e.records = std::make_shared<const RecordList>(
+            parseRows<Record>(key, *e.rows, [](Json&& v) { return makeRecord(v); }, &lost));
       } else {
         Json list = Json::array();
-        list.get_ref<Json::array_t&>().reserve(e.rows->size());
-        lost = parseRows(key, *e.rows, [&](Json&& v) { list.push_back(std::move(v)); });
+        list.get_ref<Json::array_t&>() = parseRows<Json>(key, *e.rows, [](Json&& v) { return std::move(v); }, &lost);
         e.value = std::make_shared<const Json>(std::move(list));
       }
       e.rows.reset();
