@@ -768,11 +768,12 @@ Store::Entry* Store::parsed(const std::string& key, bool asRecords) {
       // Read in the form asked for, each row once.
       int lost;
       if (asRecords) {
-        e.records = std::make_shared<const RecordList>(
-            parseRows<Record>(key, *e.rows, [](Json&& v) { return makeRecord(v); }, &lost));
+        e.records = std::make_shared<const RecordList>(parseRows<Record>(
+            key, *e.rows, [](Json&& v) { return makeRecord(v); }, &lost));
       } else {
         Json list = Json::array();
-        list.get_ref<Json::array_t&>() = parseRows<Json>(key, *e.rows, [](Json&& v) { return std::move(v); }, &lost);
+        list.get_ref<Json::array_t&>() = parseRows<Json>(
+            key, *e.rows, [](Json&& v) { return std::move(v); }, &lost);
         e.value = std::make_shared<const Json>(std::move(list));
       }
       e.rows.reset();
