@@ -70,7 +70,9 @@ Column {
         height: contentHeight
         interactive: false
         spacing: 8
-        model: todos.page.todos
+        // The list grows to hold every row of the day: while its tab is
+        // hidden it holds none (a busy day of years of to-dos is hundreds).
+        model: todos.visible ? todos.page.todos : null
         delegate: DiaryTodoCard {
             width: ListView.view.width
             onToggled: (id) => todos.page.toggleTodo(id)
