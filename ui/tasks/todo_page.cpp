@@ -107,8 +107,14 @@ void TodoPage::rebuild() {
       shared,
       [](const RecordValue& t) {
         const TodoFields f = TodoFields::of(t);
-        TodoFacts out{&t, f.id, f.planDate, f.time, f.followUpAt, 0, 0, std::nullopt, false, f.completed, f.waiting(),
-                      true};
+        TodoFacts out{.todo = &t,
+                      .id = f.id,
+                      .planDate = f.planDate,
+                      .time = f.time,
+                      .followUpAt = f.followUpAt,
+                      .planDay = LocalInstantMemo::plainDay(f.planDate),
+                      .completed = f.completed,
+                      .waiting = f.waiting()};
         out.hasSchedule = !out.waiting || !f.followUpAt.empty();
         // The scheduled instant's text: followUpAt for a waiting item, else planDate "T" time.
         if (!out.waiting)
@@ -140,6 +146,13 @@ void TodoPage::rebuild() {
   std::vector<Entry> unscheduled, overdue;
   std::map<std::string_view, std::vector<Entry>> dated;
 
+  // planDate against today, by number when both are plain: the record's text is not read then.
+  const int dayNumber = LocalInstantMemo::plainDay(day);
+  auto planOrder = [&day, dayNumber](const TodoFacts& f) {
+    if (f.planDay && dayNumber) return (f.planDay > dayNumber) - (f.planDay < dayNumber);
+    const int c = f.planDate.compare(day);
+    return (c > 0) - (c < 0);
+  };
   for (const TodoFacts& f : facts) {
     const bool waiting = f.waiting;
     const bool before = f.at && *f.at < now;
@@ -157,10 +170,10 @@ void TodoPage::rebuild() {
       bool shown;
       switch (shownFilter) {
         case Today:
-          shown = !f.completed && !waiting && f.planDate <= day;
+          shown = !f.completed && !waiting && planOrder(f) <= 0;
           break;
         case Upcoming:
-          shown = !f.completed && !waiting && f.planDate > day;
+          shown = !f.completed && !waiting && planOrder(f) > 0;
           break;
         case Waiting:
           shown = !f.completed && waiting;
@@ -168,7 +181,7 @@ void TodoPage::rebuild() {
         default:
           shown = f.completed;
       }
-      if (shown) cards.push_back({f.id, f.todo, !waiting && !f.completed && f.planDate < day, waiting && before});
+      if (shown) cards.push_back({f.id, f.todo, !waiting && !f.completed && planOrder(f) < 0, waiting && before});
       continue;
     }
 

@@ -116,10 +116,11 @@ class TodoPage : public QObject {
     const RecordValue* todo;
     double id;
     std::string_view planDate, time, followUpAt;
-    int day, minute;                   // the scheduled date and time split, when plain (day 0: not)
-    mutable std::optional<qint64> at;  // the scheduled instant, once known
-    mutable bool atKnown;
-    bool completed, waiting, hasSchedule;
+    int day = 0, minute = 0;                          // the scheduled date and time split, when plain (day 0: not)
+    int planDay = 0;                                  // planDate as YYYYMMDD, when plain (0: not)
+    mutable std::optional<qint64> at = std::nullopt;  // the scheduled instant, once known
+    mutable bool atKnown = false;
+    bool completed = false, waiting = false, hasSchedule = true;
   };
 
   MainRoot* root_;

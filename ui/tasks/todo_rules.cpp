@@ -107,13 +107,21 @@ bool LocalInstantMemo::followZone() {
   return moved;
 }
 
+int LocalInstantMemo::plainDay(std::string_view date) {
+  int y, mo, d;
+  if (date.size() != 10 || !digits(date, 0, 4, &y) || date[4] != '-' || !digits(date, 5, 2, &mo) || date[7] != '-' ||
+      !digits(date, 8, 2, &d))
+    return 0;
+  return y * 10000 + mo * 100 + d;
+}
+
 bool LocalInstantMemo::splitPlain(std::string_view date, std::string_view time, int* day, int* minute) {
-  int y, mo, d, h, mi;
-  if (date.size() != 10 || time.size() != 5 || !digits(date, 0, 4, &y) || date[4] != '-' || !digits(date, 5, 2, &mo) ||
-      date[7] != '-' || !digits(date, 8, 2, &d) || !digits(time, 0, 2, &h) || time[2] != ':' ||
-      !digits(time, 3, 2, &mi) || h > 23 || mi > 59)
+  int h, mi;
+  const int on = plainDay(date);
+  if (!on || time.size() != 5 || !digits(time, 0, 2, &h) || time[2] != ':' || !digits(time, 3, 2, &mi) || h > 23 ||
+      mi > 59)
     return false;
-  *day = y * 10000 + mo * 100 + d;
+  *day = on;
   *minute = h * 60 + mi;
   return true;
 }

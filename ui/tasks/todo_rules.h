@@ -59,6 +59,8 @@ class LocalInstantMemo {
   // The usual YYYY-MM-DD and HH:MM as numbers (YYYYMMDD, minutes into the
   // day); false for any other form. Safe on any thread.
   static bool splitPlain(std::string_view date, std::string_view time, int* day, int* minute);
+  // A YYYY-MM-DD date as YYYYMMDD, which orders as the text does; 0 for any other form.
+  static int plainDay(std::string_view date);
   // The instant of a split date and time.
   std::optional<qint64> ofSplit(std::string_view date, std::string_view time, int day, int minute);
 

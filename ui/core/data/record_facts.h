@@ -72,10 +72,12 @@ class RecordFacts {
   template <typename Make>
   static std::vector<Facts> makeRun(const std::vector<Record>& records, size_t from, size_t to, Make& make,
                                     FactsMaking making) {
-    constexpr size_t kPart = 8192;
+    // Waking the pool costs about what ten thousand records do on one
+    // thread; past that, small parts keep every thread busy to the end.
+    constexpr size_t kOneThread = 16384, kPart = 2048;
     std::vector<Facts> out;
     const size_t n = to - from;
-    if (making == FactsMaking::OneThread || n < 2 * kPart) {
+    if (making == FactsMaking::OneThread || n < kOneThread) {
       out.reserve(n);
       for (size_t i = from; i < to; ++i) out.push_back(make(*records[i]));
       return out;
