@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -304,6 +305,52 @@ class TestKnowledgeViews : public QObject {
     };
     count(view.get());
     QVERIFY2(rows > 3 && rows < 200, qPrintable(QString::number(rows)));
+  }
+
+  // A day of 500 to-dos makes cards only for what its list shows, and
+  // scrolling the list reaches the last of them.
+  void busyDayMakesFewCards() {
+    Json todos = Json::array();
+    for (int i = 0; i < 500; ++i) {
+      char time[6];
+      std::snprintf(time, sizeof time, "%02d:%02d", i / 60 % 24, i % 60);
+      todos.push_back(Json{{"id", i + 1},
+                           {"title", "事项 " + std::to_string(i)},
+                           {"planDate", "2025-05-12"},
+                           {"time", time},
+                           {"status", "action"}});
+    }
+    KnowledgeFixture f(nullptr, nullptr, &todos);
+    auto view = load("diary", propsFor("diary", f));
+    QVERIFY(view);
+    frame();
+    f.diary()->setTab(QStringLiteral("todos"));
+    frame();
+    auto* list = view->findChild<QQuickItem*>(QStringLiteral("dayTodoList"));
+    QVERIFY(list);
+    QCOMPARE(list->property("count").toInt(), 500);
+    // The cards' check boxes, as the view's items hold them.
+    auto checks = [&] {
+      std::vector<QQuickItem*> out;
+      std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (item->objectName() == QLatin1String("dayTodoCheck")) out.push_back(item);
+        for (QQuickItem* c : item->childItems()) walk(c);
+      };
+      walk(view.get());
+      return out;
+    };
+    auto cards = [&] { return checks().size(); };
+    QVERIFY2(cards() > 3 && cards() < 40, qPrintable(QString::number(cards())));
+    QVERIFY(list->property("interactive").toBool());
+    QVERIFY(list->height() < 720);
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    frame();
+    QVERIFY2(cards() < 40, qPrintable(QString::number(cards())));
+    bool lastShown = false;
+    for (QQuickItem* check : checks())
+      lastShown |= check->parentItem()->property("title").toString() == QStringLiteral("事项 499");
+    QVERIFY(lastShown);
+    QVERIFY2(warnings().isEmpty(), qPrintable(warnings().join('\n')));
   }
 
   // The diary page through the accessibility interface.

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Templates as T
+import QtQuick.Controls.Basic
 import Lunobe.Core
 import Lunobe.Knowledge
 
@@ -67,11 +67,16 @@ Column {
         id: list
         objectName: "dayTodoList"
         width: parent.width
-        height: contentHeight
-        interactive: false
+        // The list grows with the day up to about the window's height; a
+        // busier day (years of to-dos put hundreds on one) scrolls in it, so
+        // only the cards on screen are made. A hidden tab holds no rows.
+        readonly property real room: Math.max(360, (todos.Window.height > 0 ? todos.Window.height : 760) - 300)
+        height: Math.min(contentHeight, room)
+        interactive: contentHeight > room
+        clip: interactive
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { policy: list.interactive ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
         spacing: 8
-        // The list grows to hold every row of the day: while its tab is
-        // hidden it holds none (a busy day of years of to-dos is hundreds).
         model: todos.visible ? todos.page.todos : null
         delegate: DiaryTodoCard {
             width: ListView.view.width
