@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "clock.h"
+#include "floating_widget.h"
 #include "focus_timer.h"
 #include "main_root.h"
 #include "records.h"
@@ -222,6 +223,27 @@ void BM_TodoToggle(benchmark::State& state) {
   state.SetLabel(kNames[state.range(0)]);
 }
 BENCHMARK(BM_TodoToggle)->DenseRange(Seed, Open50k)->Unit(benchmark::kMillisecond);
+
+// The same tick while the floating card's list is shown: the card's rows
+// follow the new list too. UI-thread time.
+void BM_TodoToggleFloatingShown(benchmark::State& state) {
+  PageScene scene(todosOf(Workspace(state.range(0))));
+  if (!scene.show()) state.SkipWithError("no frame");
+  auto* floating = scene.root->attachment<tasks::FloatingWidget>();
+  floating->setActive(true);
+  QAbstractItemModel* rows = scene.model()->cards();
+  if (rows->rowCount() == 0) state.SkipWithError("no rows");
+  const double id = rows->data(rows->index(rows->rowCount() / 2, 0), rows->roleNames().key("todoId")).toDouble();
+  for (auto _ : state) {
+    scene.model()->toggleCompleted(id);
+    QCoreApplication::processEvents();
+    if (!scene.nextFrame()) state.SkipWithError("no frame");
+  }
+  scene.store.flush();
+  state.counters["floatingRows"] = floating->todoCount();
+  state.SetLabel(kNames[state.range(0)]);
+}
+BENCHMARK(BM_TodoToggleFloatingShown)->DenseRange(Seed, Open50k)->Unit(benchmark::kMillisecond);
 
 // The minute clock moves on: every row is worked out again and compared.
 void BM_MinuteRefresh(benchmark::State& state) {

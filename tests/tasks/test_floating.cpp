@@ -2,6 +2,7 @@
 // detail facts, the layout limits by window height, the stored size and
 // opacity, and the card as a remote control of the main window's to-dos.
 #include <QAbstractItemModelTester>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <memory>
@@ -89,6 +90,66 @@ class TestFloating : public QObject {
     QStringList got;
     for (size_t i : floatingOrder(list)) got << qs(list[i]["title"]);
     QCOMPARE(got, expected);
+  }
+
+  // The order kept up to date through edits is the order sorted anew: many
+  // equal keys, runs removed and inserted anywhere. Through the card, a
+  // list edited from the main window shows in that order.
+  void orderKeptThroughEdits() {
+    QRandomGenerator random(7);
+    struct Item {
+      bool completed;
+      std::string key;
+    };
+    auto item = [&] { return Item{random.bounded(3) == 0, "k" + std::to_string(random.bounded(12))}; };
+    std::vector<Item> items(300);
+    for (Item& i : items) i = item();
+    auto completed = [&](size_t i) { return items[i].completed; };
+    auto key = [&](size_t i) -> const std::string& { return items[i].key; };
+    std::vector<size_t> order = floatingOrderBy(items.size(), completed, key);
+    for (int edit = 0; edit < 400; ++edit) {
+      const size_t from = random.bounded(int(items.size()) + 1);
+      const size_t removed = std::min<size_t>(random.bounded(4), items.size() - from), added = random.bounded(4);
+      items.erase(items.begin() + ptrdiff_t(from), items.begin() + ptrdiff_t(from + removed));
+      for (size_t n = 0; n < added; ++n) items.insert(items.begin() + ptrdiff_t(from + n), item());
+      floatingReorder(order, from, removed, added, completed, key);
+      QCOMPARE(order, floatingOrderBy(items.size(), completed, key));
+    }
+
+    TwoWindows w;
+    FloatingWidget* card = w.card();
+    QAbstractItemModelTester tester(const_cast<FloatingTodoModel*>(&card->todoModel()),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    card->setActive(true);
+    auto shownInOrder = [&] {
+      const Json list = w.main->area(Todos)->value();
+      QStringList expected;
+      for (size_t i : floatingOrder(list)) expected << qs(list[i]["title"]);
+      return titles(card->todoModel()) == expected;
+    };
+    for (int edit = 0; edit < 40; ++edit) {
+      w.main->area(Todos)->update([&](const Json& list) {
+        Json out = list;
+        const size_t at = random.bounded(int(out.size()) + 1);
+        switch (random.bounded(3)) {
+          case 0:  // a new one
+            out.insert(out.begin() + ptrdiff_t(at), Json{{"id", 1000 + edit},
+                                                         {"title", "新 " + std::to_string(edit)},
+                                                         {"status", "action"},
+                                                         {"planDate", "2025-05-1" + std::to_string(random.bounded(4))},
+                                                         {"time", "09:00"}});
+            break;
+          case 1:  // one ticked or unticked
+            if (at < out.size()) out[at]["completed"] = !truthyField(out[at], "completed");
+            break;
+          default:  // one gone
+            if (at < out.size() && out.size() > 1) out.erase(out.begin() + ptrdiff_t(at));
+        }
+        return out;
+      });
+      settle();
+      QVERIFY2(shownInOrder(), qPrintable(QString::number(edit)));
+    }
   }
 
   void texts_data() {

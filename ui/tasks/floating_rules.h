@@ -50,6 +50,29 @@ std::vector<size_t> floatingOrderBy(size_t n, Completed completed, Key key) {
   return open;
 }
 
+// The same order kept up to date: `order` held it for the previous items,
+// of which the run [from, from + removed) gave way to `added` new ones at
+// `from`. Each new item is placed by search, so one changed to-do of fifty
+// thousand costs no sort.
+template <typename Completed, typename Key>
+void floatingReorder(std::vector<size_t>& order, size_t from, size_t removed, size_t added, Completed completed,
+                     Key key) {
+  size_t kept = 0;
+  for (const size_t i : order) {
+    if (i >= from && i < from + removed) continue;
+    order[kept++] = i < from ? i : i - removed + added;
+  }
+  order.resize(kept);
+  // Open first, then by key, then by place in the list: what the stable sorts give.
+  auto before = [&](size_t a, size_t b) {
+    const bool doneA = completed(a), doneB = completed(b);
+    if (doneA != doneB) return doneB;
+    const int c = key(a).compare(key(b));
+    return c != 0 ? c < 0 : a < b;
+  };
+  for (size_t i = from; i < from + added; ++i) order.insert(std::upper_bound(order.begin(), order.end(), i, before), i);
+}
+
 // The short time of a row: "跟进 05-12 · 18:00" / "待设跟进时间" for a
 // waiting item, "05-12 · 18:00" for an action item.
 QString floatingTimeText(const TodoFields& todo);

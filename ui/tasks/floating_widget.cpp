@@ -154,12 +154,19 @@ void FloatingWidget::rebuild() {
     const TodoFields f(t);
     return RowFacts{{f.hasId ? f.id : 0, qs(f.title), floatingTimeText(f), f.completed}, floatingSortKey(f)};
   });
-  const std::vector<size_t> order = floatingOrderBy(
-      facts.size(), [&](size_t i) { return facts[i].row.completed; },
-      [&](size_t i) -> const std::string& { return facts[i].key; });
+  auto completed = [&](size_t i) { return facts[i].row.completed; };
+  auto key = [&](size_t i) -> const std::string& { return facts[i].key; };
+  const auto& change = rowFacts_.lastChange();
+  // A few changed to-dos find their places in the last order; more are sorted anew.
+  constexpr size_t kPlacedBySearch = 64;
+  if (change.all || change.added > kPlacedBySearch || change.removed > order_.size() ||
+      order_.size() - change.removed + change.added != facts.size())
+    order_ = floatingOrderBy(facts.size(), completed, key);
+  else
+    floatingReorder(order_, change.from, change.removed, change.added, completed, key);
   std::vector<FloatingTodoRow> rows;
-  rows.reserve(order.size());
-  for (size_t i : order) rows.push_back(facts[i].row);
+  rows.reserve(order_.size());
+  for (size_t i : order_) rows.push_back(facts[i].row);
   model_->setRows(std::move(rows));
   emit todosChanged();
 }

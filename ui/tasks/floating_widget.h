@@ -164,6 +164,7 @@ class FloatingWidget : public QObject {
     std::string key;  // floatingSortKey
   };
   RecordFacts<RowFacts> rowFacts_;
+  std::vector<size_t> order_;  // the rows' order, for the facts as last followed
   bool active_ = false;
   int openCount_ = 0;
   bool opacityOpen_ = false;

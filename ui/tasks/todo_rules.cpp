@@ -309,8 +309,10 @@ bool hasId(const Json& todo, double id) {
   return v && v->is_number() && v->get<double>() == id;
 }
 bool hasId(const RecordValue& todo, double id) {
-  const std::optional<double> v = todo.number("id");
-  return v && *v == id;
+  // Looked for in every to-do of a long list: by the name's number.
+  static const RecordValue::Name kId("id");
+  const RecordValue::Field* v = todo.find(kId);
+  return v && todo.isNumber(*v) && todo.number(*v) == id;
 }
 }  // namespace
 

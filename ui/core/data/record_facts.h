@@ -30,7 +30,10 @@ class RecordFacts {
       forget();
       return facts_;
     }
-    if (list == list_) return facts_;
+    if (list == list_) {
+      change_ = {0, 0, 0, false};
+      return facts_;
+    }
     const auto& next = list->records();
     const size_t m = next.size();
     size_t p = 0, s = 0;
@@ -42,6 +45,7 @@ class RecordFacts {
       while (s < n - p && s < m - p && old[n - 1 - s] == next[m - 1 - s]) ++s;
       // Only the run between them is worked out again.
       std::vector<Facts> middle = makeRun(next, p, m - s, make, making);
+      change_ = {p, n - s - p, m - s - p, false};
       const auto from = facts_.begin() + std::ptrdiff_t(p);
       const auto to = facts_.begin() + std::ptrdiff_t(n - s);
       if (middle.size() == size_t(to - from)) {
@@ -53,6 +57,7 @@ class RecordFacts {
       }
     } else {
       facts_ = makeRun(next, 0, m, make, making);
+      change_ = {0, 0, m, true};
     }
     // The previous version may hold the last copy of what changed.
     std::shared_ptr<const void> previous = std::move(list_);
@@ -65,8 +70,17 @@ class RecordFacts {
   void forget() {
     list_.reset();
     facts_.clear();
+    change_ = {};
   }
   const SharedRecords& list() const { return list_; }
+  // What the last follow worked out again: the run [from, from + removed) of
+  // the previous facts became `added` new ones at `from`; `all` when there
+  // were no previous facts to keep.
+  struct Change {
+    size_t from = 0, removed = 0, added = 0;
+    bool all = true;
+  };
+  const Change& lastChange() const { return change_; }
 
  private:
   template <typename Make>
@@ -98,6 +112,7 @@ class RecordFacts {
 
   SharedRecords list_;
   std::vector<Facts> facts_;
+  Change change_;
 };
 
 }  // namespace lunobe
