@@ -206,10 +206,13 @@ BENCHMARK(BM_FocusTick)->DenseRange(Seed, Open50k)->Unit(benchmark::kMicrosecond
 
 // A to-do ticked on the shown page, as a click does it: the new list, the
 // store's write, the page's rows and the frame that shows them. The to-do is
-// one on today's list, so its card changes on screen. UI-thread time.
-void BM_TodoToggle(benchmark::State& state) {
+// one on today's list, so its card changes on screen. With the floating
+// card's list shown, its rows follow the new list too. UI-thread time.
+void todoToggle(benchmark::State& state, bool floatingShown) {
   PageScene scene(todosOf(Workspace(state.range(0))));
   if (!scene.show()) state.SkipWithError("no frame");
+  auto* floating = scene.root->attachment<tasks::FloatingWidget>();
+  if (floatingShown) floating->setActive(true);
   QAbstractItemModel* rows = scene.model()->cards();
   if (rows->rowCount() == 0) rows = scene.model()->timeline();
   if (rows->rowCount() == 0) state.SkipWithError("no rows");
@@ -220,29 +223,12 @@ void BM_TodoToggle(benchmark::State& state) {
     if (!scene.nextFrame()) state.SkipWithError("no frame");
   }
   scene.store.flush();
+  if (floatingShown) state.counters["floatingRows"] = floating->todoCount();
   state.SetLabel(kNames[state.range(0)]);
 }
+void BM_TodoToggle(benchmark::State& state) { todoToggle(state, false); }
 BENCHMARK(BM_TodoToggle)->DenseRange(Seed, Open50k)->Unit(benchmark::kMillisecond);
-
-// The same tick while the floating card's list is shown: the card's rows
-// follow the new list too. UI-thread time.
-void BM_TodoToggleFloatingShown(benchmark::State& state) {
-  PageScene scene(todosOf(Workspace(state.range(0))));
-  if (!scene.show()) state.SkipWithError("no frame");
-  auto* floating = scene.root->attachment<tasks::FloatingWidget>();
-  floating->setActive(true);
-  QAbstractItemModel* rows = scene.model()->cards();
-  if (rows->rowCount() == 0) state.SkipWithError("no rows");
-  const double id = rows->data(rows->index(rows->rowCount() / 2, 0), rows->roleNames().key("todoId")).toDouble();
-  for (auto _ : state) {
-    scene.model()->toggleCompleted(id);
-    QCoreApplication::processEvents();
-    if (!scene.nextFrame()) state.SkipWithError("no frame");
-  }
-  scene.store.flush();
-  state.counters["floatingRows"] = floating->todoCount();
-  state.SetLabel(kNames[state.range(0)]);
-}
+void BM_TodoToggleFloatingShown(benchmark::State& state) { todoToggle(state, true); }
 BENCHMARK(BM_TodoToggleFloatingShown)->DenseRange(Seed, Open50k)->Unit(benchmark::kMillisecond);
 
 // The minute clock moves on: every row is worked out again and compared.
