@@ -91,6 +91,29 @@ void BM_Store_TickBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_Store_TickBytes)->Arg(3)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(200);
 
+// A start's first read of the to-dos: the store file opened and its list of
+// rows read as records, repaired as a root holds them.
+void BM_Store_OpenAndReadTodos(benchmark::State& state) {
+  const int n = int(state.range(0));
+  QTemporaryDir dir;
+  const QString file = dir.filePath("store.sqlite3");
+  {
+    Store store;
+    store.open(file);
+    store.writeRecords("lunobe-todos-v2", std::make_shared<const RecordList>(RecordList::of(bench::makeTodos(n))),
+                       nullptr);
+    store.flush();
+  }
+  for (auto _ : state) {
+    Store store;
+    store.open(file);
+    PersistedValue todos(
+        store, &windowA, "lunobe-todos-v2", [] { return Json::array(); }, repairTodos, repairTodoRecords);
+    benchmark::DoNotOptimize(todos.records().size());
+  }
+}
+BENCHMARK(BM_Store_OpenAndReadTodos)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
 // The UI thread's part of one tick in the store and the persisted values:
 // the main root sets the new list, and the three other roots that hold the
 // to-dos (floating, reminder, companion) follow it. The page's own work
@@ -185,6 +208,20 @@ void BM_Snapshot_BackgroundFirstSave(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_Snapshot_BackgroundFirstSave)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The first save of a workspace whose to-dos the store holds as records (as
+// a start finds them), on 10,000 and 50,000 to-dos.
+void BM_Snapshot_BackgroundFirstSaveOfRecords(benchmark::State& state) {
+  AreaValues a = largeWorkspace();
+  a[Todos] = std::make_shared<const RecordList>(RecordList::of(bench::makeTodos(int(state.range(0)))));
+  size_t bytes = 0;
+  for (auto _ : state) {
+    clearSnapshotTextCache();
+    bytes = buildSnapshotText(a, nowIso()).size();
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_Snapshot_BackgroundFirstSaveOfRecords)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void snapshotAfterEdit(benchmark::State& state, Area area) {
   AreaValues a = largeWorkspace();

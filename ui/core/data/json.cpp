@@ -40,7 +40,7 @@ size_t utf8SeqLen(std::string_view s, size_t i) {
 // which is not inlined and was most of the cost on large values.
 class Sink {
  public:
-  explicit Sink(std::string& s) : s_(s), n_(s.size()) {}
+  explicit Sink(std::string& s) : s_(s), start_(s.size()), n_(s.size()) {}
   ~Sink() { s_.resize(n_); }
   Sink(const Sink&) = delete;
   Sink& operator=(const Sink&) = delete;
@@ -69,9 +69,13 @@ class Sink {
     if (n_ + k > s_.size()) grow(n_ + k);
     return s_.data() + n_;
   }
-  [[gnu::noinline]] void grow(size_t want) { s_.resize(std::max(want, s_.size() * 2 + 256)); }
+  // Room ahead grows with what this sink wrote, never with what the string
+  // held before: a sink per field of fifty thousand records appended to one
+  // long text would otherwise clear that whole text again each time.
+  [[gnu::noinline]] void grow(size_t want) { s_.resize(want + (n_ - start_)); }
 
   std::string& s_;
+  size_t start_;
   size_t n_;
 };
 
