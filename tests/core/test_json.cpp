@@ -202,6 +202,47 @@ class TestJson : public QObject {
     }
   }
 
+  // A stored row packed straight from its text is the record of its value,
+  // for every text the reader knows (as a field's value, and on its own);
+  // a text it does not take is left to the full reading.
+  void flatTextPacksAsParsed_data() { parsesAsJsonParse_data(); }
+  void flatTextPacksAsParsed() {
+    QFETCH(QByteArray, text);
+    const std::string t(text.constData(), size_t(text.size()));
+    for (const std::string& row : {"{\"v\":" + t + ",\"n\":1}", " { \"n\" : 1 , \"v\" :" + t + "}", t}) {
+      const Record packed = RecordValue::ofFlatText(row);
+      const auto parsed = tryParse(row);
+      if (!parsed) {
+        QVERIFY2(!packed, row.c_str());
+        continue;
+      }
+      if (packed) QVERIFY2(*packed == *RecordValue::of(*parsed), row.c_str());
+    }
+  }
+  void flatTextPacksRandomMaps() {
+    std::mt19937 rng(13);
+    int taken = 0, flat = 0;
+    for (int i = 0; i < 3000; ++i) {
+      Json v = randomMap(rng);
+      bool nested = false;
+      for (const auto& [k, x] : v.items()) nested |= x.is_structured();
+      if (i % 3 == 0 && !v.empty()) v.begin().value() = "a\"\\\n\x01é中😀/";
+      flat += !nested;
+      for (const std::string& row : {stringify(v), v.dump(), v.dump(2)}) {
+        const Record packed = RecordValue::ofFlatText(row);
+        if (!packed) continue;
+        ++taken;
+        QVERIFY2(*packed == *RecordValue::of(*tryParse(row)), row.c_str());
+      }
+      if (!nested) QVERIFY2(RecordValue::ofFlatText(stringify(v)), stringify(v).c_str());
+    }
+    QVERIFY(flat > 300 && taken >= 3 * flat);
+    // Left to the full reading: a name given twice, a nested value, a leading mark, a list.
+    for (const char* row : {R"({"a":1,"a":2})", R"({"a":{"b":1}})", "\xEF\xBB\xBF{\"a\":1}", "[1]", R"({"\u0061":1})"})
+      QVERIFY2(!RecordValue::ofFlatText(row) && tryParse(row), row);
+    QVERIFY(*RecordValue::ofFlatText("{}") == *RecordValue::of(Json::object()));
+  }
+
   void recordFieldsReadAsTheValue() {
     const Json v = Json::parse(R"({"id":7,"big":18446744073709551615,"f":0.5,"nan":null,"t":"文字","e":"",)"
                                R"("yes":true,"no":false,"zero":0,"list":[],"map":{"a":1}})");

@@ -1,5 +1,7 @@
 #include "json.h"
 
+#include "json_scan.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -393,6 +395,216 @@ namespace {
 
 // An iterative JSON parser with JSON.parse's results. Containers open on an
 // explicit stack, so a deeply nested text costs memory, never the call stack.
+void appendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += char(cp);
+  } else if (cp < 0x800) {
+    out += char(0xC0 | (cp >> 6));
+    out += char(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += char(0xE0 | (cp >> 12));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  } else {
+    out += char(0xF0 | (cp >> 18));
+    out += char(0x80 | ((cp >> 12) & 0x3F));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  }
+}
+
+bool hex4(const char*& p, const char* end, uint32_t& cp) {
+  if (end - p < 4) return false;
+  cp = 0;
+  for (int i = 0; i < 4; ++i) {
+    char c = *p++;
+    cp <<= 4;
+    if (c >= '0' && c <= '9')
+      cp |= uint32_t(c - '0');
+    else if (c >= 'a' && c <= 'f')
+      cp |= uint32_t(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F')
+      cp |= uint32_t(c - 'A' + 10);
+    else
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace scan {
+
+bool string(const char*& p, const char* end, std::string* out) {
+  ++p;
+  const std::string_view all(p, size_t(end - p));
+  const char* run = p;
+  auto flush = [&] {
+    if (out && p > run) out->append(run, size_t(p - run));
+  };
+  while (p != end) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c == '"') {
+      flush();
+      ++p;
+      return true;
+    }
+    if (c < 0x20) return false;
+    if (c < 0x80 && c != '\\') {
+      ++p;
+      continue;
+    }
+    if (c >= 0x80) {
+      const size_t at = size_t(p - all.data());
+      const size_t len = utf8SeqLen(all, at);
+      if (len) {
+        p += len;
+        continue;
+      }
+      flush();
+      if (out) *out += "\xEF\xBF\xBD";
+      run = ++p;
+      continue;
+    }
+    // An escape.
+    flush();
+    if (++p == end) return false;
+    const char e = *p++;
+    char plain = 0;
+    switch (e) {
+      case '"':
+        plain = '"';
+        break;
+      case '\\':
+        plain = '\\';
+        break;
+      case '/':
+        plain = '/';
+        break;
+      case 'b':
+        plain = '\b';
+        break;
+      case 'f':
+        plain = '\f';
+        break;
+      case 'n':
+        plain = '\n';
+        break;
+      case 'r':
+        plain = '\r';
+        break;
+      case 't':
+        plain = '\t';
+        break;
+      case 'u': {
+        uint32_t cp;
+        if (!hex4(p, end, cp)) return false;
+        if (cp >= 0xD800 && cp <= 0xDBFF && end - p >= 6 && p[0] == '\\' && p[1] == 'u') {
+          const char* back = p;
+          p += 2;
+          uint32_t low;
+          if (!hex4(p, end, low)) return false;
+          if (low >= 0xDC00 && low <= 0xDFFF)
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+          else
+            p = back;  // the next escape stands on its own
+        }
+        // A surrogate without its partner has no UTF-8 form.
+        if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
+        if (out) appendUtf8(*out, cp);
+        run = p;
+        continue;
+      }
+      default:
+        return false;
+    }
+    if (out) *out += plain;
+    run = p;
+  }
+  return false;
+}
+
+bool number(const char*& p, const char* end, Number* out) {
+  const char* start = p;
+  if (p != end && *p == '-') ++p;
+  auto digit = [&] { return p != end && *p >= '0' && *p <= '9'; };
+  if (!digit()) return false;
+  const char* intStart = p;
+  if (*p == '0')
+    ++p;
+  else
+    while (digit()) ++p;
+  const char* intEnd = p;
+  bool isFloat = false;
+  if (p != end && *p == '.') {
+    ++p;
+    if (!digit()) return false;
+    while (digit()) ++p;
+    isFloat = true;
+  }
+  long long exp10 = 0;
+  if (p != end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    bool neg = false;
+    if (p != end && (*p == '+' || *p == '-')) neg = *p++ == '-';
+    if (!digit()) return false;
+    while (digit()) {
+      if (exp10 < 100000000) exp10 = exp10 * 10 + (*p - '0');
+      ++p;
+    }
+    if (neg) exp10 = -exp10;
+    isFloat = true;
+  }
+  if (!out) return true;
+  const bool negative = *start == '-';
+  if (!isFloat) {
+    if (negative) {
+      int64_t v;
+      auto r = std::from_chars(start, p, v);
+      if (r.ec == std::errc() && r.ptr == p) {
+        *out = {Number::Int, v, 0, 0};
+        return true;
+      }
+    } else {
+      uint64_t v;
+      auto r = std::from_chars(start, p, v);
+      if (r.ec == std::errc() && r.ptr == p) {
+        if (v <= uint64_t(INT64_MAX))
+          *out = {Number::Int, int64_t(v), 0, 0};
+        else
+          *out = {Number::Unsigned, 0, v, 0};
+        return true;
+      }
+    }
+  }
+  double d = 0;
+  auto r = std::from_chars(start, p, d);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Beyond a double: Infinity when large, zero when tiny, as JSON.parse reads it.
+    const char* first = intStart;
+    while (first < intEnd && *first == '0') ++first;
+    long long magnitude = exp10 + (intEnd - first);
+    if (first == intEnd) {
+      // 0.000ddd: the place of the first non-zero digit after the point.
+      const char* f = intEnd + (intEnd != p && *intEnd == '.' ? 1 : 0);
+      while (f < p && *f == '0') {
+        ++f;
+        --magnitude;
+      }
+    }
+    d = magnitude > 0 ? HUGE_VAL : 0.0;
+    if (negative) d = -d;
+  } else if (r.ec != std::errc()) {
+    return false;
+  }
+  *out = {Number::Float, 0, 0, d};
+  return true;
+}
+
+}  // namespace scan
+
+namespace {
+
 class Parser {
  public:
   Parser(std::string_view text, int maxDepth, bool document, bool build)
@@ -548,200 +760,21 @@ class Parser {
     return true;
   }
 
-  static void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-      out += char(cp);
-    } else if (cp < 0x800) {
-      out += char(0xC0 | (cp >> 6));
-      out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += char(0xE0 | (cp >> 12));
-      out += char(0x80 | ((cp >> 6) & 0x3F));
-      out += char(0x80 | (cp & 0x3F));
-    } else {
-      out += char(0xF0 | (cp >> 18));
-      out += char(0x80 | ((cp >> 12) & 0x3F));
-      out += char(0x80 | ((cp >> 6) & 0x3F));
-      out += char(0x80 | (cp & 0x3F));
-    }
-  }
-
-  bool hex4(uint32_t& cp) {
-    if (end_ - p_ < 4) return false;
-    cp = 0;
-    for (int i = 0; i < 4; ++i) {
-      char c = *p_++;
-      cp <<= 4;
-      if (c >= '0' && c <= '9')
-        cp |= uint32_t(c - '0');
-      else if (c >= 'a' && c <= 'f')
-        cp |= uint32_t(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F')
-        cp |= uint32_t(c - 'A' + 10);
-      else
-        return false;
-    }
-    return true;
-  }
-
-  // A string at p_ (on its opening quote); its text goes to `out` when given.
-  bool string(std::string* out) {
-    ++p_;
-    const std::string_view all(p_, size_t(end_ - p_));
-    const char* run = p_;
-    auto flush = [&] {
-      if (out && p_ > run) out->append(run, size_t(p_ - run));
-    };
-    while (p_ != end_) {
-      const unsigned char c = static_cast<unsigned char>(*p_);
-      if (c == '"') {
-        flush();
-        ++p_;
-        return true;
-      }
-      if (c < 0x20) return false;
-      if (c < 0x80 && c != '\\') {
-        ++p_;
-        continue;
-      }
-      if (c >= 0x80) {
-        const size_t at = size_t(p_ - all.data());
-        const size_t len = utf8SeqLen(all, at);
-        if (len) {
-          p_ += len;
-          continue;
-        }
-        flush();
-        if (out) *out += "\xEF\xBF\xBD";
-        run = ++p_;
-        continue;
-      }
-      // An escape.
-      flush();
-      if (++p_ == end_) return false;
-      const char e = *p_++;
-      char plain = 0;
-      switch (e) {
-        case '"':
-          plain = '"';
-          break;
-        case '\\':
-          plain = '\\';
-          break;
-        case '/':
-          plain = '/';
-          break;
-        case 'b':
-          plain = '\b';
-          break;
-        case 'f':
-          plain = '\f';
-          break;
-        case 'n':
-          plain = '\n';
-          break;
-        case 'r':
-          plain = '\r';
-          break;
-        case 't':
-          plain = '\t';
-          break;
-        case 'u': {
-          uint32_t cp;
-          if (!hex4(cp)) return false;
-          if (cp >= 0xD800 && cp <= 0xDBFF && end_ - p_ >= 6 && p_[0] == '\\' && p_[1] == 'u') {
-            const char* back = p_;
-            p_ += 2;
-            uint32_t low;
-            if (!hex4(low)) return false;
-            if (low >= 0xDC00 && low <= 0xDFFF)
-              cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-            else
-              p_ = back;  // the next escape stands on its own
-          }
-          // A surrogate without its partner has no UTF-8 form.
-          if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
-          if (out) appendUtf8(*out, cp);
-          run = p_;
-          continue;
-        }
-        default:
-          return false;
-      }
-      if (out) *out += plain;
-      run = p_;
-    }
-    return false;
-  }
+  bool string(std::string* out) { return scan::string(p_, end_, out); }
 
   bool number() {
-    const char* start = p_;
-    if (p_ != end_ && *p_ == '-') ++p_;
-    auto digit = [&] { return p_ != end_ && *p_ >= '0' && *p_ <= '9'; };
-    if (!digit()) return false;
-    const char* intStart = p_;
-    if (*p_ == '0')
-      ++p_;
-    else
-      while (digit()) ++p_;
-    const char* intEnd = p_;
-    bool isFloat = false;
-    if (p_ != end_ && *p_ == '.') {
-      ++p_;
-      if (!digit()) return false;
-      while (digit()) ++p_;
-      isFloat = true;
-    }
-    long long exp10 = 0;
-    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
-      ++p_;
-      bool neg = false;
-      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) neg = *p_++ == '-';
-      if (!digit()) return false;
-      while (digit()) {
-        if (exp10 < 100000000) exp10 = exp10 * 10 + (*p_ - '0');
-        ++p_;
-      }
-      if (neg) exp10 = -exp10;
-      isFloat = true;
-    }
+    scan::Number n;
+    if (!scan::number(p_, end_, building() ? &n : nullptr)) return false;
     if (!building()) return complete(Json());
-    const bool negative = *start == '-';
-    if (!isFloat) {
-      if (negative) {
-        int64_t v;
-        auto r = std::from_chars(start, p_, v);
-        if (r.ec == std::errc() && r.ptr == p_) return complete(Json(v));
-      } else {
-        uint64_t v;
-        auto r = std::from_chars(start, p_, v);
-        if (r.ec == std::errc() && r.ptr == p_) {
-          if (v <= uint64_t(INT64_MAX)) return complete(Json(int64_t(v)));
-          return complete(Json(v));
-        }
-      }
+    switch (n.kind) {
+      case scan::Number::Int:
+        return complete(Json(n.i));
+      case scan::Number::Unsigned:
+        return complete(Json(n.u));
+      case scan::Number::Float:
+        break;
     }
-    double d = 0;
-    auto r = std::from_chars(start, p_, d);
-    if (r.ec == std::errc::result_out_of_range) {
-      // Beyond a double: Infinity when large, zero when tiny, as JSON.parse reads it.
-      const char* first = intStart;
-      while (first < intEnd && *first == '0') ++first;
-      long long magnitude = exp10 + (intEnd - first);
-      if (first == intEnd) {
-        // 0.000ddd: the place of the first non-zero digit after the point.
-        const char* f = intEnd + (intEnd != p_ && *intEnd == '.' ? 1 : 0);
-        while (f < p_ && *f == '0') {
-          ++f;
-          --magnitude;
-        }
-      }
-      d = magnitude > 0 ? HUGE_VAL : 0.0;
-      if (negative) d = -d;
-    } else if (r.ec != std::errc()) {
-      return false;
-    }
-    return complete(Json(d));
+    return complete(Json(n.d));
   }
 
   static constexpr size_t kNone = size_t(-1);

@@ -1,5 +1,7 @@
 #include "record_value.h"
 
+#include "json_scan.h"
+
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -85,6 +87,122 @@ T bitsOf(const RecordValue::Field& f) {
 
 }  // namespace
 
+Record RecordValue::pack(const std::vector<Field>& fields, std::string_view data, bool map) {
+  static_assert(sizeof(RecordValue) % alignof(Field) == 0 && alignof(RecordValue) <= alignof(uint64_t));
+  const size_t total = sizeof(RecordValue) + fields.size() * sizeof(Field) + data.size();
+  auto block = std::make_shared_for_overwrite<uint64_t[]>((total + 7) / 8);
+  auto* record = new (block.get()) RecordValue(uint32_t(fields.size()), uint32_t(data.size()), map);
+  if (!fields.empty()) std::memcpy(static_cast<void*>(record + 1), fields.data(), fields.size() * sizeof(Field));
+  if (!data.empty()) std::memcpy(const_cast<char*>(record->data()), data.data(), data.size());
+  return Record(std::move(block), record);
+}
+
+Record RecordValue::ofFlatText(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  auto space = [&] {
+    while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+  };
+  auto word = [&](std::string_view w) {
+    if (size_t(end - p) < w.size() || std::memcmp(p, w.data(), w.size()) != 0) return false;
+    p += w.size();
+    return true;
+  };
+  // Kept by each thread from one record to the next: the rows of a list
+  // mostly name the same fields in the same order.
+  thread_local std::vector<Field> fields;
+  thread_local std::string data;
+  thread_local std::vector<std::pair<std::string, uint16_t>> named;  // the name at each place last time
+  fields.clear();
+  data.clear();
+  space();
+  if (p == end || *p++ != '{') return nullptr;
+  space();
+  if (p != end && *p == '}') {
+    ++p;
+  } else {
+    for (;;) {
+      space();
+      if (p == end || *p != '"') return nullptr;
+      // A name with an escape or beyond ASCII takes the full reading.
+      const char* from = ++p;
+      while (p != end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20 &&
+             static_cast<unsigned char>(*p) < 0x80)
+        ++p;
+      if (p == end || *p != '"') return nullptr;
+      const std::string_view key(from, size_t(p - from));
+      ++p;
+      space();
+      if (p == end || *p++ != ':') return nullptr;
+      space();
+      const size_t place = fields.size();
+      uint16_t id;
+      if (place < named.size() && named[place].first == key) {
+        id = named[place].second;
+      } else {
+        const auto interned = Names::get().intern(key);
+        if (!interned) return nullptr;
+        id = *interned;
+        if (place >= named.size()) named.resize(place + 1);
+        named[place] = {std::string(key), id};
+      }
+      // A name given twice keeps its first place and its last value: the full reading does that.
+      for (const Field& f : fields)
+        if (f.name == id) return nullptr;
+      Field f{id, uint8_t(key.size()), Kind::Null, 0, 0};
+      if (p == end) return nullptr;
+      switch (*p) {
+        case '"': {
+          const size_t at = data.size();
+          if (!scan::string(p, end, &data)) return nullptr;
+          f.kind = Kind::Text;
+          f.a = uint32_t(at);
+          f.b = uint32_t(data.size() - at);
+          break;
+        }
+        case 't':
+          if (!word("true")) return nullptr;
+          f.kind = Kind::True;
+          break;
+        case 'f':
+          if (!word("false")) return nullptr;
+          f.kind = Kind::False;
+          break;
+        case 'n':
+          if (!word("null")) return nullptr;
+          break;
+        case '{':
+        case '[':
+          return nullptr;  // nested: the full reading keeps it as its compact text
+        default: {
+          scan::Number n;
+          if (!scan::number(p, end, &n)) return nullptr;
+          if (n.kind == scan::Number::Int)
+            putBits(f, Kind::Int, n.i);
+          else if (n.kind == scan::Number::Unsigned)
+            putBits(f, Kind::Unsigned, n.u);
+          else
+            putBits(f, Kind::Float, n.d);
+        }
+      }
+      fields.push_back(f);
+      space();
+      if (p == end) return nullptr;
+      if (*p == ',') {
+        ++p;
+        continue;
+      }
+      if (*p++ != '}') return nullptr;
+      break;
+    }
+  }
+  space();
+  if (p != end || data.size() > UINT32_MAX) return nullptr;
+  Record out = pack(fields, data, true);
+  if (data.capacity() > (size_t(1) << 16)) std::string().swap(data);  // one long text is not kept for the next
+  return out;
+}
+
 Record RecordValue::of(const Json& value) {
   std::vector<Field> fields;
   std::string data;
@@ -140,13 +258,7 @@ Record RecordValue::of(const Json& value) {
     data.clear();
     lunobe::appendStringified(data, value);
   }
-  static_assert(sizeof(RecordValue) % alignof(Field) == 0 && alignof(RecordValue) <= alignof(uint64_t));
-  const size_t total = sizeof(RecordValue) + fields.size() * sizeof(Field) + data.size();
-  auto block = std::make_shared_for_overwrite<uint64_t[]>((total + 7) / 8);
-  auto* record = new (block.get()) RecordValue(uint32_t(fields.size()), uint32_t(data.size()), map);
-  if (!fields.empty()) std::memcpy(static_cast<void*>(record + 1), fields.data(), fields.size() * sizeof(Field));
-  if (!data.empty()) std::memcpy(const_cast<char*>(record->data()), data.data(), data.size());
-  return Record(std::move(block), record);
+  return pack(fields, data, map);
 }
 
 RecordValue::Name::Name(std::string_view name) : id_(Names::get().intern(name).value_or(kNoName)) {}

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "json.h"
 
@@ -32,6 +33,11 @@ class RecordValue {
 
   // The record of a value (a copy).
   static Record of(const Json& value);
+  // The record of a stored text, packed straight from it: the same record
+  // of(tryParse(text)) gives, for a map whose names are plain and whose
+  // values are not nested. Nothing for any other text, which takes the full
+  // reading.
+  static Record ofFlatText(std::string_view text);
 
   // Whether it is a map; only a map has fields.
   bool isMap() const { return map_; }
@@ -121,6 +127,7 @@ class RecordValue {
   const Field* fields() const { return reinterpret_cast<const Field*>(this + 1); }
   const char* data() const { return reinterpret_cast<const char*>(fields() + count_); }
   static Json nested(std::string_view text);
+  static Record pack(const std::vector<Field>& fields, std::string_view data, bool map);
 
   uint32_t count_;  // fields
   uint32_t bytes_;  // data after them

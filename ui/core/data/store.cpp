@@ -739,12 +739,11 @@ namespace {
 // Each row is read on its own, so a long list is read on several threads; an
 // element that is not JSON is left out, so one damaged row does not cost the
 // rest of the list.
-template <typename T, typename Make>
-std::vector<T> parseRows(const std::string& key, const std::vector<std::string>& rows, Make make, int* lost) {
+template <typename T, typename Read>
+std::vector<T> parseRows(const std::string& key, const std::vector<std::string>& rows, Read read, int* lost) {
   std::vector<std::optional<T>> made(rows.size());
   inParts(rows.size(), [&](size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i)
-      if (auto parsed = tryParse(rows[i])) made[i] = make(std::move(*parsed));
+    for (size_t i = from; i < to; ++i) made[i] = read(rows[i]);
   });
   std::vector<T> out;
   out.reserve(rows.size());
@@ -768,12 +767,19 @@ Store::Entry* Store::parsed(const std::string& key, bool asRecords) {
       // Read in the form asked for, each row once.
       int lost;
       if (asRecords) {
+        // A plain row is packed straight from its text; any other is read in full first.
         e.records = std::make_shared<const RecordList>(parseRows<Record>(
-            key, *e.rows, [](Json&& v) { return makeRecord(v); }, &lost));
+            key, *e.rows,
+            [](const std::string& row) -> std::optional<Record> {
+              if (Record r = RecordValue::ofFlatText(row)) return r;
+              if (auto v = tryParse(row)) return makeRecord(*v);
+              return std::nullopt;
+            },
+            &lost));
       } else {
         Json list = Json::array();
         list.get_ref<Json::array_t&>() = parseRows<Json>(
-            key, *e.rows, [](Json&& v) { return std::move(v); }, &lost);
+            key, *e.rows, [](const std::string& row) { return tryParse(row); }, &lost);
         e.value = std::make_shared<const Json>(std::move(list));
       }
       e.rows.reset();
