@@ -100,7 +100,9 @@ void BM_Store_OpenAndReadTodos(benchmark::State& state) {
   {
     Store store;
     store.open(file);
-    store.writeRecords("lunobe-todos-v2", std::make_shared<const RecordList>(RecordList::of(bench::makeTodos(n))),
+    // Repaired, as a root leaves what it stores.
+    store.writeRecords("lunobe-todos-v2",
+                       std::make_shared<const RecordList>(repairTodoRecords(RecordList::of(bench::makeTodos(n)))),
                        nullptr);
     store.flush();
   }

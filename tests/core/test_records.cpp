@@ -294,6 +294,50 @@ class TestRecords : public QObject {
     }
   }
 
+  // A list's records repair to what its value repairs to; a record already
+  // repaired stays the very same record, and one a field off is made anew.
+  void recordsRepairAsValues() {
+    const Json list = J(R"([null,{"title":"买菜","priority":"urgent","planDate":"2025-3-01","status":"doing"},
+        {"id":7,"status":"waiting","waitingOn":" 张三 ","followUpAt":"2025-03-02T10:00","followUpSent":1},
+        {"id":8,"title":"t","completed":true,"completedAt":"x","reminder":""},5,"s",{"id":9.5,"x":1}])");
+    const RecordList once = repairTodoRecords(RecordList::of(list));
+    QCOMPARE(S(once.toJson()), S(repairTodos(list)));
+    const RecordList twice = repairTodoRecords(once);
+    QCOMPARE(twice.size(), once.size());
+    for (size_t i = 0; i < once.size(); ++i) QVERIFY(twice.records()[i] == once.records()[i]);
+
+    const Json sound = once.records()[2]->toJson();
+    std::vector<Json> off;
+    for (const char* field : {"followUpSent", "title", "id"}) {
+      Json v = sound;
+      v.erase(field);
+      off.push_back(v);
+    }
+    Json v = sound;
+    v["priority"] = "urgent";
+    off.push_back(v);
+    v = sound;
+    v["extra"] = 1;
+    off.push_back(v);
+    v = sound;
+    v["title"] = 3;
+    off.push_back(v);
+    v = sound;
+    v["completed"] = 1;
+    off.push_back(v);
+    v = Json::object();  // the same fields in another order
+    for (auto it = sound.get_ref<const Json::object_t&>().rbegin(); it != sound.get_ref<const Json::object_t&>().rend();
+         ++it)
+      v[it->first] = it->second;
+    off.push_back(v);
+    for (const Json& o : off) {
+      const RecordList in = RecordList::of(Json::array({o}));
+      const RecordList out = repairTodoRecords(in);
+      QVERIFY2(out.records()[0] != in.records()[0], S(o).toUtf8().constData());
+      QCOMPARE(S(out.toJson()), S(repairTodos(Json::array({o}))));
+    }
+  }
+
   void nonFiniteNumbersCountAsMissing() {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     QCOMPARE(S(repairFocus(Json{{"remaining", nan}, {"completedSessions", nan}})["remaining"]), QString("1500"));

@@ -134,45 +134,80 @@ struct RecordFields {
   bool truthy(const char* key) const { return record.truthy(key); }
 };
 
-template <typename Fields>
-Json repairTodo(const Fields& t, qint64 nowMs, size_t position, const std::string& today) {
+// Where a repaired to-do goes: a new value, field by field...
+struct JsonOut {
   Json out = Json::object();
-  out.get_ref<Json::object_t&>().reserve(13);
-  auto text = [](std::string_view v) { return Json(std::string(v)); };
+  JsonOut() { out.get_ref<Json::object_t&>().reserve(13); }
+  void text(const char* name, std::string_view v) { out[name] = std::string(v); }
+  void number(const char* name, Json v) { out[name] = std::move(v); }
+  void flag(const char* name, bool v) { out[name] = v; }
+};
+// ...or a look at whether a stored record is that value already, field by
+// field in its order, with nothing made.
+struct SameAsRecord {
+  const RecordValue& record;
+  const RecordValue::Field* next = record.begin();
+  bool same = true;
+  const RecordValue::Field* take(const char* name) {
+    if (!same || next == record.end() || record.name(*next) != name) {
+      same = false;
+      return nullptr;
+    }
+    return next++;
+  }
+  void text(const char* name, std::string_view v) {
+    if (const auto* f = take(name); f && (f->kind != RecordValue::Kind::Text || record.text(*f) != v)) same = false;
+  }
+  void number(const char* name, const Json& v) {
+    if (const auto* f = take(name); f && (!record.isNumber(*f) || record.value(*f) != v)) same = false;
+  }
+  void flag(const char* name, bool v) {
+    const auto want = v ? RecordValue::Kind::True : RecordValue::Kind::False;
+    if (const auto* f = take(name); f && f->kind != want) same = false;
+  }
+  bool done() const { return same && next == record.end(); }
+};
 
+template <typename Fields, typename Out>
+void repairTodoInto(const Fields& t, qint64 nowMs, size_t position, const std::string& today, Out& out) {
   if (auto id = t.number("id"))
-    out["id"] = std::move(*id);
+    out.number("id", std::move(*id));
   else
-    out["id"] = nowMs + static_cast<qint64>(position);
+    out.number("id", Json(nowMs + static_cast<qint64>(position)));
 
   const auto title = t.text("title");
-  out["title"] = title ? text(*title) : Json("未命名待办");
+  out.text("title", title ? *title : "未命名待办");
   const auto description = t.text("description");
-  out["description"] = description ? text(*description) : Json("");
+  out.text("description", description ? *description : "");
 
   const auto priority = t.text("priority");
-  out["priority"] = priority && (*priority == "high" || *priority == "low") ? text(*priority) : Json("medium");
+  out.text("priority", priority && (*priority == "high" || *priority == "low") ? *priority : "medium");
   const auto planDate = t.text("planDate");
-  out["planDate"] =
-      planDate && planDate->size() == 10 && matchesForm(*planDate, "dddd-dd-dd") ? text(*planDate) : Json(today);
+  out.text("planDate", planDate && planDate->size() == 10 && matchesForm(*planDate, "dddd-dd-dd") ? *planDate : today);
   const auto time = t.text("time");
-  out["time"] = time ? text(*time) : Json("18:00");
+  out.text("time", time ? *time : "18:00");
   const auto status = t.text("status");
-  out["status"] = status && *status == "waiting" ? "waiting" : "action";
+  out.text("status", status && *status == "waiting" ? "waiting" : "action");
 
   if (const auto waitingOn = t.text("waitingOn")) {
     QString name = jsTrim(qs(*waitingOn));
-    if (!name.isEmpty()) out["waitingOn"] = ss(name);
+    if (!name.isEmpty()) out.text("waitingOn", ss(name));
   }
   if (const auto followUpAt = t.text("followUpAt"); followUpAt && matchesForm(*followUpAt, "dddd-dd-ddTdd:dd"))
-    out["followUpAt"] = text(*followUpAt);
-  out["followUpSent"] = t.truthy("followUpSent");
-  if (const auto reminder = t.text("reminder"); reminder && !reminder->empty()) out["reminder"] = text(*reminder);
-  out["reminderSent"] = t.truthy("reminderSent");
-  out["completed"] = t.truthy("completed");
+    out.text("followUpAt", *followUpAt);
+  out.flag("followUpSent", t.truthy("followUpSent"));
+  if (const auto reminder = t.text("reminder"); reminder && !reminder->empty()) out.text("reminder", *reminder);
+  out.flag("reminderSent", t.truthy("reminderSent"));
+  out.flag("completed", t.truthy("completed"));
   if (const auto completedAt = t.text("completedAt"); completedAt && !completedAt->empty())
-    out["completedAt"] = text(*completedAt);
-  return out;
+    out.text("completedAt", *completedAt);
+}
+
+template <typename Fields>
+Json repairTodo(const Fields& t, qint64 nowMs, size_t position, const std::string& today) {
+  JsonOut out;
+  repairTodoInto(t, nowMs, position, today, out);
+  return std::move(out.out);
 }
 
 Json repairTrack(const Json& in, size_t position) {
@@ -429,8 +464,9 @@ RecordList repairTodoRecords(const RecordList& stored) {
   // repaired on several threads; the others take their place in order.
   // A record already in repaired form stays the very same record.
   auto repairMap = [&](const Record& entry, size_t position) {
-    Record r = makeRecord(repairTodo(RecordFields{*entry}, nowMs, position, today));
-    return *r == *entry ? entry : r;
+    SameAsRecord same{*entry};
+    repairTodoInto(RecordFields{*entry}, nowMs, position, today, same);
+    return same.done() ? entry : makeRecord(repairTodo(RecordFields{*entry}, nowMs, position, today));
   };
   std::vector<Record> repaired(in.size());
   inParts(in.size(), [&](size_t from, size_t to) {
