@@ -571,6 +571,38 @@ class TestTodoView : public QObject {
     QCOMPARE(countNamed(v->page.get(), "todoCompleteBox"), 0);
     QVERIFY2(gWarnings.isEmpty(), qPrintable(gWarnings.join("\n")));
   }
+
+  // Tab goes on through the cards past the first screen: each card that
+  // takes the focus comes into view, and the rows after it are made.
+  void keyboardReachesRowsBeyondTheScreen() {
+    Json many = Json::array();
+    for (int i = 0; i < 300; ++i)
+      many.push_back(Json{{"id", i + 1},
+                          {"title", "事 " + std::to_string(i)},
+                          {"planDate", "2025-05-12"},
+                          {"time", "10:00"},
+                          {"status", "action"}});
+    auto v = open(stringify(many).c_str());
+    QVERIFY(v);
+    window_.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&window_));
+    QQuickItem* rows = v->page->property("rowsView").value<QQuickItem*>();
+    QVERIFY(rows);
+    QTRY_VERIFY(countNamed(v->page.get(), "todoCompleteBox") > 0);
+    int deepest = -1;
+    for (int tab = 0; tab < 150; ++tab) {
+      QTest::keyClick(&window_, Qt::Key_Tab);
+      QQuickItem* focused = window_.activeFocusItem();
+      QVERIFY(focused);
+      if (focused->objectName() != QLatin1String("todoCompleteBox")) continue;
+      // On screen, within the list.
+      const QPointF at = focused->mapToItem(rows, QPointF(0, 0));
+      QVERIFY2(at.y() >= 0 && at.y() + focused->height() <= rows->height(), qPrintable(QString::number(at.y())));
+      deepest = std::max(deepest, int(rows->property("contentY").toReal()));
+    }
+    QVERIFY2(deepest > 800, qPrintable(QString::number(deepest)));
+    QVERIFY2(gWarnings.isEmpty(), qPrintable(gWarnings.join("\n")));
+  }
 };
 
 QTEST_MAIN(TestTodoView)

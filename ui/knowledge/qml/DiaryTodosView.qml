@@ -76,6 +76,7 @@ Column {
         clip: interactive
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { policy: list.interactive ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
+        readonly property FocusKeptInView focusKept: FocusKeptInView { view: list }
         spacing: 8
         model: todos.visible ? todos.page.todos : null
         delegate: DiaryTodoCard {

@@ -78,6 +78,8 @@ Item {
             model = page.timelineShown ? page.model.timeline : page.model.cards
         }
 
+        readonly property FocusKeptInView focusKept: FocusKeptInView { view: rows }
+
         T.ScrollBar.vertical: T.ScrollBar {
             id: bar
             parent: page
