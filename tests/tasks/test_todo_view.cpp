@@ -592,6 +592,7 @@ class TestTodoView : public QObject {
     int deepest = -1;
     for (int tab = 0; tab < 150; ++tab) {
       QTest::keyClick(&window_, Qt::Key_Tab);
+      QCoreApplication::processEvents();
       QQuickItem* focused = window_.activeFocusItem();
       QVERIFY(focused);
       if (focused->objectName() != QLatin1String("todoCompleteBox")) continue;
@@ -601,6 +602,20 @@ class TestTodoView : public QObject {
       deepest = std::max(deepest, int(rows->property("contentY").toReal()));
     }
     QVERIFY2(deepest > 800, qPrintable(QString::number(deepest)));
+    // ...and Shift+Tab goes back through them, card by card, made anew above.
+    auto cardOf = [rows](QQuickItem* item) {
+      while (item && item->parentItem() && item->parentItem()->parentItem() != rows) item = item->parentItem();
+      return item ? item->property("title").toString() : QString();
+    };
+    QString last = cardOf(window_.activeFocusItem());
+    for (int tab = 0; tab < 90; ++tab) {
+      QTest::keyClick(&window_, Qt::Key_Backtab, Qt::ShiftModifier);
+      QCoreApplication::processEvents();  // as between two presses
+      const QString card = cardOf(window_.activeFocusItem());
+      QVERIFY2(card == last || card == QStringLiteral("事 ") + QString::number(last.mid(2).toInt() - 1),
+               qPrintable(last + " → " + card));
+      last = card;
+    }
     QVERIFY2(gWarnings.isEmpty(), qPrintable(gWarnings.join("\n")));
   }
 };

@@ -77,6 +77,7 @@ Column {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { policy: list.interactive ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
         readonly property FocusKeptInView focusKept: FocusKeptInView { view: list }
+        currentIndex: -1  // no row kept made for a current one far off
         spacing: 8
         model: todos.visible ? todos.page.todos : null
         delegate: DiaryTodoCard {

@@ -79,6 +79,8 @@ Item {
         }
 
         readonly property FocusKeptInView focusKept: FocusKeptInView { view: rows }
+        // No row is kept made for a current one far off (the focus would come back to it).
+        currentIndex: -1
 
         T.ScrollBar.vertical: T.ScrollBar {
             id: bar
