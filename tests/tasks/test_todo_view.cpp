@@ -65,6 +65,18 @@ QMap<QString, QString> expectedShown(const Json* item, const QString& status) {
           {"waitingOn", text("waitingOn", "")},
           {"followUpAt", spaced(text("followUpAt", ""))}};
 }
+// `n` to-dos of today titled "事 0" on, every `waitingEvery`th one waiting (0: none).
+std::string manyTodos(int n, int waitingEvery) {
+  Json many = Json::array();
+  for (int i = 0; i < n; ++i)
+    many.push_back(Json{{"id", i + 1},
+                        {"title", "事 " + std::to_string(i)},
+                        {"planDate", "2025-05-12"},
+                        {"time", "10:00"},
+                        {"status", waitingEvery && i % waitingEvery == 0 ? "waiting" : "action"}});
+  return stringify(many);
+}
+
 }  // namespace
 
 class TestTodoView : public QObject {
@@ -550,14 +562,7 @@ class TestTodoView : public QObject {
   // With hundreds of to-dos only the rows on screen are built, and the
   // layout not shown builds none.
   void onlyRowsOnScreenAreBuilt() {
-    Json many = Json::array();
-    for (int i = 0; i < 600; ++i)
-      many.push_back(Json{{"id", i + 1},
-                          {"title", "事 " + std::to_string(i)},
-                          {"planDate", "2025-05-12"},
-                          {"time", "10:00"},
-                          {"status", i % 4 ? "action" : "waiting"}});
-    auto v = open(stringify(many).c_str());
+    auto v = open(manyTodos(600, 4).c_str());
     QVERIFY(v);
     for (int pass = 0; pass < 3; ++pass) polish(v->page.get());
     QCOMPARE(v->model->cards()->rowCount(), 450);
@@ -575,14 +580,7 @@ class TestTodoView : public QObject {
   // Tab goes on through the cards past the first screen: each card that
   // takes the focus comes into view, and the rows after it are made.
   void keyboardReachesRowsBeyondTheScreen() {
-    Json many = Json::array();
-    for (int i = 0; i < 300; ++i)
-      many.push_back(Json{{"id", i + 1},
-                          {"title", "事 " + std::to_string(i)},
-                          {"planDate", "2025-05-12"},
-                          {"time", "10:00"},
-                          {"status", "action"}});
-    auto v = open(stringify(many).c_str());
+    auto v = open(manyTodos(300, 0).c_str());
     QVERIFY(v);
     window_.requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(&window_));
