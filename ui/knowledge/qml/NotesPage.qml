@@ -102,6 +102,7 @@ Item {
         ListView {
             id: treeList
             objectName: "notesTreeList"
+            readonly property FocusKeptInView focusKept: FocusKeptInView { view: treeList }
             anchors.top: treeHead.bottom
             anchors.topMargin: 10
             anchors.bottom: graphButton.top

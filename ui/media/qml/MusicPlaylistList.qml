@@ -1,4 +1,5 @@
 import QtQuick
+import Lunobe.Core
 import Lunobe.Media
 
 // The playlists of the rail: only the entries on screen are built. Its user
@@ -13,4 +14,5 @@ ListView {
     model: page.playlists
     Accessible.role: Accessible.List
     Accessible.name: "歌单"
+    readonly property FocusKeptInView focusKept: FocusKeptInView { view: list }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Lunobe.Core
 import Lunobe.Media
 
 // The track list of the library panel (or, in manage mode, every library
@@ -16,4 +17,5 @@ ListView {
     model: page.tracks
     Accessible.role: Accessible.List
     Accessible.name: page.activeName
+    readonly property FocusKeptInView focusKept: FocusKeptInView { view: list }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Lunobe.Core
 import Lunobe.Tasks
 
 // The floating card's to-do list: only the rows on screen are built. Its user
@@ -11,4 +12,5 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     model: widget.todos
     reuseItems: true
+    readonly property FocusKeptInView focusKept: FocusKeptInView { view: list }
 }
