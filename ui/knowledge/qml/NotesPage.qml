@@ -103,6 +103,7 @@ Item {
             id: treeList
             objectName: "notesTreeList"
             readonly property FocusKeptInView focusKept: FocusKeptInView { view: treeList }
+            currentIndex: -1  // no row kept made for a current one far off
             anchors.top: treeHead.bottom
             anchors.topMargin: 10
             anchors.bottom: graphButton.top

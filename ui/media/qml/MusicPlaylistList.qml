@@ -15,4 +15,5 @@ ListView {
     Accessible.role: Accessible.List
     Accessible.name: "歌单"
     readonly property FocusKeptInView focusKept: FocusKeptInView { view: list }
+    currentIndex: -1  // no row kept made for a current one far off
 }

@@ -18,4 +18,5 @@ ListView {
     Accessible.role: Accessible.List
     Accessible.name: page.activeName
     readonly property FocusKeptInView focusKept: FocusKeptInView { view: list }
+    currentIndex: -1  // no row kept made for a current one far off
 }

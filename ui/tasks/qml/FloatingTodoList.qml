@@ -13,4 +13,5 @@ ListView {
     model: widget.todos
     reuseItems: true
     readonly property FocusKeptInView focusKept: FocusKeptInView { view: list }
+    currentIndex: -1  // no row kept made for a current one far off
 }
